@@ -1,0 +1,38 @@
+#include "platform/DateTime.h"
+#include "tests/support/TestUtil.h"
+
+TEST(DateTime, EncodeDecodeRoundTrip) {
+    struct Case {
+        int y, m, d, h, n, s;
+        double value;
+    } cases[] = {
+        {1899, 12, 30, 0, 0, 0, 0.0},
+        {1900, 1, 1, 0, 0, 0, 2.0},
+        {2024, 3, 1, 0, 15, 0, 45352.0 + 15.0 / 1440.0},
+        {2024, 2, 29, 12, 0, 0, 45351.5},
+        {1899, 12, 29, 6, 0, 0, -1.25},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(EncodeDateTime(c.y, c.m, c.d, c.h, c.n, c.s), c.value) << c.y << c.m;
+        int y, m, d, h, n, s, ms;
+        DecodeDateTime(c.value, y, m, d, h, n, s, ms);
+        EXPECT_EQ(std::tie(y, m, d, h, n, s), std::tie(c.y, c.m, c.d, c.h, c.n, c.s));
+    }
+}
+
+TEST(DateTime, IncMonthClampsTheDay) {
+    EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(2024, 1, 31)), EncodeDate(2024, 2, 29));
+    EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(2023, 1, 31)), EncodeDate(2023, 2, 28));
+    EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(2024, 12, 15)), EncodeDate(2025, 1, 15));
+    EXPECT_DOUBLE_EQ(IncMonth(EncodeDate(2024, 1, 15), -1), EncodeDate(2023, 12, 15));
+    EXPECT_DOUBLE_EQ(IncMonth(EncodeDateTime(2024, 3, 31, 10, 30), -1),
+                     EncodeDateTime(2024, 2, 29, 10, 30));
+}
+
+TEST(DateTime, DayOfWeekAndMonthLengths) {
+    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 1)), 6); // a Friday
+    EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7);
+    EXPECT_EQ(DaysInAMonth(2024, 2), 29);
+    EXPECT_EQ(DaysInAMonth(1900, 2), 28);
+    EXPECT_EQ(DaysInAMonth(2000, 2), 29);
+}
