@@ -49,7 +49,16 @@ int Exec(QDialog* dlg) {
     return result;
 }
 
-void Push(Answer answer) { S().answers.push_back(std::move(answer)); }
+int ExecTimed(QDialog* dlg, const std::function<int()>& run) {
+    State& s = S();
+    if (!s.answers.empty()) return Exec(dlg);
+    s.log << Describe(dlg);
+    return run();
+}
+
+void Push(Answer answer) {
+    S().answers.push_back(std::move(answer));
+}
 
 void PushResult(int result) {
     Push([result](QDialog*) { return result; });
@@ -59,11 +68,21 @@ void PushClick(const QString& button) {
     Push([button](QDialog* dlg) { return Click(dlg, button); });
 }
 
-void Arm(bool armed) { S().armed = armed; }
-bool Armed() { return S().armed; }
-int Pending() { return static_cast<int>(S().answers.size()); }
-const QStringList& Log() { return S().log; }
-int Unexpected() { return S().unexpected; }
+void Arm(bool armed) {
+    S().armed = armed;
+}
+bool Armed() {
+    return S().armed;
+}
+int Pending() {
+    return static_cast<int>(S().answers.size());
+}
+const QStringList& Log() {
+    return S().log;
+}
+int Unexpected() {
+    return S().unexpected;
+}
 
 void Reset() {
     State& s = S();

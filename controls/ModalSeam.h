@@ -16,6 +16,9 @@ using Answer = std::function<int(QDialog*)>;
 // Shows dlg modally, or hands it to the next queued answer. Every modal dialog, message box
 // and chooser of the program goes through here.
 int Exec(QDialog* dlg);
+// A box that closes itself after a while and does not block: a queued answer takes it like any
+// question; without one it is logged and run shows it and waits (neither armed nor unexpected).
+int ExecTimed(QDialog* dlg, const std::function<int()>& run);
 
 // Test side.
 void Push(Answer answer);
