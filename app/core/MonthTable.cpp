@@ -48,6 +48,25 @@ double DayTotal(const TDataArray& data, int mlen, int a) {
     return sum;
 }
 
+QString RecordText(const TZData& r, int column) {
+    // PROVISIONAL until the shared formatting lands.
+    int y, m, d, h, n, sec, ms;
+    DecodeDateTime(r.Zeit, y, m, d, h, n, sec, ms);
+    const QChar dec = FormatSettings().DecimalSeparator;
+    switch (column) {
+    case 0:
+        return QString::asprintf("  %02d.%02d.%02d %02d:%02d", d, m, y % 100, h, n);
+    case 1:
+        return QString::number(r.Nr);
+    case 2:
+        return QString::number(r.E, 'f', 3).replace(QLatin1Char('.'), dec);
+    case 3:
+        return QString::number(r.P, 'f', 2).replace(QLatin1Char('.'), dec);
+    default:
+        return {};
+    }
+}
+
 int FirstRecordAfter(const TDataArray& data, int mlen, TDateTime dt) {
     for (int i = 0; i < mlen; ++i)
         if (data[i].Data.Zeit > dt) return i;

@@ -25,6 +25,10 @@ TDayRange DayRange(const TDataArray& data, int mlen, int a);
 // Sum of E over DayRange; 0 unless 0 <= a < mlen.
 double DayTotal(const TDataArray& data, int mlen, int a);
 
+// Text of a table column for a record: 0 time, 1 sensor, 2 consumption, 3 peak power or meter
+// reading.
+QString RecordText(const TZData& r, int column);
+
 // Index of the first record later than dt; mlen when there is none.
 int FirstRecordAfter(const TDataArray& data, int mlen, TDateTime dt);
 

@@ -1,0 +1,91 @@
+// Rebuilding the readings table and drawing its visible rows: a month of 1-minute readings
+// must cost little more than 1,000 rows, because only the rows on screen are ever formatted.
+#include "app/TableModel.h"
+#include "app/core/MonthTable.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "strovia_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+TDataArray Minutes(int count) {
+    TDataArray d(static_cast<size_t>(count));
+    const TDateTime start = EncodeDate(2024, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        d[i].Data.Zeit = start + i / 1440.0;
+        d[i].Data.Nr = 9;
+        d[i].Data.Iv = 1;
+        d[i].Data.E = 0.01f * (i % 7);
+        d[i].Data.P = 1000.0f + 0.01f * i;
+    }
+    return d;
+}
+
+struct TTableBench {
+    TDataArray data;
+    TTableModel model;
+    TDataListView view;
+    QImage image{800, 480, QImage::Format_ARGB32_Premultiplied};
+
+    explicit TTableBench(int rows) : data(Minutes(rows)) {
+        model.SetList(&data);
+        view.setModel(&model);
+        view.resize(image.size());
+    }
+    // What FillTable does with the list, then one paint of the visible rows.
+    double Run() {
+        const double total = MonthTotal(data, static_cast<int>(data.size()));
+        model.SetRowCount(static_cast<int>(data.size()));
+        model.SetCurrent(0);
+        view.SyncMarks(data, model.RowCount());
+        view.ShowRow(0);
+        QPainter p(&image);
+        view.render(&p);
+        return total;
+    }
+};
+
+double SecondsPerRun(TTableBench& b, int runs) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) benchmark::DoNotOptimize(b.Run());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
+}
+
+void BM_FillTable1000(benchmark::State& state) {
+    App();
+    TTableBench b(1000);
+    for (auto _ : state) benchmark::DoNotOptimize(b.Run());
+}
+BENCHMARK(BM_FillTable1000)->Unit(benchmark::kMillisecond);
+
+void BM_FillTableMonthOfMinutes(benchmark::State& state) {
+    App();
+    TTableBench base(1000);
+    TTableBench month(31 * 1440);
+    SecondsPerRun(base, 5); // warm up fonts and caches
+    const double baseline = SecondsPerRun(base, 50);
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(month.Run());
+        ++runs;
+    }
+    const double own =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
+    state.counters["ratio"] = own / baseline;
+}
+BENCHMARK(BM_FillTableMonthOfMinutes)->Unit(benchmark::kMillisecond);
+
+} // namespace

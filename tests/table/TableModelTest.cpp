@@ -1,0 +1,47 @@
+// The virtual list: texts made on demand, the red current row, the highlight following marks.
+#include "app/TableModel.h"
+#include "tests/support/TestUtil.h"
+#include "tests/table/MonthFixtures.h"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TableModel, RowsComeFromTheListAndTheCurrentRowIsRed) {
+    TDataArray d = tablefix::Series(EncodeDateTime(2024, 3, 12, 10, 15), 3, 5, 9, 2.5f, 1234.5f);
+    TTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.SetList(&d);
+    model.SetRowCount(3);
+    model.SetCurrent(1);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("  12.03.24 10:15"));
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("9"));
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("2,500"));
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), QStringLiteral("1234,50"));
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::ForegroundRole).isValid());
+    // The list shrinking under a stale row count gives empty rows, never a read past its end.
+    d.resize(1);
+    EXPECT_FALSE(model.data(model.index(2, 0)).isValid());
+}
+
+TEST(TableModel, HighlightFollowsTheMarksNotTheClicks) {
+    TDataArray d = tablefix::Series(EncodeDate(2024, 3, 1), 10, 60);
+    TTableModel model;
+    model.SetList(&d);
+    model.SetRowCount(10);
+    TDataListView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    d[2].IsSelected = d[3].IsSelected = d[7].IsSelected = true;
+    view.SyncMarks(d, 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(view.selectionModel()->isRowSelected(i), d[i].IsSelected) << i;
+    d[3].IsSelected = false;
+    view.SyncMarks(d, 10);
+    EXPECT_FALSE(view.selectionModel()->isRowSelected(3));
+    EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2);
+}
+
+} // namespace
