@@ -1,13 +1,14 @@
-// Placeholder start until the main window exists.
+// The program: the main window, the reusable dialogs, the message loop.
+#include "app/SzMain.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Strovia"));
-    QLabel label(QStringLiteral("Strovia"));
-    label.setWindowTitle(QStringLiteral("Strovia"));
-    label.resize(786, 501);
-    label.show();
-    return app.exec();
+    auto* frmMain = new TfrmMain;
+    frmMain->show();
+    const int rc = QApplication::exec();
+    delete frmMain; // writes the settings
+    return rc;
 }

@@ -1,0 +1,23 @@
+#include "app/HelpWindow.h"
+
+#include <QFile>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+THelpWindow::THelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Strovia – Hilfe"));
+    Browser = new QTextBrowser(this);
+    Browser->setObjectName(QStringLiteral("Browser"));
+    Browser->setOpenExternalLinks(true);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Browser);
+    resize(640, 560);
+}
+
+bool THelpWindow::Open(const QString& source) {
+    if (!QFile::exists(source)) return false;
+    Browser->setSource(QUrl(QStringLiteral("qrc") + source));
+    return true;
+}

@@ -1,0 +1,175 @@
+// The main window's life: construction, start-up, show, activation and end.
+#include "app/SzMain.h"
+#include "app/HelpWindow.h"
+#include "app/PaintBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TStartInfo TStartInfo::FromApplication() {
+    TStartInfo s;
+    s.ProgramFile = QCoreApplication::applicationFilePath();
+    s.Arguments = QCoreApplication::arguments().mid(1);
+    return s;
+}
+
+TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(parent), FStart(start) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Strovia"));
+    // The window was laid out for a small sans-serif face; Arial maps to Liberation Sans.
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    BuildMenu();
+    BuildTopBar();
+    BuildPages();
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    auto* l = new QVBoxLayout(client);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(Panel2);
+    l->addWidget(PageControl, 1);
+    setCentralWidget(client);
+    resize(786, 501 + menuBar()->sizeHint().height());
+    ConnectControls();
+    SetupImport();
+    SetupMdb();
+    SetupExport();
+    SetupPath();
+    InstallEnterKey();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    FormDestroy();
+}
+
+int TfrmMain::Sensor() const {
+    return edtSensor->value();
+}
+
+void TfrmMain::ConnectControls() {
+    connect(edtSensor, &QSpinBox::valueChanged, this, [this] { edtSensorChange(); });
+    for (QRadioButton* rb : {rbS, rbG, rbW})
+        connect(rb, &QRadioButton::clicked, this, [this] { rbModeClick(); });
+    const std::pair<QToolButton*, void (TfrmMain::*)()> buttons[] = {
+        {btnFirstMonth, &TfrmMain::btnFirstMonthClick},
+        {btnPriorMonth, &TfrmMain::btnPriorMonthClick},
+        {btnNextMonth, &TfrmMain::btnNextMonthClick},
+        {btnLastMonth, &TfrmMain::btnLastMonthClick},
+        {btnPriorYear, &TfrmMain::btnPriorYearClick},
+        {btnNextYear, &TfrmMain::btnNextYearClick},
+        {btnUpdate, &TfrmMain::btnUpdateClick},
+        {btnClose, &TfrmMain::btnCloseClick},
+        {sbAnfUp, &TfrmMain::sbAnfUpClick},
+        {sbAnfDn, &TfrmMain::sbAnfDnClick},
+        {sbEndUp, &TfrmMain::sbEndUpClick},
+        {sbEndDn, &TfrmMain::sbEndDnClick},
+        {sbScaleUp, &TfrmMain::sbScaleUpClick},
+        {sbScaleDn, &TfrmMain::sbScaleDnClick},
+        {btnFix, &TfrmMain::btnFixClick}};
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QToolButton::clicked, this, [this, h = handler] { (this->*h)(); });
+    connect(btnToday, &QPushButton::clicked, this, [this] { btnTodayClick(); });
+    connect(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
+    connect(cbxMonth, &QComboBox::activated, this, [this] { cbxMonthCloseUp(); });
+    connect(edtYear, &QSpinBox::editingFinished, this, [this] { edtYearExit(); });
+
+    const std::pair<QAction*, void (TfrmMain::*)()> items[] = {
+        {itmPath, &TfrmMain::itmPathClick},
+        {itmCsv, &TfrmMain::btnImportClick},
+        {itmEnProf, &TfrmMain::itmEnProfClick},
+        {itmExportData, &TfrmMain::itmExportClick},
+        {itmExpOptions, &TfrmMain::itmExpOptionsClick},
+        {itmEnde, &TfrmMain::btnCloseClick},
+        {itmHelp, &TfrmMain::itmHelpClick},
+        {itmVersion, &TfrmMain::itmInfoClick}};
+    for (const auto& [item, handler] : items)
+        connect(item, &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
+
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+
+    // The range pickers: a value set by the program does not count as a change.
+    auto startChanged = [this] {
+        if (!FUpdating) dtpDAnfangChange();
+    };
+    auto endChanged = [this] {
+        if (!FUpdating) dtpDEndeChange();
+    };
+    connect(dtpDAnfang, &QDateEdit::editingFinished, this, startChanged);
+    connect(dtpDAnfang->calendarWidget(), &QCalendarWidget::clicked, this, startChanged);
+    connect(dtpZAnfang, &QTimeEdit::editingFinished, this, startChanged);
+    connect(dtpDEnde, &QDateEdit::editingFinished, this, endChanged);
+    connect(dtpDEnde->calendarWidget(), &QCalendarWidget::clicked, this, endChanged);
+    connect(dtpZEnde, &QTimeEdit::editingFinished, this, endChanged);
+}
+
+// The window sees every key first (key preview): Enter moves the focus on instead of
+// reaching the control.
+void TfrmMain::InstallEnterKey() {
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && w &&
+            w->window() == this) {
+            focusNextPrevChild(!(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TfrmMain::FormShow() {
+    raise();
+    activateWindow();
+    PageControl->setCurrentIndex(0);
+}
+
+void TfrmMain::FormActivate() {
+    SetupPlotFields();
+    RefreshView();
+}
+
+void TfrmMain::FormDestroy() {
+    if (FHelp) {
+        FHelp->close();
+        delete FHelp;
+        FHelp = nullptr;
+    }
+    WriteSettings();
+    FreePlots();
+}
+
+void TfrmMain::btnCloseClick() {
+    close();
+}

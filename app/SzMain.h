@@ -1,0 +1,224 @@
+#pragma once
+// TfrmMain, the program's one main window. The class is shared: each area of the program keeps
+// its methods in its own file and its members in its own marked section below.
+//
+//   SzMain.cpp          construction, FormCreate/FormShow/FormActivate/FormDestroy (mainwin)
+//   SzMainLayout.cpp    top bar, menu, page control, chart page bottom panel (mainwin)
+//   SzMainSettings.cpp  the settings file (mainwin)
+//   SzMainNav.cpp       ShowMonth, RefreshView, navigation, sensor and units (mainwin)
+//   SzMainInfo.cpp      help window and version box (mainwin)
+//   SzMainTable.cpp     readings table page (table)
+//   SzMainCharts.cpp    the two chart pages (charts)
+//   SzMainImport.cpp    text import (textimport)
+//   SzMainMdb.cpp       EnergyProfessional import (mdb)
+//   SzMainExport.cpp    export (export)
+//   SzMainPath.cpp      data folder command (shell)
+//
+// Month state: the fields carry their usual short names and are plain members of the window
+// (MData, MLen, DataName, DataPath, MonStart, New, dm); every area reads and writes them
+// directly. The time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange.
+// Controls are public members named as on screen (object name = member name), so that tests
+// and every area reach them without accessors.
+#include "app/core/DatColumns.h"
+#include "app/core/Records.h"
+#include "platform/DateTime.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTimeEdit;
+class QToolButton;
+class QPushButton;
+class TPaintBox;
+class THelpWindow;
+
+// Where the program lives and what it was started with; tests pass their own.
+struct TStartInfo {
+    QString ProgramFile;   // full path of the program file
+    QStringList Arguments; // command-line arguments without the program itself
+    static TStartInfo FromApplication();
+};
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(const TStartInfo& start = TStartInfo::FromApplication(),
+                      QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // ======================= mainwin: start-up, settings, navigation =======================
+    // Program location and settings file.
+    QString IniName, PrgName, PrgPath;
+    // Settings fields (read in FormCreate, written in FormDestroy).
+    QString ImpName, MdbName, ExpName;
+    double SRg = 1.0, GRg = 100.0, WRg = 10.0;
+    TDateTime ADt = 0, EDt = 0, FDt = 0;
+    QChar Sep = QLatin1Char(',');
+    int CWidth = 20;
+    bool Fill = false, Enclose = true;
+    QChar ColSep = QLatin1Char(';'), QuoteChar = QLatin1Char('"'), DecSep = QLatin1Char('.');
+    int FirstLine = 1;
+    TDatColOrder Columns = DefaultColOrder();
+
+    void ShowMonth(bool Force);
+    void ApplyTimeRange();
+    void RefreshView();
+    // The sensor selector's value (1..23).
+    int Sensor() const;
+
+    // Top bar.
+    QWidget* Panel2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QSpinBox* edtSensor = nullptr;
+    QRadioButton *rbS = nullptr, *rbG = nullptr, *rbW = nullptr;
+    QToolButton *btnFirstMonth = nullptr, *btnPriorMonth = nullptr;
+    QComboBox* cbxMonth = nullptr;
+    QToolButton *btnNextMonth = nullptr, *btnLastMonth = nullptr;
+    QToolButton* btnPriorYear = nullptr;
+    QSpinBox* edtYear = nullptr;
+    QToolButton* btnNextYear = nullptr;
+    QToolButton* btnUpdate = nullptr;
+    QPushButton *btnToday = nullptr, *btnImport = nullptr;
+    QToolButton* btnClose = nullptr;
+
+    // Menu.
+    QMenu *mnuDaten = nullptr, *mnuImport = nullptr, *mnuExport = nullptr, *mnuInfo = nullptr;
+    QAction *itmPath = nullptr, *itmCsv = nullptr, *itmEnProf = nullptr;
+    QAction *itmExportData = nullptr, *itmExpOptions = nullptr, *itmEnde = nullptr;
+    QAction *itmHelp = nullptr, *itmVersion = nullptr;
+
+    // Pages.
+    QTabWidget* PageControl = nullptr;
+    QWidget *tsDiagramm = nullptr, *tsVerbrauch = nullptr, *tsTabelle = nullptr;
+    TPaintBox *pbLeistung = nullptr, *pbVerbrauch = nullptr;
+
+    // Bottom panel of the chart page "Zeitverlauf"; the handlers belong to the charts area.
+    QWidget* Panel3 = nullptr;
+    QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label2 = nullptr;
+    QDateEdit *dtpDAnfang = nullptr, *dtpDEnde = nullptr;
+    QTimeEdit *dtpZAnfang = nullptr, *dtpZEnde = nullptr;
+    QToolButton *sbAnfUp = nullptr, *sbAnfDn = nullptr, *sbEndUp = nullptr, *sbEndDn = nullptr;
+    QDoubleSpinBox* edtYRange = nullptr;
+    QToolButton *sbScaleUp = nullptr, *sbScaleDn = nullptr;
+    QLineEdit* edtSum = nullptr;
+    QToolButton* btnFix = nullptr;
+
+    // Unit labels. lblUnit1/2 sit on the chart page; lblUnit3..6 and lblLastCol are created
+    // here (parent tsTabelle) and placed by BuildTablePage.
+    QLabel *lblUnit1 = nullptr, *lblUnit2 = nullptr, *lblUnit3 = nullptr, *lblUnit4 = nullptr;
+    QLabel *lblUnit5 = nullptr, *lblUnit6 = nullptr, *lblLastCol = nullptr;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormDestroy();
+    void btnPriorMonthClick();
+    void btnNextMonthClick();
+    void btnFirstMonthClick();
+    void btnLastMonthClick();
+    void cbxMonthCloseUp();
+    void btnPriorYearClick();
+    void btnNextYearClick();
+    void edtYearExit();
+    void btnTodayClick();
+    void btnUpdateClick();
+    void edtSensorChange();
+    void rbModeClick();
+    void btnCloseClick();
+    void itmHelpClick();
+    void itmInfoClick();
+
+    // ======================= month state (records and month files) =======================
+    TDataArray MData;
+    int MLen = 0;
+    QString DataName;
+    QString DataPath;
+    TDateTime MonStart = 0;
+    bool New = true;
+    TDisplayMode dm = dmStrom;
+
+    void SetDisplayMode();
+    bool LoadMonth(bool Force, TDateTime Date);
+
+    // ======================= table: readings table page (SzMainTable.cpp) =================
+    int ActSelected = 0;
+    int LastSelected = -1;
+    // Builds the page's controls inside tsTabelle (and places lblUnit3..6, lblLastCol).
+    void BuildTablePage();
+    void FillTable();
+    void PageControlChange();
+    // Empties the list before a month load.
+    void ClearTable();
+
+    // ======================= charts: the two chart pages (SzMainCharts.cpp) ===============
+    // Called from FormActivate before RefreshView (plot fields) and once in FormCreate when
+    // the charts attach their plot engines.
+    void AttachPlots();
+    void SetupPlotFields();
+    void FreePlots();
+    void pbLeistungPaint();
+    void pbVerbrauchPaint();
+    void dtpDAnfangChange();
+    void dtpDEndeChange();
+    void sbAnfUpClick();
+    void sbAnfDnClick();
+    void sbEndUpClick();
+    void sbEndDnClick();
+    void sbScaleUpClick();
+    void sbScaleDnClick();
+    void btnFixClick();
+
+    // ======================= textimport: text import (SzMainImport.cpp) ===================
+    // Each area's Setup runs once at construction (after the layout): it connects its own
+    // controls, and keeps its commands disabled until the area is built.
+    void SetupImport();
+    void btnImportClick();
+
+    // ======================= mdb: EnergyProfessional import (SzMainMdb.cpp) ===============
+    void SetupMdb();
+    void itmEnProfClick();
+
+    // ======================= export (SzMainExport.cpp) ====================================
+    void SetupExport();
+    void itmExportClick();
+    void itmExpOptionsClick();
+
+    // ======================= shell: data folder (SzMainPath.cpp) ==========================
+    void SetupPath();
+    void itmPathClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TStartInfo FStart;
+    THelpWindow* FHelp = nullptr;
+    bool FUpdating = false; // the program is setting controls; their handlers stay quiet
+
+    void BuildTopBar();
+    void BuildMenu();
+    void BuildPages();
+    void BuildChartPanel(QWidget* page);
+    void ConnectControls();
+    void InstallEnterKey();
+    void ReadSettings();
+    void WriteSettings();
+    void ApplyUnits();
+    void SetStartDate(TDateTime date);
+    void SetRangePickers();
+    void TakeCommandLineFile(const QString& arg);
+};

@@ -1,0 +1,139 @@
+// Navigation: the month on display, the time range, the sensor and the kind of meter.
+#include "app/PaintBox.h"
+#include "app/SzMain.h"
+#include "app/core/Navigation.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimeEdit>
+
+namespace {
+
+QDate DateOfDateTime(TDateTime dt) {
+    return DateTimeToQDateTime(dt).date();
+}
+
+TDateTime PickerDate(const QDateEdit* d) {
+    return QDateTimeToDateTime(d->date().startOfDay());
+}
+
+TDateTime PickerTime(const QTimeEdit* t) {
+    const QTime time = t->time();
+    return EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
+}
+
+// Pending events run so that the window paints, but no click or key can start a second load
+// while this one is under way.
+void LetWindowsPaint() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+void TfrmMain::ShowMonth(bool Force) {
+    if (LoadMonth(Force, ADt) && PageControl->currentWidget() == tsTabelle) FillTable();
+    if (PageControl->currentWidget() == tsDiagramm)
+        pbLeistung->update();
+    else if (PageControl->currentWidget() == tsVerbrauch)
+        pbVerbrauch->update();
+    else
+        PageControlChange();
+    LetWindowsPaint();
+    const bool was = FUpdating;
+    FUpdating = true;
+    edtYear->setValue(YearOf(ADt));
+    cbxMonth->setCurrentIndex(MonthOf(ADt) - 1);
+    FUpdating = was;
+}
+
+void TfrmMain::ApplyTimeRange() {
+    const TTimeRange r = MoveRangeStart({ADt, EDt}, PickerDate(dtpDAnfang), PickerTime(dtpZAnfang));
+    ADt = r.Start;
+    EDt = r.End;
+    const bool was = FUpdating;
+    FUpdating = true;
+    const QDateTime e = DateTimeToQDateTime(EDt);
+    dtpDEnde->setDate(e.date());
+    dtpZEnde->setTime(e.time());
+    FUpdating = was;
+}
+
+void TfrmMain::RefreshView() {
+    ApplyTimeRange();
+    ShowMonth(false);
+}
+
+// Every navigation button: a new start day, the time of day and the length stay.
+void TfrmMain::SetStartDate(TDateTime date) {
+    const bool was = FUpdating;
+    FUpdating = true;
+    dtpDAnfang->setDate(DateOfDateTime(date));
+    FUpdating = was;
+    RefreshView();
+}
+
+void TfrmMain::btnPriorMonthClick() {
+    SetStartDate(IncMonth(ADt, -1));
+}
+void TfrmMain::btnNextMonthClick() {
+    SetStartDate(IncMonth(ADt, 1));
+}
+void TfrmMain::btnFirstMonthClick() {
+    SetStartDate(ReplaceMonth(1, ADt));
+}
+void TfrmMain::btnLastMonthClick() {
+    SetStartDate(ReplaceMonth(12, ADt));
+}
+void TfrmMain::cbxMonthCloseUp() {
+    SetStartDate(ReplaceMonth(cbxMonth->currentIndex() + 1, ADt));
+}
+void TfrmMain::btnPriorYearClick() {
+    SetStartDate(IncMonth(ADt, -12));
+}
+void TfrmMain::btnNextYearClick() {
+    SetStartDate(IncMonth(ADt, 12));
+}
+void TfrmMain::edtYearExit() {
+    SetStartDate(ReplaceYear(edtYear->value(), ADt));
+}
+void TfrmMain::btnTodayClick() {
+    SetStartDate(Date());
+}
+void TfrmMain::btnUpdateClick() {
+    ShowMonth(true);
+}
+
+void TfrmMain::SetDisplayMode() {
+    dm = DisplayModeOf(Sensor());
+}
+
+void TfrmMain::ApplyUnits() {
+    const TUnitTexts u = UnitTextsOf(dm);
+    lblUnit1->setText(u.Unit1);
+    lblUnit2->setText(u.Unit2);
+    lblUnit3->setText(u.Unit3);
+    lblUnit4->setText(u.Unit4);
+    lblUnit5->setText(u.Unit5);
+    lblUnit6->setText(u.Unit6);
+    lblLastCol->setText(u.LastCol);
+    edtYRange->setValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
+    (dm == dmGas ? rbG : dm == dmWasser ? rbW : rbS)->setChecked(true);
+}
+
+void TfrmMain::edtSensorChange() {
+    SetDisplayMode();
+    ApplyUnits();
+    if (isVisible()) RefreshView();
+}
+
+void TfrmMain::rbModeClick() {
+    const TDisplayMode wanted = rbW->isChecked() ? dmWasser : rbG->isChecked() ? dmGas : dmStrom;
+    if (dm == wanted) return;
+    edtSensor->setValue(SensorForMode(wanted, Sensor()));
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The arithmetic behind the main window's navigation, on plain values.
+#include "app/core/Records.h"
+#include "platform/DateTime.h"
+
+#include <QString>
+
+// The date moved by (Month - its month) calendar months; day clamped, time of day kept.
+TDateTime ReplaceMonth(int Month, TDateTime Date);
+// The date moved by 12 * (Year - its year) months.
+TDateTime ReplaceYear(int Year, TDateTime Date);
+
+struct TTimeRange {
+    TDateTime Start = 0;
+    TDateTime End = 0;
+};
+
+// The range starting at the whole day of StartDate plus the time of day of StartTime, keeping
+// the length of Old.
+TTimeRange MoveRangeStart(const TTimeRange& Old, TDateTime StartDate, TDateTime StartTime);
+
+// First sensor of a kind of meter: 1, 9 or 17.
+int FirstSensorOf(TDisplayMode Mode);
+// The sensor at the same place within the group of eight of the wanted kind, at most 23.
+int SensorForMode(TDisplayMode Wanted, int Sensor);
+
+// Captions that follow the kind of meter.
+struct TUnitTexts {
+    QString Unit1; // power scale
+    QString Unit2; // the chart's total
+    QString Unit3; // a record's consumption
+    QString Unit4; // a record's last value
+    QString Unit5; // day total
+    QString Unit6; // month total
+    QString LastCol;
+};
+TUnitTexts UnitTextsOf(TDisplayMode Mode);
