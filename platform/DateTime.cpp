@@ -37,11 +37,15 @@ void Split(TDateTime dt, int64_t& days, int64_t& ms) {
     ms = static_cast<int64_t>(std::fabs(total)) % kMsPerDay;
 }
 
-TDateTime Combine(double date, double time) { return date < 0 ? date - time : date + time; }
+TDateTime Combine(double date, double time) {
+    return date < 0 ? date - time : date + time;
+}
 
 } // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInAMonth(int year, int month) {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -59,9 +63,9 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > DaysInAMonth(year, month))
         return false;
-    result = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                               static_cast<unsigned>(day)) +
-                                 kEpochOffset);
+    result = static_cast<double>(
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+        kEpochOffset);
     return true;
 }
 
@@ -164,9 +168,13 @@ TDateTime IncMonth(TDateTime dt, int months) {
     return Combine(EncodeDate(y, m, d), TimeOf(dt));
 }
 
-TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
+TDateTime Now() {
+    return QDateTimeToDateTime(QDateTime::currentDateTime());
+}
 
-TDateTime Date() { return DateOf(Now()); }
+TDateTime Date() {
+    return DateOf(Now());
+}
 
 QDateTime DateTimeToQDateTime(TDateTime dt) {
     int y, m, d, h, n, s, ms;

@@ -62,8 +62,8 @@ QString StripDot(QString s) {
 TFormatSettings FormatSettingsFromLocale(const QLocale& locale) {
     TFormatSettings fs;
     fs.DecimalSeparator = locale.decimalPoint().at(0);
-    fs.ThousandSeparator = locale.groupSeparator().isEmpty() ? QChar(QLatin1Char(' '))
-                                                             : locale.groupSeparator().at(0);
+    fs.ThousandSeparator =
+        locale.groupSeparator().isEmpty() ? QChar(QLatin1Char(' ')) : locale.groupSeparator().at(0);
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     const QString longTime = locale.timeFormat(QLocale::LongFormat);
     fs.DateSeparator = FirstNonLetter(shortDate, QLatin1Char('/'));
@@ -107,4 +107,6 @@ const TFormatSettings& FormatSettings() {
     return *fs;
 }
 
-void SetFormatSettings(const TFormatSettings& fs) { Current() = fs; }
+void SetFormatSettings(const TFormatSettings& fs) {
+    Current() = fs;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Base of the program's exceptions: a German message that the standard error display shows.
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(const QString& message) : FMessage(message), FUtf8(message.toUtf8()) {}
+    const QString& Message() const { return FMessage; }
+    const char* what() const noexcept override { return FUtf8.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};
+
+// A text that is not a number of the asked kind.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The user's special folders, named by the original shell's numbers.
+#include <QString>
+
+constexpr int CSIDL_DESKTOP = 0;
+constexpr int CSIDL_PERSONAL = 5; // documents
+constexpr int CSIDL_DESKTOPDIRECTORY = 16;
+constexpr int CSIDL_APPDATA = 26; // per-user application data: the configuration folder
+
+// The folder's path without a trailing delimiter, or "" for a number without a folder here.
+QString SpecialFolderPath(int csidl);
