@@ -1,0 +1,197 @@
+#include "TextLines.h"
+
+#include "platform/TextCodec.h"
+
+#include <cstring>
+
+namespace {
+constexpr qsizetype ChunkBytes = 1024 * 1024;
+} // namespace
+
+TLineReader::TLineReader(const QString& fileName) : FFile(fileName) {}
+
+bool TLineReader::Open() {
+    // Unbuffered: the reader keeps its own buffer, a second copy would only cost time.
+    if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        FFailed = true;
+        FError = FFile.errorString();
+        return false;
+    }
+    FBuf.resize(ChunkBytes);
+    return true;
+}
+
+bool TLineReader::Fill() {
+    if (FEof || FFailed || !FFile.isOpen()) return false;
+    if (FPos > 0) { // keep the unread rest at the front
+        std::memmove(FBuf.data(), FBuf.data() + FPos, size_t(FEnd - FPos));
+        FEnd -= FPos;
+        FPos = 0;
+    }
+    if (qsizetype(FBuf.size()) - FEnd < ChunkBytes) FBuf.resize(size_t(FEnd + ChunkBytes));
+    const qint64 n = FFile.read(FBuf.data() + FEnd, ChunkBytes);
+    if (n < 0) {
+        FFailed = true;
+        FError = FFile.errorString();
+        return false;
+    }
+    if (n == 0) {
+        FEof = true;
+        return false;
+    }
+    FEnd += n;
+    return true;
+}
+
+bool TLineReader::Next(std::string_view& line) {
+    qsizetype scanned = 0; // bytes of the current line already known to hold no line end
+    bool cut = false;      // the line grew beyond MaxLineBytes
+    for (;;) {
+        if (FSkipLF && FPos < FEnd) {
+            if (FBuf[size_t(FPos)] == '\n') ++FPos;
+            FSkipLF = false;
+        }
+        const char* begin = FBuf.data() + FPos;
+        const size_t avail = size_t(FEnd - FPos - scanned);
+        const char* from = begin + scanned;
+        const char* lf = static_cast<const char*>(std::memchr(from, '\n', avail));
+        const size_t upto = lf ? size_t(lf - from) : avail;
+        const char* cr = static_cast<const char*>(std::memchr(from, '\r', upto));
+        const char* stop = cr ? cr : lf;
+        if (stop) {
+            const qsizetype len = stop - begin;
+            line = std::string_view(begin, size_t(cut ? std::min(len, MaxLineBytes) : len));
+            FPos += len + 1;
+            FSkipLF = (stop == cr);
+            ++FLineNo;
+            return true;
+        }
+        scanned = FEnd - FPos;
+        if (scanned > MaxLineBytes) { // drop the middle of an endless line, keep its head
+            cut = true;
+            const qsizetype keep = FPos + MaxLineBytes;
+            FEnd = keep;
+            scanned = MaxLineBytes;
+            if (qsizetype(FBuf.size()) < FEnd + ChunkBytes) FBuf.resize(size_t(FEnd + ChunkBytes));
+            // Everything read from here on up to the line end is passed over.
+            for (;;) {
+                const qint64 n = FFile.read(FBuf.data() + FEnd, ChunkBytes);
+                if (n <= 0) {
+                    FFailed = n < 0;
+                    if (FFailed) FError = FFile.errorString();
+                    FEof = n == 0;
+                    break;
+                }
+                const char* p = FBuf.data() + FEnd;
+                const char* e1 = static_cast<const char*>(std::memchr(p, '\n', size_t(n)));
+                const char* e2 =
+                    static_cast<const char*>(std::memchr(p, '\r', e1 ? size_t(e1 - p) : size_t(n)));
+                const char* e = e2 ? e2 : e1;
+                if (e) { // keep what follows the line end
+                    const qsizetype tail = n - (e - p);
+                    std::memmove(FBuf.data() + FEnd, e, size_t(tail));
+                    FEnd += tail;
+                    break;
+                }
+            }
+            if (FFailed) return false;
+            continue;
+        }
+        const bool more = Fill();
+        if (FFailed) return false;
+        if (!more) {
+            if (FPos >= FEnd) return false;
+            // last line without a line end
+            const qsizetype len = FEnd - FPos;
+            line = std::string_view(FBuf.data() + FPos, size_t(len));
+            FPos = FEnd;
+            ++FLineNo;
+            return true;
+        }
+        // Fill may have moved the rest to the front; 'scanned' stays valid relative to FPos.
+    }
+}
+
+bool StartsWithUtf8Bom(std::string_view bytes) {
+    return bytes.size() >= 3 && bytes.substr(0, 3) == std::string_view("\xEF\xBB\xBF", 3);
+}
+
+namespace {
+// Incremental UTF-8 check: shortest forms only, no surrogates, nothing above U+10FFFF.
+class TUtf8Check {
+public:
+    bool Feed(const unsigned char* p, qint64 n) {
+        for (qint64 i = 0; i < n; ++i) {
+            const unsigned char c = p[i];
+            if (FNeed == 0) {
+                if (c < 0x80) continue;
+                if (c >= 0xC2 && c <= 0xDF) {
+                    FNeed = 1;
+                    FLo = 0x80;
+                    FHi = 0xBF;
+                } else if (c >= 0xE0 && c <= 0xEF) {
+                    FNeed = 2;
+                    FLo = c == 0xE0 ? 0xA0 : 0x80;
+                    FHi = c == 0xED ? 0x9F : 0xBF;
+                } else if (c >= 0xF0 && c <= 0xF4) {
+                    FNeed = 3;
+                    FLo = c == 0xF0 ? 0x90 : 0x80;
+                    FHi = c == 0xF4 ? 0x8F : 0xBF;
+                } else
+                    return false;
+            } else {
+                if (c < FLo || c > FHi) return false;
+                FLo = 0x80;
+                FHi = 0xBF;
+                --FNeed;
+            }
+        }
+        return true;
+    }
+    bool Complete() const { return FNeed == 0; }
+
+private:
+    int FNeed = 0;
+    unsigned char FLo = 0x80, FHi = 0xBF;
+};
+} // namespace
+
+TTextEncoding DetectTextEncoding(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return TTextEncoding::Cp1252;
+    std::vector<unsigned char> buf(static_cast<size_t>(ChunkBytes));
+    TUtf8Check check;
+    for (;;) {
+        const qint64 n = f.read(reinterpret_cast<char*>(buf.data()), ChunkBytes);
+        if (n < 0) return TTextEncoding::Cp1252;
+        if (n == 0) break;
+        if (!check.Feed(buf.data(), n)) return TTextEncoding::Cp1252;
+    }
+    return check.Complete() ? TTextEncoding::Utf8 : TTextEncoding::Cp1252;
+}
+
+QString DecodeLine(std::string_view bytes, TTextEncoding enc) {
+    const QByteArray b = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    return enc == TTextEncoding::Utf8 ? QString::fromUtf8(b) : DecodeWin1252(b);
+}
+
+bool ReadFirstLines(const QString& fileName, int maxLines, QStringList& lines, QString& error) {
+    lines.clear();
+    const TTextEncoding enc = DetectTextEncoding(fileName);
+    TLineReader reader(fileName);
+    if (!reader.Open()) {
+        error = reader.ErrorString();
+        return false;
+    }
+    std::string_view line;
+    while (lines.size() < maxLines && reader.Next(line)) {
+        if (reader.LineNumber() == 1 && enc == TTextEncoding::Utf8 && StartsWithUtf8Bom(line))
+            line.remove_prefix(3);
+        lines << DecodeLine(line, enc);
+    }
+    if (reader.Failed()) {
+        error = reader.ErrorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A month on display and a text file to import, on plain values.
+#include "import/core/TextImport.h"
+#include "tests/support/TestUtil.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <utility>
+#include <vector>
+
+inline TZData Reading(TDateTime t, uint16_t nr, float e, float p, uint16_t iv = 15) {
+    TZData z;
+    z.Zeit = t;
+    z.Nr = nr;
+    z.Iv = iv;
+    z.E = e;
+    z.P = p;
+    return z;
+}
+
+inline TDataArray ToData(const TZArray& z) {
+    TDataArray d(z.size());
+    for (size_t i = 0; i < z.size(); ++i) d[i].Data = z[i];
+    return d;
+}
+
+inline std::vector<TDateTime> Times(const TDataArray& d) {
+    std::vector<TDateTime> t;
+    for (const TSData& s : d) t.push_back(s.Data.Zeit);
+    return t;
+}
+
+struct ImportRun {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("import.csv"));
+    TDataArray mdata;
+    int mlen = 0;
+    TDateTime adt = EncodeDateTime(2024, 3, 1, 0, 0);
+    int sensor = 3;
+    TDisplayMode mode = dmStrom;
+    TDateTime now = EncodeDateTime(2024, 6, 10, 12, 0);
+    bool answer = false;
+    std::vector<std::pair<TDateTime, TDateTime>> asked;
+    // What the window does on yes: move the display to the date of the first time.
+    std::function<void(TDateTime)> onMove = [this](TDateTime first) { adt = DateOf(first); };
+
+    void SetMonth(const TZArray& month, const TZArray& next = {}) {
+        mdata = ToData(month);
+        mlen = int(month.size());
+        const TDataArray n = ToData(next);
+        mdata.insert(mdata.end(), n.begin(), n.end());
+    }
+
+    void Write(const QByteArray& bytes) { testutil::WriteFile(path, bytes); }
+
+    TImportResult Run(const TImportOptions& o) {
+        TImportHost host;
+        host.Sensor = sensor;
+        host.Mode = mode;
+        host.Now = now;
+        host.DisplayStart = [this] { return adt; };
+        host.AskMoveDisplay = [this](TDateTime first, TDateTime last) {
+            asked.emplace_back(first, last);
+            if (answer) onMove(first);
+            return answer;
+        };
+        return ImportFile(path, o, host, mdata, mlen);
+    }
+
+    TZArray Month() const {
+        TZArray z;
+        for (int i = 0; i < mlen; ++i) z.push_back(mdata[size_t(i)].Data);
+        return z;
+    }
+};
+
+inline TImportOptions Options(char delim, char quote, char dec, int fline,
+                              TDatColOrder cols = {1, 2, 3, 4}, int tmKorr = 0) {
+    TImportOptions o;
+    o.Delim = QLatin1Char(delim);
+    o.Quote = QChar(quote);
+    o.Dec = QLatin1Char(dec);
+    o.FLine = fline;
+    o.Cols = cols;
+    o.TmKorr = tmKorr;
+    return o;
+}
