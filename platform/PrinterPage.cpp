@@ -1,0 +1,16 @@
+#include "platform/PrinterPage.h"
+
+namespace {
+TPrinterPageProvider& Provider() {
+    static TPrinterPageProvider provider;
+    return provider;
+}
+} // namespace
+
+void SetPrinterPageProvider(TPrinterPageProvider provider) {
+    Provider() = std::move(provider);
+}
+
+TPrinterPage DefaultPrinterPage() {
+    return Provider() ? Provider()() : TPrinterPage{};
+}
