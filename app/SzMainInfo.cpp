@@ -2,27 +2,20 @@
 #include "app/HelpWindow.h"
 #include "app/SzMain.h"
 #include "app/core/VersionInfo.h"
-#include "controls/ModalSeam.h"
+#include "controls/MsgBoxes.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 
 const QString kHelpSource = QStringLiteral(":/help/strovia.html");
-
-void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& msg) {
-    QMessageBox box(icon, title, msg, QMessageBox::Ok, owner);
-    ModalSeam::Exec(&box);
-}
 
 } // namespace
 
 void TfrmMain::itmHelpClick() {
     if (!FHelp) FHelp = new THelpWindow(this);
     if (!FHelp->Open(kHelpSource)) {
-        ShowBox(this, QMessageBox::Critical, windowTitle(),
-                QStringLiteral("Die Hilfe ist auf diesem System nicht verfügbar!"));
+        ErrorDialog(windowTitle(), QStringLiteral("Die Hilfe ist auf diesem System nicht verfügbar!"));
         return;
     }
     FHelp->show();
@@ -37,5 +30,5 @@ void TfrmMain::itmInfoClick() {
     const QString msg = GetVersionText(prg, QStringLiteral("Strovia"), QStringLiteral("3.3")) +
                         QStringLiteral(" - ") + date + QStringLiteral("\n© 2026 Tarnwick") +
                         QStringLiteral("\nKontakt: info@tarnwick.example");
-    ShowBox(this, QMessageBox::Information, QString(), msg);
+    InfoDialog(msg);
 }

@@ -1,26 +1,36 @@
 // Start-up of the main window and the settings file.
 #include "app/SzMain.h"
+#include "app/core/SettingsText.h"
+#include "controls/MsgBoxes.h"
+#include "platform/DateFormat.h"
+#include "platform/IniFile.h"
+#include "platform/SpecialFolders.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTimeEdit>
 
 namespace {
 
-QString DocumentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-QString ConfigFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-}
-
 QString WithDelim(const QString& path) {
     return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+bool ForceFolder(const QString& path) { return !path.isEmpty() && QDir().mkpath(path); }
+
+const QString kConfig = QStringLiteral("Config");
+const QString kExport = QStringLiteral("Export");
+const QString kImport = QStringLiteral("Import");
+
+QChar CharOf(int code) { return QChar(char16_t(code)); }
+
+TDateTime ReadDateTime(const TIniFile& ini, const QString& key, TDateTime def) {
+    TDateTime value = def;
+    if (!TryReadDateTime(ini.ReadString(kConfig, key, QString()), value)) return def;
+    return value;
 }
 
 } // namespace
@@ -29,26 +39,35 @@ void TfrmMain::FormCreate() {
     const QFileInfo prg(FStart.ProgramFile);
     PrgName = prg.completeBaseName();
     PrgPath = WithDelim(prg.absolutePath());
-    DataPath = WithDelim(DocumentsFolder()) + QStringLiteral("Strovia");
+    const QString documents = SpecialFolderPath(CSIDL_PERSONAL);
+    DataPath = WithDelim(documents) + QStringLiteral("Strovia");
 
-    QString iniFolder = ConfigFolder();
+    QString iniFolder = SpecialFolderPath(CSIDL_APPDATA);
     if (!iniFolder.isEmpty()) {
         iniFolder = WithDelim(iniFolder) + QStringLiteral("Tarnwick");
-        if (!QDir().mkpath(iniFolder)) iniFolder.clear();
+        if (!ForceFolder(iniFolder)) iniFolder.clear();
     }
     if (iniFolder.isEmpty()) iniFolder = PrgPath;
     IniName = WithDelim(iniFolder) + PrgName + QStringLiteral(".ini");
 
-    ADt = Now() - 1;
-    EDt = Now();
     ReadSettings();
 
-    if (!FStart.Arguments.isEmpty()) TakeCommandLineFile(FStart.Arguments.first());
+    QString cmdFile;
+    if (!FStart.Arguments.isEmpty()) {
+        cmdFile = FStart.Arguments.first();
+        if (!QDir::isAbsolutePath(cmdFile))
+            cmdFile = QDir::cleanPath(QDir(DataPath).absoluteFilePath(cmdFile));
+        if (!QFileInfo(cmdFile).isFile()) {
+            ErrorDialog(QStringLiteral("Datei nicht gefunden: ") + cmdFile);
+            cmdFile.clear();
+        }
+    }
     AttachPlots();
+    if (!cmdFile.isEmpty()) TakeCommandLineFile(cmdFile);
     FDt = ADt;
     SetRangePickers();
     MData.clear();
-    if (!QDir().mkpath(DataPath)) DataPath = DocumentsFolder();
+    if (!ForceFolder(DataPath)) DataPath = documents;
     DataName.clear();
     SetDisplayMode();
     edtYRange->setValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
@@ -59,11 +78,73 @@ void TfrmMain::FormCreate() {
     MonStart = StartOfTheMonth(Now());
 }
 
-void TfrmMain::TakeCommandLineFile(const QString&) {}
+// Only the sensor and the start of a month file named on the command line are taken over; the
+// readings shown later come from the data folder.
+void TfrmMain::TakeCommandLineFile(const QString& path) {
+    TDataArray records;
+    if (LoadDataFile(path, records, false) && !records.empty()) {
+        edtSensor->setValue(records.front().Data.Nr);
+        const TDateTime start = records.front().Data.Zeit;
+        EDt = start + (EDt - ADt);
+        ADt = start;
+    } else {
+        ErrorDialog(QStringLiteral("Falsches Datenformat: ") + path);
+    }
+}
 
-void TfrmMain::ReadSettings() {}
+void TfrmMain::ReadSettings() {
+    const TIniFile ini(IniName);
+    const TDateTime now = Now();
+    DataPath = ini.ReadString(kConfig, QStringLiteral("Path"), DataPath);
+    ImpName = ini.ReadString(kConfig, QStringLiteral("Import"), QString());
+    MdbName = ini.ReadString(kConfig, QStringLiteral("MdbFile"), QString());
+    ExpName = ini.ReadString(kConfig, QStringLiteral("Export"), QString());
+    // A value outside the selector's range is taken as the nearest sensor.
+    edtSensor->setValue(ini.ReadInteger(kConfig, QStringLiteral("Sensor"), 1));
+    SRg = ini.ReadFloat(kConfig, QStringLiteral("Range"), 1.0);
+    GRg = ini.ReadFloat(kConfig, QStringLiteral("GRange"), 100.0);
+    WRg = ini.ReadFloat(kConfig, QStringLiteral("WRange"), 10.0);
+    ADt = ReadDateTime(ini, QStringLiteral("From"), now - 1);
+    EDt = ReadDateTime(ini, QStringLiteral("To"), now);
+    Sep = CharOf(ini.ReadInteger(kExport, QStringLiteral("Separator"), 44));
+    CWidth = ini.ReadInteger(kExport, QStringLiteral("Colwidth"), 20);
+    Fill = ini.ReadBool(kExport, QStringLiteral("Fill"), false);
+    Enclose = ini.ReadBool(kExport, QStringLiteral("Enclose"), true);
+    ColSep = CharOf(ini.ReadInteger(kImport, QStringLiteral("ColSeparator"), 59));
+    QuoteChar = CharOf(ini.ReadInteger(kImport, QStringLiteral("QuoteCharacter"), 34));
+    DecSep = CharOf(ini.ReadInteger(kImport, QStringLiteral("DecSeparator"),
+                                    FormatSettings().DecimalSeparator.unicode()));
+    FirstLine = ini.ReadInteger(kImport, QStringLiteral("FirstLine"), 1);
+    Columns = ReadColumns(ini.ReadString(kImport, QStringLiteral("Columns"),
+                                         QStringLiteral("1,2,3,4")));
+}
 
-void TfrmMain::WriteSettings() {}
+void TfrmMain::WriteSettings() {
+    TIniFile ini(IniName);
+    ini.WriteString(kConfig, QStringLiteral("Path"), DataPath);
+    ini.WriteString(kConfig, QStringLiteral("Import"), ImpName);
+    ini.WriteString(kConfig, QStringLiteral("MdbFile"), MdbName);
+    ini.WriteString(kConfig, QStringLiteral("Export"), ExpName);
+    ini.WriteInteger(kConfig, QStringLiteral("Sensor"), Sensor());
+    ini.WriteString(kConfig, QStringLiteral("Range"), RangeText(SRg));
+    ini.WriteString(kConfig, QStringLiteral("GRange"), RangeText(GRg));
+    ini.WriteString(kConfig, QStringLiteral("WRange"), RangeText(WRg));
+    ini.WriteString(kConfig, QStringLiteral("From"), DateTimeToStr(ADt));
+    ini.WriteString(kConfig, QStringLiteral("To"), DateTimeToStr(EDt));
+    ini.WriteInteger(kExport, QStringLiteral("Separator"), Sep.unicode());
+    ini.WriteInteger(kExport, QStringLiteral("Colwidth"), CWidth);
+    ini.WriteBool(kExport, QStringLiteral("Fill"), Fill);
+    ini.WriteBool(kExport, QStringLiteral("Enclose"), Enclose);
+    ini.WriteInteger(kImport, QStringLiteral("ColSeparator"), ColSep.unicode());
+    ini.WriteInteger(kImport, QStringLiteral("QuoteCharacter"), QuoteChar.unicode());
+    ini.WriteInteger(kImport, QStringLiteral("DecSeparator"), DecSep.unicode());
+    ini.WriteInteger(kImport, QStringLiteral("FirstLine"), FirstLine);
+    ini.WriteString(kImport, QStringLiteral("Columns"), ColumnsText(Columns));
+    if (!ini.UpdateFile())
+        ErrorDialog(QStringLiteral("Strovia"),
+                    QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\n") +
+                        IniName + QStringLiteral("\n") + ini.ErrorString());
+}
 
 // Puts ADt and EDt into the four range pickers without running their handlers.
 void TfrmMain::SetRangePickers() {

@@ -1,0 +1,121 @@
+#include "app/core/SettingsText.h"
+
+#include "platform/Convert.h"
+#include "platform/FloatFormat.h"
+
+namespace {
+
+// Reads Count digits at most (at least one) at pos.
+bool ReadNumber(const QString& s, int& pos, int maxDigits, int& value) {
+    int n = 0;
+    value = 0;
+    while (pos < s.size() && n < maxDigits && s.at(pos).isDigit() && s.at(pos).unicode() < 128) {
+        value = value * 10 + (s.at(pos).unicode() - '0');
+        ++pos;
+        ++n;
+    }
+    return n > 0;
+}
+
+struct Fields {
+    int year = -1, month = -1, day = -1, hour = 0, min = 0, sec = 0;
+    bool twoDigitYear = false;
+};
+
+// Walks Pattern (the program's date syntax, numeric specifiers only) along Text.
+bool Match(const QString& pattern, const QString& text, int& pos, Fields& f) {
+    QChar last;
+    int i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern.at(i).toUpper();
+        int run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run).toUpper() == c) ++run;
+        int* target = nullptr;
+        int digits = 2;
+        switch (c.unicode()) {
+        case 'Y':
+            target = &f.year;
+            digits = run <= 2 ? 2 : 4;
+            f.twoDigitYear = run <= 2;
+            break;
+        case 'M':
+            if (run > 2) return false; // month names are not written by this program's forms
+            target = last == QLatin1Char('H') ? &f.min : &f.month;
+            break;
+        case 'D':
+            if (run > 2) return false;
+            target = &f.day;
+            break;
+        case 'H':
+            target = &f.hour;
+            break;
+        case 'N':
+            target = &f.min;
+            break;
+        case 'S':
+            target = &f.sec;
+            break;
+        default:
+            break;
+        }
+        if (target) {
+            if (!ReadNumber(text, pos, digits, *target)) return false;
+            last = c;
+            i += run;
+            continue;
+        }
+        if (c.isLetter() && c.unicode() < 128) return false; // am/pm and the like
+        // A literal: the separators the form names stand for themselves here.
+        for (int k = 0; k < run; ++k) {
+            if (pos >= text.size() || text.at(pos) != pattern.at(i + k)) return false;
+            ++pos;
+        }
+        i += run;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ColumnsText(const TDatColOrder& Cols) {
+    QString s;
+    for (int c : Cols) s += QString::number(c) + QLatin1Char(',');
+    return s;
+}
+
+TDatColOrder ReadColumns(const QString& Text) {
+    TDatColOrder cols = DefaultColOrder();
+    const QStringList fields = Text.split(QLatin1Char(','));
+    for (int i = 0; i < int(cols.size()) && i < fields.size(); ++i) {
+        QString f = fields.at(i);
+        int k = 0;
+        while (k < f.size() && f.at(k).unicode() <= ' ') ++k;
+        int value = 0;
+        if (TryStrToInt(f.mid(k), value)) cols[i] = value;
+    }
+    return cols;
+}
+
+QString RangeText(double Value, const TFormatSettings& fs) {
+    return FloatToStrF(Value, ffFixed, 5, 1, fs);
+}
+
+bool TryReadDateTime(const QString& Text, TDateTime& Value, const TFormatSettings& fs) {
+    const QString text = Text.trimmed();
+    Fields f;
+    int pos = 0;
+    if (!Match(fs.ShortDateFormat, text, pos, f)) return false;
+    if (pos < text.size()) {
+        if (text.at(pos) != QLatin1Char(' ')) return false;
+        ++pos;
+        if (!Match(fs.LongTimeFormat, text, pos, f)) return false;
+    }
+    if (pos != text.size()) return false;
+    if (f.twoDigitYear) f.year += f.year < 50 ? 2000 : 1900;
+    TDateTime date = 0, time = 0;
+    if (!TryEncodeDate(f.year, f.month, f.day, date) ||
+        !TryEncodeTime(f.hour, f.min, f.sec, 0, time))
+        return false;
+    Value = date < 0 ? date - time : date + time;
+    return true;
+}
