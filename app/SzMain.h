@@ -150,6 +150,8 @@ public:
     TDisplayMode dm = dmStrom;
 
     void SetDisplayMode();
+    // Appends one month file to Data (with the progress window when ShowProgress is set).
+    bool LoadDataFile(const QString& FileName, TDataArray& Data, bool ShowProgress);
     bool LoadMonth(bool Force, TDateTime Date);
 
     // ======================= table: readings table page (SzMainTable.cpp) =================

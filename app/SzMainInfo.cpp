@@ -15,7 +15,8 @@ const QString kHelpSource = QStringLiteral(":/help/strovia.html");
 void TfrmMain::itmHelpClick() {
     if (!FHelp) FHelp = new THelpWindow(this);
     if (!FHelp->Open(kHelpSource)) {
-        ErrorDialog(windowTitle(), QStringLiteral("Die Hilfe ist auf diesem System nicht verfügbar!"));
+        ErrorDialog(windowTitle(),
+                    QStringLiteral("Die Hilfe ist auf diesem System nicht verfügbar!"));
         return;
     }
     FHelp->show();

@@ -19,13 +19,17 @@ QString WithDelim(const QString& path) {
     return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
-bool ForceFolder(const QString& path) { return !path.isEmpty() && QDir().mkpath(path); }
+bool ForceFolder(const QString& path) {
+    return !path.isEmpty() && QDir().mkpath(path);
+}
 
 const QString kConfig = QStringLiteral("Config");
 const QString kExport = QStringLiteral("Export");
 const QString kImport = QStringLiteral("Import");
 
-QChar CharOf(int code) { return QChar(char16_t(code)); }
+QChar CharOf(int code) {
+    return QChar(char16_t(code));
+}
 
 TDateTime ReadDateTime(const TIniFile& ini, const QString& key, TDateTime def) {
     TDateTime value = def;
@@ -115,8 +119,8 @@ void TfrmMain::ReadSettings() {
     DecSep = CharOf(ini.ReadInteger(kImport, QStringLiteral("DecSeparator"),
                                     FormatSettings().DecimalSeparator.unicode()));
     FirstLine = ini.ReadInteger(kImport, QStringLiteral("FirstLine"), 1);
-    Columns = ReadColumns(ini.ReadString(kImport, QStringLiteral("Columns"),
-                                         QStringLiteral("1,2,3,4")));
+    Columns =
+        ReadColumns(ini.ReadString(kImport, QStringLiteral("Columns"), QStringLiteral("1,2,3,4")));
 }
 
 void TfrmMain::WriteSettings() {

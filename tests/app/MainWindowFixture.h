@@ -1,0 +1,43 @@
+#pragma once
+// A fresh home folder per test, month files to order, and the main window started as the
+// program would start it.
+#include "app/SzMain.h"
+#include "app/core/Records.h"
+#include "controls/ModalSeam.h"
+#include "tests/support/TestUtil.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Home() const { return FHome->path(); }
+    QString IniPath() const { return Home() + QStringLiteral("/.config/Tarnwick/strovia.ini"); }
+    QString DataFolder() const { return Home() + QStringLiteral("/Documents/Strovia"); }
+    void WriteIni(const QString& text);
+    QString ReadIni() const;
+
+    // A month file of these readings (the header first).
+    static QByteArray MonthFile(const std::vector<TZData>& records);
+    void WriteMonth(const QString& name, const std::vector<TZData>& records);
+
+    // Starts the main window with these command-line arguments (not shown).
+    TfrmMain& Start(const QStringList& args = {});
+    // Shows it and lets it activate, as after start-up.
+    TfrmMain& StartShown(const QStringList& args = {});
+    // Ends it: writes the settings.
+    void Stop();
+
+    std::unique_ptr<TfrmMain> W;
+
+private:
+    std::unique_ptr<QTemporaryDir> FHome;
+    QByteArray FOldHome;
+};
+
+TZData Reading(TDateTime when, int sensor, float e = 0.25f, float p = 0.0f, int iv = 15);

@@ -1,0 +1,269 @@
+// Start-up, the settings file and the month file named on the command line.
+#include "app/SzMain.h"
+#include "tests/app/MainWindowFixture.h"
+
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+
+namespace {
+
+QStringList KeysInOrder(const QString& ini) {
+    QStringList keys;
+    for (const QString& line : ini.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+        if (line.startsWith(QLatin1Char('[')))
+            keys << line;
+        else if (line.contains(QLatin1Char('=')))
+            keys << line.section(QLatin1Char('='), 0, 0);
+    }
+    return keys;
+}
+
+QString ValueOf(const QString& ini, const QString& key) {
+    const QRegularExpression re(QStringLiteral("^") + key + QStringLiteral("=(.*)$"),
+                                QRegularExpression::MultilineOption);
+    return re.match(ini).captured(1).trimmed();
+}
+
+using StartupTest = MainWindowTest;
+
+TEST_F(StartupTest, FirstStartOnACleanHomeTakesTheDefaultsAndWritesThemOnExit) {
+    const TDateTime before = Now();
+    TfrmMain& w = Start();
+    EXPECT_EQ(w.DataPath, DataFolder());
+    EXPECT_TRUE(QDir(DataFolder()).exists());
+    EXPECT_EQ(w.IniName, IniPath());
+    EXPECT_EQ(w.Sensor(), 1);
+    EXPECT_EQ(w.dm, dmStrom);
+    EXPECT_TRUE(w.rbS->isChecked());
+    EXPECT_NEAR(w.EDt - w.ADt, 1.0, 1e-6);
+    EXPECT_GE(w.EDt, before - OneSecond);
+    EXPECT_DOUBLE_EQ(w.edtYRange->value(), 1.0);
+    EXPECT_EQ(w.lblUnit1->text(), QStringLiteral("kW"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Strovia"));
+    EXPECT_FALSE(QFile::exists(IniPath()));
+    Stop();
+
+    const QString ini = ReadIni();
+    EXPECT_EQ(KeysInOrder(ini), (QStringList{QStringLiteral("[Config]"),
+                                             QStringLiteral("Path"),
+                                             QStringLiteral("Import"),
+                                             QStringLiteral("MdbFile"),
+                                             QStringLiteral("Export"),
+                                             QStringLiteral("Sensor"),
+                                             QStringLiteral("Range"),
+                                             QStringLiteral("GRange"),
+                                             QStringLiteral("WRange"),
+                                             QStringLiteral("From"),
+                                             QStringLiteral("To"),
+                                             QStringLiteral("[Export]"),
+                                             QStringLiteral("Separator"),
+                                             QStringLiteral("Colwidth"),
+                                             QStringLiteral("Fill"),
+                                             QStringLiteral("Enclose"),
+                                             QStringLiteral("[Import]"),
+                                             QStringLiteral("ColSeparator"),
+                                             QStringLiteral("QuoteCharacter"),
+                                             QStringLiteral("DecSeparator"),
+                                             QStringLiteral("FirstLine"),
+                                             QStringLiteral("Columns")}));
+    const std::pair<const char*, const char*> values[] = {
+        {"Sensor", "1"},        {"Range", "1,0"},
+        {"GRange", "100,0"},    {"WRange", "10,0"},
+        {"Separator", "44"},    {"Colwidth", "20"},
+        {"Fill", "0"},          {"Enclose", "1"},
+        {"ColSeparator", "59"}, {"QuoteCharacter", "34"},
+        {"DecSeparator", "44"}, {"FirstLine", "1"},
+        {"Columns", "1,2,3,4,"}};
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(ValueOf(ini, QLatin1String(key)), QLatin1String(value)) << key;
+    EXPECT_EQ(ValueOf(ini, QStringLiteral("Path")), DataFolder());
+    EXPECT_TRUE(ValueOf(ini, QStringLiteral("From"))
+                    .contains(QRegularExpression(
+                        QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))))
+        << ValueOf(ini, QStringLiteral("From")).toStdString();
+}
+
+TEST_F(StartupTest, TheNextStartFindsTheSettingsAgain) {
+    TfrmMain& w = Start();
+    const QString data = Home() + QStringLiteral("/Messdaten");
+    w.DataPath = data;
+    w.edtSensor->setValue(12);
+    w.SRg = 2.5;
+    w.GRg = 150;
+    w.WRg = 0.5;
+    w.ADt = EncodeDateTime(2024, 3, 5, 10, 17);
+    w.EDt = EncodeDateTime(2024, 3, 6, 11, 0);
+    w.ImpName = QStringLiteral("/tmp/a b.csv");
+    w.ColSep = QLatin1Char('\t');
+    w.QuoteChar = QChar();
+    w.Columns = {3, 1, 2, 0};
+    w.Sep = QLatin1Char(';');
+    w.Fill = true;
+    w.Enclose = false;
+    Stop();
+
+    TfrmMain& v = Start();
+    EXPECT_EQ(v.DataPath, data);
+    EXPECT_EQ(v.Sensor(), 12);
+    EXPECT_EQ(v.dm, dmGas);
+    EXPECT_TRUE(v.rbG->isChecked());
+    EXPECT_DOUBLE_EQ(v.SRg, 2.5);
+    EXPECT_DOUBLE_EQ(v.GRg, 150);
+    EXPECT_DOUBLE_EQ(v.WRg, 0.5);
+    EXPECT_DOUBLE_EQ(v.edtYRange->value(), 150);
+    EXPECT_NEAR(v.ADt, EncodeDateTime(2024, 3, 5, 10, 17), OneSecond);
+    EXPECT_NEAR(v.EDt, EncodeDateTime(2024, 3, 6, 11, 0), OneSecond);
+    EXPECT_DOUBLE_EQ(v.FDt, v.ADt);
+    EXPECT_EQ(v.ImpName, QStringLiteral("/tmp/a b.csv"));
+    EXPECT_EQ(v.ColSep, QLatin1Char('\t'));
+    EXPECT_EQ(v.QuoteChar, QChar());
+    EXPECT_EQ(v.Columns, (TDatColOrder{3, 1, 2, 0}));
+    EXPECT_EQ(v.Sep, QLatin1Char(';'));
+    EXPECT_TRUE(v.Fill);
+    EXPECT_FALSE(v.Enclose);
+}
+
+struct BadSetting {
+    const char* line; // in [Config] unless it names its section
+    std::function<void(TfrmMain&)> check;
+};
+
+TEST_F(StartupTest, UnreadableValuesTakeTheirDefaults) {
+    const BadSetting cases[] = {
+        {"[Config]\nRange=abc", [](TfrmMain& w) { EXPECT_DOUBLE_EQ(w.SRg, 1.0); }},
+        {"[Config]\nRange=2.5", [](TfrmMain& w) { EXPECT_DOUBLE_EQ(w.SRg, 1.0); }},
+        {"[Config]\nGRange=", [](TfrmMain& w) { EXPECT_DOUBLE_EQ(w.GRg, 100.0); }},
+        {"[Config]\nSensor=sieben", [](TfrmMain& w) { EXPECT_EQ(w.Sensor(), 1); }},
+        {"[Config]\nSensor=99", [](TfrmMain& w) { EXPECT_EQ(w.Sensor(), 23); }},
+        {"[Config]\nFrom=gestern\nTo=31.02.2024 10:00:00",
+         [](TfrmMain& w) {
+             EXPECT_NEAR(w.EDt, Now(), 5 * OneSecond);
+             EXPECT_NEAR(w.EDt - w.ADt, 1.0, 5 * OneSecond);
+         }},
+        {"[Import]\nColumns=4,3,,x",
+         [](TfrmMain& w) {
+             EXPECT_EQ(w.Columns, (TDatColOrder{4, 3, 3, 4}));
+         }},
+        {"[Import]\nColumns=2",
+         [](TfrmMain& w) {
+             EXPECT_EQ(w.Columns, (TDatColOrder{2, 2, 3, 4}));
+         }},
+        {"[Import]\nColumns=$A, 0x3,-1 ,+2",
+         [](TfrmMain& w) {
+             EXPECT_EQ(w.Columns, (TDatColOrder{10, 3, 3, 2}));
+         }},
+        {"[Import]\nFirstLine=eins\nColSeparator=;",
+         [](TfrmMain& w) {
+             EXPECT_EQ(w.FirstLine, 1);
+             EXPECT_EQ(w.ColSep, QLatin1Char(';'));
+         }},
+        {"[Export]\nFill=ja\nEnclose=0\nSeparator=9",
+         [](TfrmMain& w) {
+             EXPECT_FALSE(w.Fill);
+             EXPECT_FALSE(w.Enclose);
+             EXPECT_EQ(w.Sep, QLatin1Char('\t'));
+         }},
+        {"\x01\x02 kein INI [[[\n=\n[Config\nPath", [](TfrmMain& w) {
+             EXPECT_EQ(w.Sensor(), 1);
+             EXPECT_EQ(w.DataPath, QDir::homePath() + QStringLiteral("/Documents/Strovia"));
+         }}};
+    for (const BadSetting& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteIni(QString::fromUtf8(c.line));
+        c.check(Start());
+        Stop();
+    }
+}
+
+TEST_F(StartupTest, ARangeThatIsNoNumberIsWrittenBackAsTheDefault) {
+    WriteIni(QStringLiteral("[Config]\nRange=viel\n"));
+    Start();
+    Stop();
+    EXPECT_EQ(ValueOf(ReadIni(), QStringLiteral("Range")), QStringLiteral("1,0"));
+}
+
+TEST_F(StartupTest, ADataFolderThatCannotBeCreatedFallsBackToTheDocuments) {
+    QDir().mkpath(Home() + QStringLiteral("/Documents"));
+    testutil::WriteFile(Home() + QStringLiteral("/Documents/Datei"), "x");
+    WriteIni(QStringLiteral("[Config]\nPath=") + Home() +
+             QStringLiteral("/Documents/Datei/Daten\n"));
+    EXPECT_EQ(Start().DataPath, Home() + QStringLiteral("/Documents"));
+}
+
+TEST_F(StartupTest, AReadOnlySettingsFolderStartsWithDefaultsAndReportsTheFailedWrite) {
+    const QString folder = Home() + QStringLiteral("/.config/Tarnwick");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // Rights that ignore the modes (root) are stopped by a folder where the file should be.
+    if (QFileInfo(folder).isWritable()) QDir().mkpath(IniPath());
+    TfrmMain& w = Start();
+    EXPECT_EQ(w.Sensor(), 1);
+    ModalSeam::PushResult(QDialog::Accepted);
+    Stop();
+    ASSERT_EQ(ModalSeam::Log().size(), 1);
+    EXPECT_TRUE(ModalSeam::Log().first().contains(QStringLiteral("nicht gespeichert")));
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(StartupTest, ABareMonthFileNameOfSensor5IsLookedUpInTheDataFolder) {
+    WriteIni(QStringLiteral("[Config]\nFrom=01.01.2024 00:00:00\nTo=01.01.2024 06:00:00\n"));
+    const TDateTime first = EncodeDateTime(2024, 3, 5, 10, 15);
+    WriteMonth(QStringLiteral("EM05-202403.dat"),
+               {Reading(first, 5), Reading(first + 15 * OneMinute, 5)});
+    TfrmMain& w = Start({QStringLiteral("EM05-202403.dat")});
+    EXPECT_EQ(w.Sensor(), 5);
+    EXPECT_NEAR(w.ADt, first, 1e-9);
+    EXPECT_NEAR(w.EDt, first + 6 * OneHour, 1e-9);
+    EXPECT_NEAR(w.FDt, first, 1e-9);
+    EXPECT_TRUE(w.MData.empty());
+}
+
+TEST_F(StartupTest, AFileOutsideTheDataFolderGivesOnlyItsSensorAndStart) {
+    const QString outside = Home() + QStringLiteral("/anderswo.dat");
+    const TDateTime first = EncodeDateTime(2023, 11, 2, 8, 0);
+    testutil::WriteFile(outside, MonthFile({Reading(first, 19)}));
+    TfrmMain& w = Start({outside, QStringLiteral("ignoriert")});
+    EXPECT_EQ(w.Sensor(), 19);
+    EXPECT_EQ(w.dm, dmWasser);
+    EXPECT_NEAR(w.ADt, first, 1e-9);
+}
+
+TEST_F(StartupTest, BadCommandLineFilesAreReportedAndStartUpGoesOn) {
+    WriteIni(
+        QStringLiteral("[Config]\nSensor=3\nFrom=01.01.2024 00:00:00\nTo=02.01.2024 00:00:00\n"));
+    QDir().mkpath(DataFolder() + QStringLiteral("/Ordner.dat"));
+    testutil::WriteFile(DataFolder() + QStringLiteral("/leer.dat"), QByteArray());
+    testutil::WriteFile(DataFolder() + QStringLiteral("/kopf.dat"), MonthFile({}));
+    testutil::WriteFile(DataFolder() + QStringLiteral("/fremd.dat"),
+                        "em1000 data file" + QByteArray(20, '\1'));
+    struct {
+        const char* arg;
+        const char* message;
+    } const cases[] = {{"fehlt.dat", "Datei nicht gefunden: "},
+                       {"Ordner.dat", "Datei nicht gefunden: "},
+                       {"leer.dat", "Falsches Datenformat: "},
+                       {"kopf.dat", "Falsches Datenformat: "},
+                       {"fremd.dat", "Falsches Datenformat: "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        ModalSeam::Reset();
+        ModalSeam::Arm();
+        ModalSeam::PushResult(QDialog::Accepted);
+        TfrmMain& w = Start({QLatin1String(c.arg)});
+        ASSERT_EQ(ModalSeam::Log().size(), 1);
+        EXPECT_TRUE(ModalSeam::Log().first().endsWith(QLatin1String(c.message) + DataFolder() +
+                                                      QLatin1Char('/') + QLatin1String(c.arg)))
+            << ModalSeam::Log().first().toStdString();
+        EXPECT_EQ(w.Sensor(), 3);
+        EXPECT_NEAR(w.ADt, EncodeDate(2024, 1, 1), 1e-9);
+        Stop();
+    }
+}
+
+} // namespace
