@@ -1,0 +1,177 @@
+// The Access reader on generated files: typed values in stored order, German errors that name
+// the file, and damaged files that end within the time limit without harming the program.
+#include "MdbTestSupport.h"
+#include "tests/support/TestUtil.h"
+
+#include <QElapsedTimer>
+#include <random>
+
+using namespace jetdb;
+
+namespace {
+
+class MdbReader : public ::testing::Test {
+protected:
+    void SetUp() override { UseBuiltReader(); }
+    QTemporaryDir Dir;
+};
+
+std::vector<TTable> SampleTables() {
+    return {SensorNamesTable({{5, QStringLiteral("Küche")}, {12, QStringLiteral("Gas")}}),
+            SensorTable(5, {{EncodeDateTime(2024, 3, 1, 0, 5), 125, 0.5},
+                            {EncodeDateTime(1850, 6, 1, 12, 0), -1.25, 3}})};
+}
+
+} // namespace
+
+TEST_F(MdbReader, ReadsTypedValuesInStoredOrder) {
+    const QString file = WriteDb(Dir, QStringLiteral("a.mdb"), SampleTables());
+    const TMdbResult all = MdbReadTable(file, QStringLiteral("Sensor5"));
+    ASSERT_TRUE(all.Ok) << all.Error.toStdString();
+    ASSERT_EQ(all.Table.Columns.size(), 4u);
+    EXPECT_EQ(all.Table.Columns[1].Name, QStringLiteral("Time_rounded"));
+    EXPECT_EQ(all.Table.Columns[1].Kind, mkDateTime);
+    EXPECT_EQ(all.Table.Columns[0].Kind, mkInteger);
+    EXPECT_EQ(all.Table.Columns[2].Kind, mkFloat);
+    ASSERT_EQ(all.Table.RowCount(), 2);
+    // Date-times come as the stored OLE value, also before 1900.
+    EXPECT_EQ(all.Table.At(0, 1).Float, EncodeDateTime(2024, 3, 1, 0, 5));
+    EXPECT_EQ(all.Table.At(1, 1).Float, EncodeDateTime(1850, 6, 1, 12, 0));
+    EXPECT_EQ(all.Table.At(0, 2).Float, 125.0);
+    EXPECT_EQ(all.Table.At(1, 2).Float, -1.25);
+    EXPECT_EQ(all.Table.At(1, 0).Int, 2);
+
+    // Named columns in the asked order; names compared without case.
+    const TMdbResult names =
+        MdbReadTable(file, QStringLiteral("sensornames"),
+                     {QStringLiteral("Sensor_Name"), QStringLiteral("SENSOR_NO")});
+    ASSERT_TRUE(names.Ok) << names.Error.toStdString();
+    ASSERT_EQ(names.Table.RowCount(), 2);
+    EXPECT_EQ(names.Table.At(0, 0).Text, QStringLiteral("Küche"));
+    EXPECT_EQ(names.Table.At(1, 1).Int, 12);
+    EXPECT_EQ(names.Table.ColumnIndex(QStringLiteral("sensor_no")), 1);
+}
+
+TEST_F(MdbReader, NullsAndEveryColumnType) {
+    TTable t{QStringLiteral("T"),
+             {{QStringLiteral("B"), TColType::Byte},
+              {QStringLiteral("I"), TColType::Integer},
+              {QStringLiteral("S"), TColType::Single},
+              {QStringLiteral("X"), TColType::Text}},
+             {{int64_t(200), int64_t(-5), 0.5, QStringLiteral("€")},
+              {std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}}}};
+    const TMdbResult r = MdbReadTable(WriteDb(Dir, QStringLiteral("t.mdb"), {t}), t.Name);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    ASSERT_EQ(r.Table.RowCount(), 2);
+    EXPECT_EQ(r.Table.At(0, 0).Int, 200);
+    EXPECT_EQ(r.Table.At(0, 1).Int, -5);
+    EXPECT_EQ(r.Table.At(0, 2).Float, 0.5);
+    EXPECT_EQ(r.Table.At(0, 3).Text, QStringLiteral("€"));
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(r.Table.At(1, c).IsNull()) << c;
+}
+
+TEST_F(MdbReader, GermanErrorsNameTheFile) {
+    const QString good = WriteDb(Dir, QStringLiteral("good.mdb"), SampleTables());
+    const QByteArray bytes = testutil::ReadFile(good);
+    struct TCase {
+        const char* Name;
+        QByteArray Content; // empty name: the good file
+        QString Table;
+        QStringList Columns;
+        QString Expected;
+    };
+    const std::vector<TCase> cases{
+        {"missing.mdb", {}, QStringLiteral("Sensor5"), {}, QStringLiteral("wurde nicht gefunden")},
+        {"empty.mdb", "", QStringLiteral("Sensor5"), {}, QStringLiteral("keine lesbare")},
+        {"garbage.mdb",
+         QByteArray(20000, 'x'),
+         QStringLiteral("Sensor5"),
+         {},
+         QStringLiteral("keine lesbare")},
+        {"truncated.mdb",
+         bytes.left(5000),
+         QStringLiteral("Sensor5"),
+         {},
+         QStringLiteral("keine lesbare")},
+        {"good.mdb",
+         {},
+         QStringLiteral("Sensor7"),
+         {},
+         QStringLiteral("enthält keine Tabelle \"Sensor7\"")},
+        {"good.mdb",
+         {},
+         QStringLiteral("Sensor5"),
+         {QStringLiteral("Data_min")},
+         QStringLiteral("kein Feld \"Data_min\"")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = Dir.filePath(QString::fromLatin1(c.Name));
+        if (QByteArray(c.Name) != "missing.mdb" && QByteArray(c.Name) != "good.mdb")
+            testutil::WriteFile(file, c.Content);
+        const TMdbResult r = MdbReadTable(file, c.Table, c.Columns);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_TRUE(r.Error.contains(c.Expected)) << r.Error.toStdString();
+        EXPECT_TRUE(r.Error.contains(file)) << r.Error.toStdString();
+        EXPECT_EQ(r.Table.RowCount(), 0);
+    }
+}
+
+TEST_F(MdbReader, MissingHelperProgramIsAnError) {
+    const QString file = WriteDb(Dir, QStringLiteral("a.mdb"), SampleTables());
+    SetMdbReaderProgram(Dir.filePath(QStringLiteral("no-such-program")));
+    const TMdbResult r = MdbReadTable(file, QStringLiteral("Sensor5"));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Error.contains(QStringLiteral("kann nicht gestartet werden")))
+        << r.Error.toStdString();
+}
+
+TEST_F(MdbReader, LoopingFileEndsAtTheTimeLimit) {
+    const QString file = Dir.filePath(QStringLiteral("loop.mdb"));
+    testutil::WriteFile(file, BuildDatabaseWithPropertyLoop(SampleTables()));
+    TMdbLimits limits;
+    limits.TimeoutMs = 1500;
+    QElapsedTimer clock;
+    clock.start();
+    const TMdbResult r = MdbReadTable(file, QStringLiteral("Sensor5"), {}, limits);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(r.Ok);
+    // Either the clock or the memory limit stops it; both say the file is damaged.
+    EXPECT_TRUE(r.Error.contains(QStringLiteral("beschädigt"))) << r.Error.toStdString();
+    EXPECT_TRUE(r.Error.contains(file));
+    // The program goes on reading good files.
+    EXPECT_TRUE(MdbReadTable(WriteDb(Dir, QStringLiteral("b.mdb"), SampleTables()),
+                             QStringLiteral("Sensor5"))
+                    .Ok);
+}
+
+TEST_F(MdbReader, RandomlyDamagedFilesEndQuickly) {
+    std::vector<TSensorRow> rows;
+    for (int i = 0; i < 200; ++i) rows.push_back({45000 + i * 5 * OneMinute, 1.0 * i, 2.0});
+    const QByteArray good =
+        BuildDatabase({SensorNamesTable({{5, QStringLiteral("Strom")}}), SensorTable(5, rows)});
+    std::mt19937 rng(20240301);
+    TMdbLimits limits;
+    limits.TimeoutMs = 3000;
+    limits.MemoryBytes = int64_t(256) << 20;
+    const QString file = Dir.filePath(QStringLiteral("damaged.mdb"));
+    int failures = 0;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = good;
+        const int changes = 1 + int(rng() % 64);
+        for (int k = 0; k < changes; ++k)
+            bytes[4096 + qsizetype(rng() % uint32_t(bytes.size() - 4096))] = char(rng());
+        testutil::WriteFile(file, bytes);
+        QElapsedTimer clock;
+        clock.start();
+        const TMdbResult r = MdbReadTable(file, QStringLiteral("Sensor5"), {}, limits);
+        ASSERT_LT(clock.elapsed(), limits.TimeoutMs + 3000) << "round " << round;
+        if (!r.Ok) {
+            ++failures;
+            ASSERT_TRUE(r.Error.contains(file)) << r.Error.toStdString();
+            ASSERT_FALSE(r.Error.contains(QStringLiteral("kann nicht gestartet")));
+        }
+    }
+    // Most damage hits data bytes and reads as other values; some must break the structure.
+    EXPECT_GT(failures, 0);
+}

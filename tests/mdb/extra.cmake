@@ -1,0 +1,2 @@
+# The reader starts the child program from the build folder.
+add_dependencies(test_mdb strovia-mdbread)
