@@ -1,0 +1,168 @@
+// Plot engine: the time scale, the choice of time steps and the time axis with its labels.
+#include "plot/Winplot.h"
+
+#include "platform/DateFormat.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double HalfSecond = OneSecond / 2;
+
+struct TStepRow {
+    double spanAbove, coarse, fine;
+};
+
+// Coarse and fine steps by the length of the interval, first row that fits. The rows from
+// one minute down are this program's own choice: whole seconds, then parts of a second.
+constexpr TStepRow StepTable[] = {
+    {5, 1, 2 * OneHour},
+    {2, 12 * OneHour, OneHour},
+    {1, 6 * OneHour, 30 * OneMinute},
+    {12 * OneHour, 3 * OneHour, 15 * OneMinute},
+    {6 * OneHour, OneHour, 5 * OneMinute},
+    {3 * OneHour, 30 * OneMinute, 2 * OneMinute},
+    {OneHour, 15 * OneMinute, OneMinute},
+    {30 * OneMinute, 5 * OneMinute, 30 * OneSecond},
+    {15 * OneMinute, 2 * OneMinute, 15 * OneSecond},
+    {5 * OneMinute, OneMinute, 5 * OneSecond},
+    {2 * OneMinute, 30 * OneSecond, 2 * OneSecond},
+    {OneMinute, 15 * OneSecond, OneSecond},
+    {30 * OneSecond, 10 * OneSecond, 2 * OneSecond},
+    {10 * OneSecond, 5 * OneSecond, OneSecond},
+    {5 * OneSecond, 2 * OneSecond, OneSecond / 2},
+    {2 * OneSecond, OneSecond, OneSecond / 5},
+    {0, OneSecond / 2, OneSecond / 10},
+};
+
+// Steps are compared with a little room, since they are sums of binary fractions.
+bool AtLeast(double step, double limit) {
+    return step >= limit * (1 - 1e-9);
+}
+
+// The date-time rounded to the millisecond, so that a tick a hair before a full hour is
+// labelled with that hour.
+TDateTime ToMilliseconds(TDateTime dt) {
+    return std::round(dt * MSecsPerDay) / MSecsPerDay;
+}
+
+} // namespace
+
+void TPlot::DefTimeScale(TDateTime TAnf, TDateTime TEnd) {
+    if (!(TEnd > TAnf)) TEnd = TAnf + OneHour;
+    Tsc.lin = Tsc.hor = true;
+    Tsc.scfak = (UserField.Right - UserField.Left) / (TEnd - TAnf);
+    Tsc.scoff = UserField.Left - TAnf * Tsc.scfak;
+    Tsc.scanf = TAnf;
+    Tsc.scend = TEnd;
+}
+
+void TPlot::TimeGrid(TDateTime Anf, TDateTime Ende, TDateTime& AGrob, double& Zwg, TDateTime& AFein,
+                     double& Zwf, int& IFein) {
+    double span = Ende - Anf + HalfSecond;
+    if (span < 0) span = 1;
+    if (span > 10) {
+        const double p = std::pow(10.0, std::floor(std::log10(span) - 0.05));
+        const double q = span / p;
+        const double factor = q <= 2.1 ? 0.5 : q <= 5.1 ? 1 : 2;
+        Zwg = std::max(1.0, std::round(factor * p));
+        Zwf = span <= 20 ? 6 * OneHour : span <= 50 ? 12 * OneHour : Zwg / 10;
+    } else {
+        for (const TStepRow& row : StepTable) {
+            Zwg = row.coarse;
+            Zwf = row.fine;
+            if (span > row.spanAbove) break;
+        }
+    }
+    AGrob = std::floor((Anf - HalfSecond) / Zwg + 1) * Zwg;
+    const double kf = std::floor((Anf - HalfSecond) / Zwf + 1);
+    AFein = kf * Zwf;
+    const double nf = std::floor(Ende / Zwf - 0.1) - kf;
+    IFein = int(std::fabs(nf));
+    Zwf = nf > 0 ? Zwf : nf < 0 ? -Zwf : 0;
+}
+
+void TPlot::PlotEdgeLabel(double X, double Y, const QString& text, int Align, TColor Farbe) {
+    // A centred label that would run past the right edge of the field ends at the edge.
+    const double w = GetTextWidth(text) / 2;
+    const double edge = PlotField.Right - PlotField.Left;
+    if (X + w > edge) X = edge - w;
+    PlotColStr(X, Y, text, false, Align, Farbe);
+}
+
+bool TPlot::PlotTime(double X, double Y, TDateTime DT, double Zwg, int Align, TColor Farbe) {
+    if (AtLeast(Zwg, 1)) return false;
+    QString pattern;
+    if (AtLeast(Zwg, OneHour))
+        pattern = QStringLiteral("hh:00");
+    else if (!AtLeast(Zwg, 15 * OneSecond)) // only the short spans below one minute
+        pattern = QStringLiteral("hh:nn:ss");
+    else
+        pattern = QStringLiteral("hh:nn");
+    PlotEdgeLabel(X, Y, FormatDateTime(pattern, ToMilliseconds(DT)), Align, Farbe);
+    return true;
+}
+
+void TPlot::PlotDate(double X, double Y, TDateTime DT, bool Wd, int Align, TColor Farbe) {
+    const QString pattern = Wd ? QStringLiteral("dd.mm.yy (ddd)") : QStringLiteral("dd.mm.yy");
+    PlotEdgeLabel(X, Y, FormatDateTime(pattern, ToMilliseconds(DT)), Align, Farbe);
+}
+
+void TPlot::TimeAxis(double Pos, TAxisStyles AxStyle, TColor Farbe, double& Grid) {
+    const TColor oldPen = PenColor();
+    const double oldHeight = TextHgt;
+    SetPenColor(Farbe);
+    SetTextHeight(AxisProperties.TSz);
+    const TAxis& ax = AxisProperties;
+
+    TDateTime AGrob, AFein;
+    double Zwg, Zwf;
+    int IFein;
+    TimeGrid(Tsc.scanf, Tsc.scend, AGrob, Zwg, AFein, Zwf, IFein);
+    Grid = Zwg;
+    // Whether the fine position t is the next coarse tick.
+    auto isCoarse = [&](double t) {
+        return Zwf != 0 ? std::fabs((t - AGrob) / Zwf) <= 0.5 : std::fabs(t - AGrob) < HalfSecond;
+    };
+
+    bool first = true;
+    for (int i = 0; i <= IFein; ++i) {
+        const double t = i * Zwf + AFein;
+        if (!isCoarse(t)) continue;
+        const double x = TimeScale(t);
+        if (AxStyle.Contains(asGrid)) {
+            CPlot(x, UserField.Top, 3, 0);
+            CPlot(x, UserField.Bottom, 2, 0);
+        }
+        CPlot(x, Pos - ax.XG, 3, 0);
+        CPlot(x, Pos + ax.XG, 2, 0);
+        double y = Pos - ax.Abst;
+        if (PlotTime(x, y, AGrob, Zwg, 6, Farbe)) y -= 1.2 * ax.TSz;
+        // Midnight: the nearest whole day is less than a second away.
+        if (first || std::fabs(AGrob - std::round(AGrob)) < OneSecond) {
+            PlotDate(x, y, AGrob, AxStyle.Contains(asWeekday), 6, Farbe);
+            first = false;
+        }
+        AGrob += Zwg;
+    }
+
+    // Fine ticks and the axis line, from right to left.
+    CPlot(UserField.Right, Pos, 3, 0);
+    AGrob -= Zwg;
+    for (int i = IFein; i >= 0; --i) {
+        const double t = i * Zwf + AFein;
+        if (isCoarse(t)) {
+            AGrob -= Zwg;
+            continue;
+        }
+        const double x = TimeScale(t);
+        CPlot(x, Pos, 2, 0);
+        CPlot(x, Pos - ax.XF, 2, 0);
+        CPlot(x, Pos + ax.XF, 2, 0);
+        CPlot(x, Pos, 2, 0);
+    }
+    CPlot(UserField.Left, Pos, 2, 0);
+
+    SetPenColor(oldPen);
+    SetTextHeight(oldHeight);
+}
