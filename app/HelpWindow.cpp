@@ -4,7 +4,11 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+// The help lives in a static library; its resources must be registered by hand.
+static void InitHelpResources() { Q_INIT_RESOURCE(strovia); }
+
 THelpWindow::THelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
+    InitHelpResources();
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Strovia – Hilfe"));
     Browser = new QTextBrowser(this);

@@ -210,6 +210,9 @@ private:
     TStartInfo FStart;
     THelpWindow* FHelp = nullptr;
     bool FUpdating = false; // the program is setting controls; their handlers stay quiet
+    // A month is being loaded and shown; a navigation arriving meanwhile waits for its end.
+    bool FLoading = false;
+    bool FPendingRefresh = false, FPendingForce = false;
 
     void BuildTopBar();
     void BuildMenu();

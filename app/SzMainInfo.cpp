@@ -3,6 +3,7 @@
 #include "app/SzMain.h"
 #include "app/core/VersionInfo.h"
 #include "controls/MsgBoxes.h"
+#include "platform/DateFormat.h"
 
 #include <QFileInfo>
 
@@ -26,8 +27,7 @@ void TfrmMain::itmHelpClick() {
 
 void TfrmMain::itmInfoClick() {
     const QString prg = FStart.ProgramFile;
-    const QString date =
-        QFileInfo(prg).lastModified().date().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString date = DateToStr(QDateTimeToDateTime(QFileInfo(prg).lastModified()));
     const QString msg = GetVersionText(prg, QStringLiteral("Strovia"), QStringLiteral("3.3")) +
                         QStringLiteral(" - ") + date + QStringLiteral("\n© 2026 Tarnwick") +
                         QStringLiteral("\nKontakt: info@tarnwick.example");

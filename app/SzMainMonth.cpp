@@ -1,7 +1,24 @@
 // The window side of loading a month: caption and progress.
 #include "app/SzMain.h"
+#include "platform/DateFormat.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString MonthFileName(int sensor, TDateTime date) {
+    return QStringLiteral("EM%1-%2.dat")
+        .arg(sensor, 2, 10, QLatin1Char('0'))
+        .arg(FormatDateTime(QStringLiteral("yyyymm"), date));
+}
+
+QString WithDelim(const QString& path) {
+    return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+} // namespace
 
 bool TfrmMain::LoadDataFile(const QString& FileName, TDataArray& Data, bool ShowProgress) {
     (void)ShowProgress;
@@ -17,10 +34,21 @@ bool TfrmMain::LoadDataFile(const QString& FileName, TDataArray& Data, bool Show
 }
 
 bool TfrmMain::LoadMonth(bool Force, TDateTime Date) {
-    (void)Force;
+    const QString name = WithDelim(DataPath) + MonthFileName(Sensor(), Date);
+    if (!Force && name == DataName) return false;
+    DataName = name;
     MonStart = StartOfTheMonth(Date);
+    setWindowTitle(QStringLiteral("Strovia [") + DataName + QLatin1Char(']'));
+    const QString next = WithDelim(DataPath) + MonthFileName(Sensor(), IncMonth(Date, 1));
+    ClearTable();
     MData.clear();
-    MLen = 0;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool result = LoadDataFile(DataName, MData, true);
+    MLen = int(MData.size());
+    LoadDataFile(next, MData, true);
+    if (dm != dmStrom)
+        for (int i = 0; i + 1 < MLen; ++i)
+            MData[i + 1].Data.P = float(MData[i].Data.E + MData[i].Data.P);
     New = true;
-    return false;
+    return result;
 }

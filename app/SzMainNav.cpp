@@ -37,6 +37,16 @@ void LetWindowsPaint() {
 } // namespace
 
 void TfrmMain::ShowMonth(bool Force) {
+    if (FLoading) {
+        FPendingRefresh = true;
+        FPendingForce = FPendingForce || Force;
+        return;
+    }
+    FLoading = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{FLoading};
     if (LoadMonth(Force, ADt) && PageControl->currentWidget() == tsTabelle) FillTable();
     if (PageControl->currentWidget() == tsDiagramm)
         pbLeistung->update();
@@ -50,6 +60,13 @@ void TfrmMain::ShowMonth(bool Force) {
     edtYear->setValue(YearOf(ADt));
     cbxMonth->setCurrentIndex(MonthOf(ADt) - 1);
     FUpdating = was;
+    FLoading = false;
+    if (FPendingRefresh) {
+        const bool force = FPendingForce;
+        FPendingRefresh = FPendingForce = false;
+        ApplyTimeRange();
+        ShowMonth(force);
+    }
 }
 
 void TfrmMain::ApplyTimeRange() {
@@ -65,6 +82,10 @@ void TfrmMain::ApplyTimeRange() {
 }
 
 void TfrmMain::RefreshView() {
+    if (FLoading) {
+        FPendingRefresh = true;
+        return;
+    }
     ApplyTimeRange();
     ShowMonth(false);
 }
