@@ -1,0 +1,288 @@
+#include "ShellDirDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "controls/ModalSeam.h"
+#include "controls/ShellDeps.h"
+#include "controls/ShellList.h"
+#include "controls/ShellRoots.h"
+#include "controls/ShellTree.h"
+
+TShellDirDialog::TShellDirDialog(QWidget* parent) : TShellDialogBase(parent) {
+    setObjectName(QStringLiteral("ShellDirDialog"));
+    setWindowTitle(QStringLiteral("Verzeichnis auswählen"));
+    BuildForm();
+    resize(799, 326);
+    ShellListView->SetColumnWidthsX({20, 10, 15, 15});
+    CentreOnScreen();
+}
+
+TShellDirDialog::~TShellDirDialog() { SaveToIni(); }
+
+void TShellDirDialog::BuildForm() {
+    Splitter = new QSplitter(Qt::Horizontal, this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setChildrenCollapsible(false);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(Splitter);
+
+    PanelLeft = new QWidget;
+    PanelLeft->setObjectName(QStringLiteral("PanelLeft"));
+    PanelLeft->setMinimumWidth(1);
+    auto* left = new QVBoxLayout(PanelLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(0);
+    left->addLayout(top, 1);
+
+    panRoot = new QWidget;
+    panRoot->setObjectName(QStringLiteral("panRoot"));
+    panRoot->setFixedWidth(88);
+    auto* places = new QVBoxLayout(panRoot);
+    places->setContentsMargins(2, 2, 2, 2);
+    places->setSpacing(0);
+    AddPlaceButtons(places, QSize(84, 56));
+    top->addWidget(panRoot);
+
+    ShellTreeView = new TShellTreeView;
+    ShellTreeView->setObjectName(QStringLiteral("ShellTreeView"));
+    top->addWidget(ShellTreeView, 1);
+
+    Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(91);
+    auto* bottom = new QVBoxLayout(Panel1);
+    bottom->setContentsMargins(8, 6, 8, 6);
+    auto* row1 = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("Verzeichnis:"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cbxFiles = new QCheckBox(QStringLiteral("Dateien anzeigen"));
+    cbxFiles->setObjectName(QStringLiteral("cbxFiles"));
+    spbHome = MakeToolButton(QStringLiteral("spbHome"), QStyle::SP_DirHomeIcon,
+                             QStringLiteral("Standardverzeichnis"));
+    spbUp = MakeToolButton(QStringLiteral("spbUp"), QStyle::SP_FileDialogToParent,
+                           QStringLiteral("Eine Ebene nach oben"));
+    spbNew = MakeToolButton(QStringLiteral("spbNew"), QStyle::SP_FileDialogNewFolder,
+                            QStringLiteral("Neues Verzeichnis erstellen"));
+    row1->addWidget(Label1);
+    row1->addStretch(1);
+    row1->addWidget(cbxFiles);
+    row1->addWidget(spbHome);
+    row1->addWidget(spbUp);
+    row1->addWidget(spbNew);
+    bottom->addLayout(row1);
+    cbxSelectedDir = new QComboBox;
+    cbxSelectedDir->setObjectName(QStringLiteral("cbxSelectedDir"));
+    cbxSelectedDir->setEditable(true);
+    cbxSelectedDir->setInsertPolicy(QComboBox::NoInsert);
+    cbxSelectedDir->setMinimumWidth(200);
+    cbxSelectedDir->setMaximumWidth(391);
+    bottom->addWidget(cbxSelectedDir);
+    auto* row3 = new QHBoxLayout;
+    row3->addStretch(1);
+    btbOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
+    btbOK->setObjectName(QStringLiteral("btbOK"));
+    btbOK->setAutoDefault(false);
+    btbCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                QStringLiteral("Abbrechen"));
+    btbCancel->setObjectName(QStringLiteral("btbCancel"));
+    btbCancel->setAutoDefault(false);
+    row3->addWidget(btbOK);
+    row3->addWidget(btbCancel);
+    bottom->addLayout(row3);
+    left->addWidget(Panel1);
+    Splitter->addWidget(PanelLeft);
+
+    PanelRight = new QWidget;
+    PanelRight->setObjectName(QStringLiteral("PanelRight"));
+    PanelRight->setMinimumWidth(1);
+    auto* right = new QVBoxLayout(PanelRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    ShellListView = new TShellListView(false);
+    ShellListView->setObjectName(QStringLiteral("ShellListView"));
+    ShellListView->SetShowHidden(true);
+    right->addWidget(ShellListView);
+    Splitter->addWidget(PanelRight);
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 0);
+    Splitter->setSizes({405, 390});
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    auto item = [this](const char* name, const QString& text) {
+        QAction* a = PopupMenu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    connect(item("itmNew", QStringLiteral("Verzeichnis &erstellen")), &QAction::triggered, this,
+            &TShellDirDialog::spbNewClick);
+    connect(item("itmDelete", QStringLiteral("Verzeichnis &löschen")), &QAction::triggered, this,
+            &TShellDirDialog::itmDeleteClick);
+    PopupMenu->addSeparator();
+    connect(item("itmUpdate", QStringLiteral("A&ktualisieren")), &QAction::triggered, this,
+            &TShellDirDialog::itmUpdateClick);
+    item("itmCancel", QStringLiteral("&Abbrechen"));
+
+    connect(spbHome, &QToolButton::clicked, this, &TShellDirDialog::spbHomeClick);
+    connect(spbUp, &QToolButton::clicked, this, &TShellDirDialog::spbUpClick);
+    connect(spbNew, &QToolButton::clicked, this, &TShellDirDialog::spbNewClick);
+    connect(cbxFiles, &QCheckBox::clicked, this, &TShellDirDialog::cbxFilesClick);
+    connect(btbOK, &QPushButton::clicked, this, &TShellDirDialog::btbOKClick);
+    connect(btbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ShellTreeView, &TShellTreeView::PathChanged, this,
+            &TShellDirDialog::ShellTreeViewChange);
+    connect(ShellTreeView, &QWidget::customContextMenuRequested, this,
+            &TShellDirDialog::ShellTreeViewPopup);
+    // The form sees F5 and Enter before its controls.
+    for (QObject* o : {static_cast<QObject*>(ShellTreeView), static_cast<QObject*>(cbxSelectedDir),
+                       static_cast<QObject*>(cbxSelectedDir->lineEdit()),
+                       static_cast<QObject*>(ShellListView), static_cast<QObject*>(this)})
+        o->installEventFilter(this);
+}
+
+bool TShellDirDialog::Execute(const QString& ATitle, bool Hidden, bool FileView,
+                              const QString& HomeDir, QString& Dir) {
+    setWindowTitle(ATitle);
+    FDefaultDir = HomeDir;
+    const ShellRoots::TStart start = ShellRoots::StartFolder(Dir, HomeDir);
+    ShellTreeView->SetShowHidden(Hidden);
+    ShellListView->SetShowHidden(Hidden);
+    ShellTreeView->SetRoot(start.Root);
+    ShellTreeView->SetPath(start.Dir);
+    ShellTreeView->expand(ShellTreeView->currentIndex());
+    cbxSelectedDir->setEditText(ShellTreeView->Path());
+    cbxFiles->setVisible(FileView);
+    ShowFiles(FileView && cbxFiles->isChecked());
+    if (ModalSeam::Exec(this) != QDialog::Accepted) return false;
+    Dir = AddPathDelim(cbxSelectedDir->currentText());
+    return true;
+}
+
+void TShellDirDialog::ShowFiles(bool show) {
+    const int handle = Splitter->handleWidth();
+    if (show) {
+        const int leftWidth = PanelLeft->width();
+        PanelRight->setVisible(true);
+        FLinked = true;
+        const int rightWidth = qMax(PanelRight->width(), 390);
+        Splitter->setSizes({leftWidth, rightWidth});
+        resize(leftWidth + handle + rightWidth, height());
+        if (!cbxSelectedDir->currentText().isEmpty())
+            ShellTreeView->SetPath(cbxSelectedDir->currentText());
+        ShellListView->SetFolder(ShellTreeView->Path());
+    } else {
+        const int leftWidth = PanelLeft->width();
+        PanelRight->setVisible(false);
+        FLinked = false;
+        ShellListView->SetFolder(QString());
+        resize(leftWidth, height());
+    }
+    cbxSelectedDir->setEditText(ShellTreeView->Path());
+}
+
+void TShellDirDialog::cbxFilesClick() { ShowFiles(cbxFiles->isChecked()); }
+
+void TShellDirDialog::ShellTreeViewChange(const QString& path) {
+    btbOK->setEnabled(ShellTreeView->SelectedIsFileSystem());
+    QString shown = path;
+    // A folder that is a symbolic link stands for its target.
+    const QFileInfo fi(path);
+    if (!path.isEmpty() && fi.isSymLink()) shown = fi.symLinkTarget();
+    cbxSelectedDir->setEditText(shown);
+    if (FLinked) ShellListView->SetFolder(path);
+}
+
+void TShellDirDialog::btbOKClick() {
+    AddToHistory(cbxSelectedDir, cbxSelectedDir->currentText());
+    accept();
+}
+
+void TShellDirDialog::UpdateHistoryLook() {
+    // Without history the path box is a plain edit field.
+    cbxSelectedDir->setStyleSheet(cbxSelectedDir->count() == 0
+                                      ? QStringLiteral("QComboBox::drop-down{width:0px;border:0px}")
+                                      : QString());
+}
+
+void TShellDirDialog::showEvent(QShowEvent* event) {
+    TShellDialogBase::showEvent(event);
+    FitFormToWorkArea(this);
+    spbHome->setVisible(!FDefaultDir.isEmpty());
+    spbHome->setToolTip(QStringLiteral("Standard: ") + FDefaultDir);
+    UpdateHistoryLook();
+    ShellTreeView->MakeSelectedVisible();
+    ShellTreeView->setFocus();
+}
+
+bool TShellDirDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_F5 && k->modifiers() == Qt::NoModifier) {
+            itmUpdateClick();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // Enter closes with OK, without adding to the history; an empty path is no answer.
+            if (!cbxSelectedDir->currentText().isEmpty()) accept();
+            return true;
+        }
+    }
+    return TShellDialogBase::eventFilter(watched, event);
+}
+
+void TShellDirDialog::ShellTreeViewPopup(const QPoint& pos) {
+    // A right click selects the folder under the mouse first.
+    const QModelIndex idx = ShellTreeView->indexAt(pos);
+    if (idx.isValid()) ShellTreeView->setCurrentIndex(idx);
+    const QString p = ShellTreeView->Path();
+    findChild<QAction*>(QStringLiteral("itmDelete"))
+        ->setEnabled(ShellTreeView->SelectedIsFileSystem() && p != QLatin1String("/"));
+    PopupMenu->popup(ShellTreeView->viewport()->mapToGlobal(pos));
+}
+
+void TShellDirDialog::SetPlaceRoot(const QString& root) {
+    ShellTreeView->SetRoot(root);
+    ShellTreeView->setFocus();
+}
+
+QComboBox* TShellDirDialog::HistoryBox() const { return cbxSelectedDir; }
+
+bool TShellDirDialog::AcceptIni(const QString& IniName, const QString& Section) const {
+    return QFileInfo::exists(IniName) && !Section.isEmpty();
+}
+
+void TShellDirDialog::ReadIniState(const TIniFile& ini) {
+    const QString s = FIniSection;
+    const int t = ini.ReadInteger(s, QStringLiteral("Top"), 0);
+    const int l = ini.ReadInteger(s, QStringLiteral("Left"), x());
+    const int frameExtra = frameGeometry().height() - height();
+    const int h = ini.ReadInteger(s, QStringLiteral("Height"), frameGeometry().height());
+    const int dw = ini.ReadInteger(s, QStringLiteral("DirWidth"), PanelLeft->width());
+    const int fw = ini.ReadInteger(s, QStringLiteral("FileWidth"), PanelRight->width());
+    Splitter->setSizes({dw, fw});
+    resize(dw + Splitter->handleWidth() + fw, h - frameExtra);
+    cbxFiles->setChecked(ini.ReadBool(s, QStringLiteral("Fileview"), false));
+    move(l, t);
+    if (t == 0) CentreOnScreen();
+}
+
+void TShellDirDialog::WriteIniState() {
+    WriteIniInteger(FIniName, FIniSection, QStringLiteral("Height"), frameGeometry().height());
+    WriteIniInteger(FIniName, FIniSection, QStringLiteral("DirWidth"), PanelLeft->width());
+    WriteIniInteger(FIniName, FIniSection, QStringLiteral("FileWidth"), PanelRight->width());
+    WriteIniBool(FIniName, FIniSection, QStringLiteral("Fileview"), cbxFiles->isChecked());
+}

@@ -1,0 +1,138 @@
+#include "ShellDlgBase.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+#include "controls/ModalSeam.h"
+#include "controls/ShellDeps.h"
+#include "controls/ShellRoots.h"
+
+namespace {
+constexpr int HistoryKeys = 15;
+QString HistoryKey(int i) { return QStringLiteral("History%1").arg(i); }
+} // namespace
+
+TShellDialogBase::TShellDialogBase(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+void TShellDialogBase::AddToHistory(QComboBox* box, const QString& text) {
+    if (box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) return;
+    const QString keep = box->currentText();
+    box->addItem(text);
+    box->setEditText(keep);
+}
+
+void TShellDialogBase::RemoveFromHistory(QComboBox* box, const QString& text) {
+    const int i = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0) return;
+    box->removeItem(i);
+    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
+
+void TShellDialogBase::AddPlaceButtons(QBoxLayout* layout, QSize size) {
+    struct Place {
+        const char* name;
+        const char* caption;
+        QStyle::StandardPixmap icon;
+        QString root;
+    };
+    const Place places[] = {
+        {"spbDesktop", "Desktop", QStyle::SP_DesktopIcon, ShellRoots::Desktop},
+        {"spbMyFiles", "Dokumente", QStyle::SP_DirHomeIcon, ShellRoots::Personal},
+        {"spbComputer", "Computer", QStyle::SP_ComputerIcon, ShellRoots::MyComputer},
+        {"spbNetwork", "Netzwerk", QStyle::SP_DriveNetIcon, ShellRoots::Network},
+    };
+    for (const Place& p : places) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(p.name));
+        b->setText(QString::fromUtf8(p.caption));
+        b->setIcon(style()->standardIcon(p.icon));
+        b->setIconSize(QSize(32, 32));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setFixedSize(size);
+        const QString root = p.root;
+        connect(b, &QToolButton::clicked, this, [this, root] { SetPlaceRoot(root); });
+        layout->addWidget(b);
+    }
+    layout->addStretch(1);
+}
+
+QToolButton* TShellDialogBase::MakeToolButton(const QString& name, int icon, const QString& hint) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(26, 26);
+    return b;
+}
+
+QString TShellDialogBase::AskNewFolder(const QString& current) {
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("dlgNewFolder"));
+    ask.setWindowTitle(current);
+    ask.setLabelText(QStringLiteral("Neues Unterverzeichnis:"));
+    ask.setTextValue(QString());
+    ask.setOkButtonText(QStringLiteral("OK"));
+    ask.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (ModalSeam::Exec(&ask) != QDialog::Accepted) return {};
+    const QString name = ask.textValue();
+    if (name.isEmpty()) return {};
+    const QString n = AddPathDelim(current) + name;
+    if (!QDir().mkpath(n)) {
+        ErrorDialog(QStringLiteral("Das Verzeichnis:\r\n%1\r\nkonnte nicht erstellt werden!").arg(n));
+        return {};
+    }
+    return n;
+}
+
+void TShellDialogBase::ReportMissingHome(QComboBox* history) {
+    ErrorDialog(QStringLiteral("Verzeichnis nicht gefunden:\r\n%1!").arg(FDefaultDir));
+    RemoveFromHistory(history, FDefaultDir);
+}
+
+void TShellDialogBase::LoadFromIni(const QString& IniName, const QString& Section) {
+    FIniName = IniName;
+    FIniSection = Section;
+    QComboBox* box = HistoryBox();
+    box->clear();
+    if (!AcceptIni(IniName, Section)) return;
+    const TIniFile ini(IniName);
+    for (int i = 0; i < HistoryKeys; ++i) {
+        const QString h = ini.ReadString(Section, HistoryKey(i), QString());
+        if (!h.isEmpty()) box->addItem(h);
+    }
+    box->setEditText(QString());
+    ReadIniState(ini);
+}
+
+void TShellDialogBase::SaveToIni() {
+    if (FIniName.isEmpty() || FIniSection.isEmpty()) return;
+    EraseIniSection(FIniName, FIniSection);
+    const QComboBox* box = HistoryBox();
+    for (int i = 0; i < box->count(); ++i)
+        WriteIniString(FIniName, FIniSection, HistoryKey(i), box->itemText(i));
+    WriteIniInteger(FIniName, FIniSection, QStringLiteral("Top"), y());
+    WriteIniInteger(FIniName, FIniSection, QStringLiteral("Left"), x());
+    WriteIniState();
+    FlushIni(FIniName);
+}
+
+void TShellDialogBase::ResetPosition() { move(50, 50); }
+
+void TShellDialogBase::CentreOnScreen() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect r = s->availableGeometry();
+    const QSize f = frameGeometry().size();
+    move(r.center().x() - f.width() / 2, r.center().y() - f.height() / 2);
+}

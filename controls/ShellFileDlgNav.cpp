@@ -1,0 +1,95 @@
+// Navigation and folder commands of the file chooser.
+#include "ShellFileDlg.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QToolButton>
+
+#include "controls/ShellCombo.h"
+#include "controls/ShellDeps.h"
+#include "controls/ShellList.h"
+#include "controls/ShellRoots.h"
+
+void TShellFileDialog::RecordLastPath() {
+    if (GoingBack) return;
+    const QString current = ShellComboBox->Path();
+    if (current.isEmpty()) return;
+    const QString now = ShellComboBox->Level() == 0 ? QLatin1Char('#') + ShellComboBox->Root()
+                                                     : current;
+    // Showing the same folder again is no step to go back to.
+    if (FLastPath.compare(now, Qt::CaseInsensitive) == 0 ||
+        FLastPath.compare(current, Qt::CaseInsensitive) == 0)
+        return;
+    if (!FLastPath.isEmpty()) {
+        if (FLastPaths.isEmpty() || FLastPaths.first().compare(FLastPath, Qt::CaseInsensitive) != 0)
+            FLastPaths.prepend(FLastPath);
+        spbLast->setEnabled(true);
+    }
+    FLastPath = now;
+}
+
+void TShellFileDialog::spbLastClick() {
+    if (!FLastPaths.isEmpty()) {
+        GoingBack = true;
+        const QString e = FLastPaths.takeFirst();
+        if (e.startsWith(QLatin1Char('#')))
+            ShellComboBox->SetRoot(e.mid(1));
+        else
+            ShellComboBox->SetRootPath(
+                ShellRoots::IsNetworkPath(e) ? ShellRoots::Network : ShellRoots::MyComputer, e);
+        GoingBack = false;
+    }
+    spbLast->setEnabled(!FLastPaths.isEmpty());
+}
+
+void TShellFileDialog::SetPlaceRoot(const QString& root) { ShellComboBox->SetRoot(root); }
+
+void TShellFileDialog::spbHomeClick() {
+    if (!QFileInfo(FDefaultDir).isDir()) {
+        ReportMissingHome(cbSelectedFile);
+        return;
+    }
+    if (ShellComboBox->Root() == ShellRoots::Network ||
+        ShellRoots::Clean(FDefaultDir) == QLatin1String("/"))
+        ShellComboBox->SetRoot(FDefaultDir);
+    else
+        ShellComboBox->SetRootPath(ShellRoots::MyComputer, FDefaultDir);
+}
+
+void TShellFileDialog::GoUp() {
+    const QString parent = ShellRoots::ParentOf(ShellComboBox->Path());
+    if (ShellComboBox->Level() <= 0) {
+        // Above the root folder lies the whole file system.
+        if (parent.isEmpty())
+            ShellComboBox->SetRoot(ShellRoots::MyComputer);
+        else
+            ShellComboBox->SetRootPath(ShellRoots::MyComputer, parent);
+    } else if (ShellComboBox->Level() > 1 || ShellComboBox->Root() != ShellRoots::Network) {
+        ShellComboBox->SetPath(parent);
+    }
+    ShellComboBox->Refresh();
+}
+
+void TShellFileDialog::spbUpClick() { GoUp(); }
+
+void TShellFileDialog::spbNewClick() {
+    const QString current = ShellComboBox->Path();
+    if (current.isEmpty()) return;
+    if (!AskNewFolder(current).isEmpty()) ShellListView->Refresh();
+}
+
+void TShellFileDialog::itmDeleteClick() {
+    const QString p = ShellComboBox->Path();
+    if (p.isEmpty() || p == QLatin1String("/") ||
+        (ShellComboBox->Root() == ShellRoots::Network && ShellComboBox->Level() == 0))
+        return;
+    const bool link = QFileInfo(p).isSymLink();
+    if (!link && CountFiles(p, true, QString()) > 0 &&
+        !ConfirmDialog(QStringLiteral("Das Verzeichnis ist nicht leer, trotzdem löschen?"), mbYes))
+        return;
+    GoUp();
+    // A linked folder: only the link goes, never what it points to.
+    const bool ok = link ? QFile::remove(p) : DeleteDirectory(p, true);
+    if (!ok) ErrorDialog(QStringLiteral("Fehler beim Löschen des Verzeichnisses:\r\n%1!").arg(p));
+    ShellListView->Refresh();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The named roots of the folder and file choosers and the start-folder rule they share.
+#include <QString>
+
+namespace ShellRoots {
+
+inline const QString Desktop = QStringLiteral("rfDesktop");
+inline const QString Personal = QStringLiteral("rfPersonal");
+inline const QString MyComputer = QStringLiteral("rfMyComputer");
+inline const QString Network = QStringLiteral("rfNetwork");
+
+// The folder a root stands for; "" when the root has no folder here (no network mounts).
+// Any other root text is taken as a folder path.
+QString FolderOf(const QString& root);
+// The folder where the desktop mounts network shares, or "".
+QString NetworkFolder();
+// True for paths written as network paths ("//server/share").
+bool IsNetworkPath(const QString& path);
+// Path without trailing delimiter ("/" stays "/").
+QString Clean(const QString& path);
+// True when path is folder itself or lies below it.
+bool Contains(const QString& folder, const QString& path);
+// Folder above path, or "" for the file-system root.
+QString ParentOf(const QString& path);
+
+struct TStart {
+    QString Dir;
+    QString Root;
+};
+// Where a chooser opens: the given folder, else the home folder; a missing one falls back to
+// the documents folder (root rfPersonal), failing that the current folder (rfMyComputer).
+TStart StartFolder(const QString& given, const QString& home);
+
+} // namespace ShellRoots
