@@ -42,6 +42,8 @@ class QToolButton;
 class QPushButton;
 class TPaintBox;
 class THelpWindow;
+class TShellDirDialog;
+class TShellFileDialog;
 
 // Where the program lives and what it was started with; tests pass their own.
 struct TStartInfo {
@@ -198,6 +200,10 @@ public:
     void itmExpOptionsClick();
 
     // ======================= shell: data folder (SzMainPath.cpp) ==========================
+    // The two choosers, made once with the window and reused for every call: the folder
+    // chooser for the data folder, the file chooser for every file the program asks for.
+    TShellDirDialog* ShellDirDialog = nullptr;
+    TShellFileDialog* ShellFileDialog = nullptr;
     void SetupPath();
     void itmPathClick();
 

@@ -3,8 +3,20 @@
 
 #include <QAction>
 
+#include "controls/ShellDirDlg.h"
+#include "controls/ShellFileDlg.h"
+
 void TfrmMain::SetupPath() {
-    itmPath->setEnabled(false);
+    ShellFileDialog = new TShellFileDialog(this);
+    ShellDirDialog = new TShellDirDialog(this);
 }
 
-void TfrmMain::itmPathClick() {}
+void TfrmMain::itmPathClick() {
+    QString dir = DataPath;
+    // An empty answer would put the month files into whatever the current folder is.
+    if (ShellDirDialog->Execute(QStringLiteral("Datenverzeichnis"), false, true, QString(), dir) &&
+        !dir.isEmpty())
+        DataPath = dir;
+    // The month file name now lies in the chosen folder: a changed folder loads from there.
+    RefreshView();
+}

@@ -50,7 +50,9 @@ void TShellComboBox::SetRoot(const QString& root) {
     Q_EMIT Changed();
 }
 
-QString TShellComboBox::Path() const { return PathOfIndex(currentIndex()); }
+QString TShellComboBox::Path() const {
+    return PathOfIndex(currentIndex());
+}
 
 QString TShellComboBox::PathOfIndex(int index) const {
     return index < 0 || index >= count() ? QString() : itemData(index, PathRole).toString();
@@ -60,7 +62,9 @@ int TShellComboBox::LevelOfIndex(int index) const {
     return index < 0 || index >= count() ? -1 : itemData(index, LevelRole).toInt();
 }
 
-int TShellComboBox::Level() const { return LevelOfIndex(currentIndex()); }
+int TShellComboBox::Level() const {
+    return LevelOfIndex(currentIndex());
+}
 
 bool TShellComboBox::SetPath(const QString& path) {
     const QString p = QDir::cleanPath(path);
@@ -80,7 +84,9 @@ bool TShellComboBox::SetRootPath(const QString& root, const QString& path) {
     return SetPath(p);
 }
 
-void TShellComboBox::Refresh() { Fill(Path()); }
+void TShellComboBox::Refresh() {
+    Fill(Path());
+}
 
 void TShellComboBox::Fill(const QString& current) {
     FFilling = true;
@@ -96,8 +102,8 @@ void TShellComboBox::Fill(const QString& current) {
         if (chain.isEmpty()) chain << FRootFolder;
         QDir::Filters f = QDir::Dirs | QDir::NoDotAndDotDot;
         if (FHidden) f |= QDir::Hidden | QDir::System;
-        const QFileInfoList subs = QDir(FRootFolder).entryInfoList(
-            f, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+        const QFileInfoList subs =
+            QDir(FRootFolder).entryInfoList(f, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
         QFileIconProvider icons;
         auto add = [&](const QString& path, int level) {
             addItem(icons.icon(QFileInfo(path)), DisplayName(path));

@@ -1,16 +1,9 @@
 #include "ShellDeps.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
 #include <QStandardPaths>
-#include <QVBoxLayout>
-
-#include "controls/ModalSeam.h"
 
 QString AddPathDelim(const QString& Path) {
     if (Path.isEmpty() || Path.endsWith(QLatin1Char('/'))) return Path;
@@ -66,38 +59,6 @@ QString GetSpecialFolder(int Csidl) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-namespace {
-int Box(const QString& Msg, const QStringList& buttons) {
-    QDialog dlg;
-    auto* lay = new QVBoxLayout(&dlg);
-    lay->addWidget(new QLabel(Msg));
-    auto* box = new QDialogButtonBox;
-    int i = 0;
-    for (const QString& b : buttons) {
-        QPushButton* p = box->addButton(b, QDialogButtonBox::ActionRole);
-        QObject::connect(p, &QPushButton::clicked, &dlg, [&dlg, i] { dlg.done(i); });
-        ++i;
-    }
-    lay->addWidget(box);
-    return ModalSeam::Exec(&dlg);
-}
-} // namespace
-
-int ErrorDialog(const QString& Msg) { return Box(Msg, {QStringLiteral("OK")}); }
-int InfoDialog(const QString& Msg) { return Box(Msg, {QStringLiteral("OK")}); }
-bool ConfirmDialog(const QString& Msg, TMsgDlgBtn) {
-    return Box(Msg, {QStringLiteral("&Ja"), QStringLiteral("&Nein")}) == 0;
-}
-int SelectDialog(const QString& ATitle, const QString& ACaption, TMsgDlgType, TCaptionStyles,
-                 const QStringList& AButtons, const QString&, int, int, const QString&) {
-    (void)ATitle;
-    QStringList b = AButtons;
-    b << QStringLiteral("Abbrechen");
-    const int r = Box(ACaption, b);
-    return r >= AButtons.size() ? -1 : r;
-}
-void FitFormToWorkArea(QWidget*) {}
-
 // A minimal INI store: whole file read and rewritten on each write.
 namespace {
 struct IniData {
@@ -123,7 +84,8 @@ bool SaveIni(const QString& name, const IniData& d) {
     QString out;
     for (const auto& s : d.sections) {
         out += QLatin1Char('[') + s.first + QStringLiteral("]\r\n");
-        for (const auto& kv : s.second) out += kv.first + QLatin1Char('=') + kv.second + QStringLiteral("\r\n");
+        for (const auto& kv : s.second)
+            out += kv.first + QLatin1Char('=') + kv.second + QStringLiteral("\r\n");
     }
     return f.write(out.toUtf8()) >= 0;
 }
@@ -162,7 +124,8 @@ bool WriteIniString(const QString& IniName, const QString& Section, const QStrin
     d.sections.append({Section, {{Key, Value}}});
     return SaveIni(IniName, d);
 }
-bool WriteIniInteger(const QString& IniName, const QString& Section, const QString& Key, int Value) {
+bool WriteIniInteger(const QString& IniName, const QString& Section, const QString& Key,
+                     int Value) {
     return WriteIniString(IniName, Section, Key, QString::number(Value));
 }
 bool WriteIniBool(const QString& IniName, const QString& Section, const QString& Key, bool Value) {
@@ -171,7 +134,10 @@ bool WriteIniBool(const QString& IniName, const QString& Section, const QString&
 bool EraseIniSection(const QString& IniName, const QString& Section) {
     IniData d = LoadIni(IniName);
     for (qsizetype i = 0; i < d.sections.size(); ++i)
-        if (d.sections[i].first.compare(Section, Qt::CaseInsensitive) == 0) d.sections.removeAt(i--);
+        if (d.sections[i].first.compare(Section, Qt::CaseInsensitive) == 0)
+            d.sections.removeAt(i--);
     return SaveIni(IniName, d);
 }
-bool FlushIni(const QString&) { return true; }
+bool FlushIni(const QString&) {
+    return true;
+}

@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <cstdint>
 
-class QWidget;
+#include "controls/MsgBoxes.h"
+#include "controls/SelectDlg.h"
 
 QString AddPathDelim(const QString& Path);
 void DeleteTree(const QString& Base, const QString& Sub, bool DeleteRoot, int& Folders, int& Files,
@@ -13,18 +14,6 @@ void DeleteTree(const QString& Base, const QString& Sub, bool DeleteRoot, int& F
 bool DeleteDirectory(const QString& Folder, bool DeleteRoot);
 int CountFiles(const QString& Folder, bool Recurse, const QString& Mask);
 QString GetSpecialFolder(int Csidl);
-
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TMsgDlgBtn { mbYes, mbNo, mbOK };
-using TCaptionStyles = std::uint8_t;
-int ErrorDialog(const QString& Msg);
-int InfoDialog(const QString& Msg);
-bool ConfirmDialog(const QString& Msg, TMsgDlgBtn DefaultButton);
-int SelectDialog(const QString& ATitle, const QString& ACaption, TMsgDlgType DlgType,
-                 TCaptionStyles ACaptionFormat, const QStringList& AButtons,
-                 const QString& AOption, int ButtonWidth, int PreSelection,
-                 const QString& DefaultButton);
-void FitFormToWorkArea(QWidget* Form);
 
 // INI access.
 class TIniFile {

@@ -29,7 +29,9 @@ TShellDirDialog::TShellDirDialog(QWidget* parent) : TShellDialogBase(parent) {
     CentreOnScreen();
 }
 
-TShellDirDialog::~TShellDirDialog() { SaveToIni(); }
+TShellDirDialog::~TShellDirDialog() {
+    SaveToIni();
+}
 
 void TShellDirDialog::BuildForm() {
     Splitter = new QSplitter(Qt::Horizontal, this);
@@ -194,7 +196,9 @@ void TShellDirDialog::ShowFiles(bool show) {
     cbxSelectedDir->setEditText(ShellTreeView->Path());
 }
 
-void TShellDirDialog::cbxFilesClick() { ShowFiles(cbxFiles->isChecked()); }
+void TShellDirDialog::cbxFilesClick() {
+    ShowFiles(cbxFiles->isChecked());
+}
 
 void TShellDirDialog::ShellTreeViewChange(const QString& path) {
     btbOK->setEnabled(ShellTreeView->SelectedIsFileSystem());
@@ -259,7 +263,9 @@ void TShellDirDialog::SetPlaceRoot(const QString& root) {
     ShellTreeView->setFocus();
 }
 
-QComboBox* TShellDirDialog::HistoryBox() const { return cbxSelectedDir; }
+QComboBox* TShellDirDialog::HistoryBox() const {
+    return cbxSelectedDir;
+}
 
 bool TShellDirDialog::AcceptIni(const QString& IniName, const QString& Section) const {
     return QFileInfo::exists(IniName) && !Section.isEmpty();

@@ -67,10 +67,10 @@ void TShellDirDialog::itmUpdateClick() {
 void TShellDirDialog::itmDeleteClick() {
     const QString p = ShellTreeView->Path();
     if (!ShellTreeView->SelectedIsFileSystem() || p == QLatin1String("/")) return;
-    const int choice = SelectDialog(
-        QStringLiteral("Verzeichnis löschen"), QStringLiteral("Lösche \"%1\"").arg(p),
-        mtConfirmation, 1, {QStringLiteral("Endgültig"), QStringLiteral("In Papierkorb")},
-        QString(), 0, 2, QStringLiteral("Abbrechen"));
+    const int choice = SelectDialog(QStringLiteral("Verzeichnis löschen"),
+                                    QStringLiteral("Lösche \"%1\"").arg(p), mtConfirmation, 1,
+                                    {QStringLiteral("Endgültig"), QStringLiteral("In Papierkorb")},
+                                    QString(), 0, 2, QStringLiteral("Abbrechen"));
     if (choice < 0) return;
     GoUp();
     if ((choice & 0xFF) == 1)
@@ -112,7 +112,8 @@ void TShellDirDialog::DeleteFinally(const QString& p) {
         DeleteTree(p, QString(), true, folders, files, errors);
     }
     if (errors == 0)
-        InfoDialog(QStringLiteral("%1 Verzeichnisse mit %2 Dateien gelöscht").arg(folders).arg(files));
+        InfoDialog(
+            QStringLiteral("%1 Verzeichnisse mit %2 Dateien gelöscht").arg(folders).arg(files));
     else
         ErrorDialog(QStringLiteral("Fehler beim Löschen des Verzeichnisses:\r\n%1!").arg(p));
 }

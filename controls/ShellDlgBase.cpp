@@ -15,7 +15,9 @@
 
 namespace {
 constexpr int HistoryKeys = 15;
-QString HistoryKey(int i) { return QStringLiteral("History%1").arg(i); }
+QString HistoryKey(int i) {
+    return QStringLiteral("History%1").arg(i);
+}
 } // namespace
 
 TShellDialogBase::TShellDialogBase(QWidget* parent) : QDialog(parent) {
@@ -33,8 +35,12 @@ void TShellDialogBase::AddToHistory(QComboBox* box, const QString& text) {
 void TShellDialogBase::RemoveFromHistory(QComboBox* box, const QString& text) {
     const int i = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i < 0) return;
+    const QString keep = box->currentText();
     box->removeItem(i);
-    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+    if (box->count() > 0)
+        box->setCurrentIndex(0);
+    else
+        box->setEditText(keep);
 }
 
 void TShellDialogBase::AddPlaceButtons(QBoxLayout* layout, QSize size) {
@@ -89,7 +95,8 @@ QString TShellDialogBase::AskNewFolder(const QString& current) {
     if (name.isEmpty()) return {};
     const QString n = AddPathDelim(current) + name;
     if (!QDir().mkpath(n)) {
-        ErrorDialog(QStringLiteral("Das Verzeichnis:\r\n%1\r\nkonnte nicht erstellt werden!").arg(n));
+        ErrorDialog(
+            QStringLiteral("Das Verzeichnis:\r\n%1\r\nkonnte nicht erstellt werden!").arg(n));
         return {};
     }
     return n;
@@ -127,7 +134,9 @@ void TShellDialogBase::SaveToIni() {
     FlushIni(FIniName);
 }
 
-void TShellDialogBase::ResetPosition() { move(50, 50); }
+void TShellDialogBase::ResetPosition() {
+    move(50, 50);
+}
 
 void TShellDialogBase::CentreOnScreen() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();

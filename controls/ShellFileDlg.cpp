@@ -27,7 +27,9 @@ TShellFileDialog::TShellFileDialog(QWidget* parent) : TShellDialogBase(parent) {
     CentreOnScreen();
 }
 
-TShellFileDialog::~TShellFileDialog() { SaveToIni(); }
+TShellFileDialog::~TShellFileDialog() {
+    SaveToIni();
+}
 
 void TShellFileDialog::BuildForm() {
     auto* outer = new QVBoxLayout(this);
@@ -217,14 +219,17 @@ void TShellFileDialog::btbOKClick() {
 void TShellFileDialog::showEvent(QShowEvent* event) {
     TShellDialogBase::showEvent(event);
     FitFormToWorkArea(this);
-    if (ShellListView->currentIndex().isValid()) ShellListView->scrollTo(ShellListView->currentIndex());
+    if (ShellListView->currentIndex().isValid())
+        ShellListView->scrollTo(ShellListView->currentIndex());
 }
 
 void TShellFileDialog::ShellListViewPopup(const QPoint& pos) {
     PopupMenu->popup(ShellListView->viewport()->mapToGlobal(pos));
 }
 
-QComboBox* TShellFileDialog::HistoryBox() const { return cbSelectedFile; }
+QComboBox* TShellFileDialog::HistoryBox() const {
+    return cbSelectedFile;
+}
 
 bool TShellFileDialog::AcceptIni(const QString& IniName, const QString& Section) const {
     return !IniName.isEmpty() && !Section.isEmpty();

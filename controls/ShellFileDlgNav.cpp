@@ -14,8 +14,8 @@ void TShellFileDialog::RecordLastPath() {
     if (GoingBack) return;
     const QString current = ShellComboBox->Path();
     if (current.isEmpty()) return;
-    const QString now = ShellComboBox->Level() == 0 ? QLatin1Char('#') + ShellComboBox->Root()
-                                                     : current;
+    const QString now =
+        ShellComboBox->Level() == 0 ? QLatin1Char('#') + ShellComboBox->Root() : current;
     // Showing the same folder again is no step to go back to.
     if (FLastPath.compare(now, Qt::CaseInsensitive) == 0 ||
         FLastPath.compare(current, Qt::CaseInsensitive) == 0)
@@ -42,7 +42,9 @@ void TShellFileDialog::spbLastClick() {
     spbLast->setEnabled(!FLastPaths.isEmpty());
 }
 
-void TShellFileDialog::SetPlaceRoot(const QString& root) { ShellComboBox->SetRoot(root); }
+void TShellFileDialog::SetPlaceRoot(const QString& root) {
+    ShellComboBox->SetRoot(root);
+}
 
 void TShellFileDialog::spbHomeClick() {
     if (!QFileInfo(FDefaultDir).isDir()) {
@@ -70,7 +72,9 @@ void TShellFileDialog::GoUp() {
     ShellComboBox->Refresh();
 }
 
-void TShellFileDialog::spbUpClick() { GoUp(); }
+void TShellFileDialog::spbUpClick() {
+    GoUp();
+}
 
 void TShellFileDialog::spbNewClick() {
     const QString current = ShellComboBox->Path();

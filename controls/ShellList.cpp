@@ -80,7 +80,9 @@ void TShellListView::Refresh() {
     for (int c = 0; c < widths.size(); ++c) setColumnWidth(c, widths[c]);
 }
 
-int TShellListView::Count() const { return FFolder.isEmpty() ? 0 : FModel->rowCount(rootIndex()); }
+int TShellListView::Count() const {
+    return FFolder.isEmpty() ? 0 : FModel->rowCount(rootIndex());
+}
 
 QString TShellListView::NameAt(int row) const {
     return FModel->fileName(FModel->index(row, 0, rootIndex()));

@@ -26,7 +26,9 @@ QString FolderOf(const QString& root) {
     return Clean(root);
 }
 
-bool IsNetworkPath(const QString& path) { return path.startsWith(QLatin1String("//")); }
+bool IsNetworkPath(const QString& path) {
+    return path.startsWith(QLatin1String("//"));
+}
 
 QString Clean(const QString& path) {
     QString p = path;

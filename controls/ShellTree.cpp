@@ -82,7 +82,9 @@ QString TShellTreeView::PathOf(const QModelIndex& proxyIndex) const {
     return FModel->filePath(FProxy->mapToSource(proxyIndex));
 }
 
-QString TShellTreeView::Path() const { return PathOf(currentIndex()); }
+QString TShellTreeView::Path() const {
+    return PathOf(currentIndex());
+}
 
 bool TShellTreeView::SetPath(const QString& path) {
     const QString p = QDir::cleanPath(path);
@@ -134,7 +136,7 @@ void TShellTreeView::Refresh() {
     FProxy->SetRootFolder(FRootFolder);
     const QString up = ShellRoots::ParentOf(FRootFolder);
     setRootIndex(up.isEmpty() || FRootFolder.isEmpty() ? QModelIndex()
-                                                      : FProxy->mapFromSource(FModel->index(up)));
+                                                       : FProxy->mapFromSource(FModel->index(up)));
     // The selection falls back to the nearest folder that is still there.
     QString p = keep;
     while (!p.isEmpty() && !QFileInfo(p).isDir()) p = ShellRoots::ParentOf(p);

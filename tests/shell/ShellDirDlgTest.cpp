@@ -1,0 +1,271 @@
+#include "controls/ShellDirDlg.h"
+#include "controls/ShellTree.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+
+using namespace shelltest;
+
+namespace {
+
+class DirDialog : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir().mkpath(docs);
+    }
+    QComboBox* PathBox() { return dlg.findChild<QComboBox*>(QStringLiteral("cbxSelectedDir")); }
+    QString Shown() { return PathBox()->currentText(); }
+    void Click(const char* name) {
+        auto* b = dlg.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(b) << name;
+        b->click();
+    }
+    void Trigger(const char* name) {
+        auto* a = dlg.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_TRUE(a) << name;
+        a->trigger();
+    }
+    // Opens the dialog at dir; inside runs while it is shown; it ends with cancel.
+    void While(const QString& dir, const std::function<void()>& inside, const QString& home = {}) {
+        Answer([&](QDialog*) {
+            inside();
+            return int(QDialog::Rejected);
+        });
+        QString d = dir;
+        EXPECT_FALSE(dlg.Execute(QStringLiteral("Test"), false, true, home, d));
+        EXPECT_EQ(d, dir) << "cancel changes nothing";
+    }
+    // Answers the choice box of the delete command with its button number (-1: cancel).
+    static void AnswerDelete(int button) {
+        ModalSeam::PushClick(button < 0 ? QStringLiteral("btnCancel")
+                                        : QStringLiteral("btnSelect%1").arg(button));
+    }
+
+    TShellDirDialog dlg;
+    QString docs;
+};
+
+TEST_F(DirDialog, StartFolderFollowsTheGivenHomeAndDocumentsFolders) {
+    MakeTree(root, {"data/", "home/"});
+    struct Case {
+        QString dir, home, shown, rootName;
+    } cases[] = {
+        {Path("data"), Path("home"), Path("data"), QStringLiteral("rfMyComputer")},
+        {QString(), Path("home"), Path("home"), QStringLiteral("rfMyComputer")},
+        {QString(), QString(), docs, QStringLiteral("rfPersonal")},
+        {Path("missing"), Path("home"), docs, QStringLiteral("rfPersonal")},
+        // Written as a network path, a folder opens below the network root.
+        {QLatin1Char('/') + Path("data"), QString(), Path("data"), QStringLiteral("rfNetwork")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir.toStdString());
+        While(
+            c.dir,
+            [&] {
+                EXPECT_EQ(Shown(), c.shown);
+                EXPECT_EQ(dlg.Tree()->Root(), c.rootName);
+                EXPECT_EQ(dlg.Tree()->Path(), c.shown);
+            },
+            c.home);
+    }
+}
+
+TEST_F(DirDialog, OkReturnsTheTypedOrChosenFolderWithOneDelimiter) {
+    MakeTree(root, {"a/b/"});
+    const QString cases[] = {Path("a/b"), Path("a/b/"), QStringLiteral("/nowhere/at all")};
+    for (const QString& typed : cases) {
+        Answer([&](QDialog* d) {
+            PathBox()->setEditText(typed);
+            return ModalSeam::Click(d, QStringLiteral("btbOK"));
+        });
+        QString dir = Path("a");
+        EXPECT_TRUE(dlg.Execute(QStringLiteral("Datenverzeichnis"), false, true, {}, dir));
+        EXPECT_EQ(dir, typed.endsWith(QLatin1Char('/')) ? typed : typed + QLatin1Char('/'));
+    }
+    // OK remembered each text once; a chosen folder is the tree's selection.
+    EXPECT_EQ(PathBox()->count(), 3);
+    Answer([&](QDialog* d) {
+        dlg.Tree()->SetPath(Path("a/b"));
+        return ModalSeam::Click(d, QStringLiteral("btbOK"));
+    });
+    QString dir = Path("a");
+    EXPECT_TRUE(dlg.Execute(QStringLiteral("Datenverzeichnis"), false, true, {}, dir));
+    EXPECT_EQ(dir, Path("a/b/"));
+}
+
+TEST_F(DirDialog, EnterClosesWithOkWithoutTouchingTheHistory) {
+    MakeTree(root, {"a/"});
+    Answer([&](QDialog*) {
+        QTest::keyClick(PathBox()->lineEdit(), Qt::Key_Return);
+        return dlg.result();
+    });
+    QString dir = Path("a");
+    EXPECT_TRUE(dlg.Execute(QStringLiteral("T"), false, true, {}, dir));
+    EXPECT_EQ(dir, Path("a/"));
+    EXPECT_EQ(PathBox()->count(), 0);
+}
+
+TEST_F(DirDialog, UpHomeAndPlacesMoveTheSelection) {
+    MakeTree(root, {"a/b/c/", "home/"});
+    While(
+        Path("a/b/c"),
+        [&] {
+            Click("spbUp");
+            EXPECT_EQ(Shown(), Path("a/b"));
+            Click("spbUp");
+            EXPECT_EQ(Shown(), Path("a"));
+            Click("spbHome");
+            EXPECT_EQ(Shown(), Path("home"));
+            EXPECT_TRUE(dlg.findChild<QToolButton*>(QStringLiteral("spbHome"))->isVisible());
+            Click("spbMyFiles");
+            EXPECT_EQ(dlg.Tree()->Root(), QStringLiteral("rfPersonal"));
+            EXPECT_EQ(Shown(), docs);
+            Click("spbComputer");
+            EXPECT_EQ(dlg.Tree()->Root(), QStringLiteral("rfMyComputer"));
+            EXPECT_EQ(Shown(), QStringLiteral("/"));
+        },
+        Path("home"));
+}
+
+TEST_F(DirDialog, MissingHomeFolderIsReportedAndDroppedFromTheHistory) {
+    MakeTree(root, {"a/"});
+    const QString home = Path("gone");
+    While(
+        Path("a"),
+        [&] {
+            TShellDialogBase::AddToHistory(PathBox(), home);
+            ModalSeam::PushClick(QStringLiteral("btnOK"));
+            Click("spbHome");
+            EXPECT_EQ(Shown(), Path("a"));
+            EXPECT_EQ(PathBox()->findText(home), -1);
+        },
+        home);
+    ASSERT_EQ(ModalSeam::Log().size(), 2);
+    EXPECT_TRUE(ModalSeam::Log()[1].contains(QStringLiteral("Verzeichnis nicht gefunden:\r\n") +
+                                             home + QLatin1Char('!')));
+}
+
+TEST_F(DirDialog, NewFolderIsCreatedWithItsParentsAndSelected) {
+    MakeTree(root, {"a/", "file"});
+    auto answerName = [](const QString& name) {
+        Answer([name](QDialog* d) {
+            auto* ask = qobject_cast<QInputDialog*>(d);
+            EXPECT_EQ(ask->labelText(), QStringLiteral("Neues Unterverzeichnis:"));
+            ask->setTextValue(name);
+            return int(QDialog::Accepted);
+        });
+    };
+    While(Path("a"), [&] {
+        answerName(QStringLiteral("x/y"));
+        Click("spbNew");
+        EXPECT_TRUE(QFileInfo(Path("a/x/y")).isDir());
+        EXPECT_EQ(Shown(), Path("a/x/y"));
+        // A file standing in the way: the folder cannot be made.
+        dlg.Tree()->SetPath(root);
+        answerName(QStringLiteral("file/sub"));
+        ModalSeam::PushClick(QStringLiteral("btnOK"));
+        Click("spbNew");
+        EXPECT_EQ(Shown(), root);
+    });
+    EXPECT_TRUE(
+        ModalSeam::Log().last().contains(QStringLiteral("Das Verzeichnis:\r\n") + Path("file/sub") +
+                                         QStringLiteral("\r\nkonnte nicht erstellt werden!")));
+}
+
+TEST_F(DirDialog, DeleteFinallyRemovesTheTreeAndReportsWhatWentWith) {
+    MakeTree(root, {"t/f1", "t/f2", "t/s1/f3", "t/s1/f4", "t/s2/f5", "keep/"});
+    While(Path("t/s1"), [&] {
+        dlg.Tree()->SetPath(Path("t"));
+        AnswerDelete(0);
+        ModalSeam::PushClick(QStringLiteral("btnOK"));
+        Trigger("itmDelete");
+        EXPECT_EQ(Shown(), root);
+    });
+    EXPECT_FALSE(QFileInfo::exists(Path("t")));
+    EXPECT_TRUE(QFileInfo(Path("keep")).isDir());
+    ASSERT_EQ(ModalSeam::Log().size(), 3);
+    EXPECT_TRUE(ModalSeam::Log()[1].contains(QStringLiteral("Lösche \"%1\"").arg(Path("t"))));
+    EXPECT_TRUE(
+        ModalSeam::Log()[2].contains(QStringLiteral("3 Verzeichnisse mit 5 Dateien gelöscht")));
+}
+
+TEST_F(DirDialog, CancelledDeleteLeavesEverything) {
+    MakeTree(root, {"t/f1"});
+    While(Path("t"), [&] {
+        AnswerDelete(-1);
+        Trigger("itmDelete");
+        EXPECT_EQ(Shown(), Path("t"));
+    });
+    EXPECT_TRUE(QFileInfo::exists(Path("t/f1")));
+}
+
+TEST_F(DirDialog, DeleteNeverFollowsALinkOutOfTheTree) {
+    for (int way : {0, 1}) {
+        SCOPED_TRACE(way);
+        QDir(Path("t")).removeRecursively();
+        MakeTree(root, {"outside/precious", "t/f1", "t/sub/f2"});
+        ASSERT_TRUE(QFile::link(Path("outside"), Path("t/sub/link")));
+        While(Path("t"), [&] {
+            AnswerDelete(way);
+            ModalSeam::PushClick(QStringLiteral("btnOK"));
+            Trigger("itmDelete");
+        });
+        EXPECT_FALSE(QFileInfo::exists(Path("t")));
+        EXPECT_TRUE(QFileInfo::exists(Path("outside/precious")));
+    }
+}
+
+TEST_F(DirDialog, DeleteIntoTheTrashMovesTheFolderThere) {
+    // A fresh home has no ~/.local/share: the folder must still land in the trash.
+    const QString share = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir(share).removeRecursively();
+    MakeTree(root, {"t/f1", "t/s/f2"});
+    While(Path("t"), [&] {
+        AnswerDelete(1);
+        ModalSeam::PushClick(QStringLiteral("btnOK"));
+        Trigger("itmDelete");
+    });
+    EXPECT_FALSE(QFileInfo::exists(Path("t")));
+    EXPECT_TRUE(QFileInfo::exists(share + QStringLiteral("/Trash/files/t/s/f2")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/t/s/f2")));
+    EXPECT_TRUE(ModalSeam::Log().last().contains(
+        QStringLiteral("%1 wurde in den Papierkorb verschoben!").arg(Path("t"))));
+}
+
+TEST_F(DirDialog, FileViewShowsTheFilesOfTheSelectedFolder) {
+    MakeTree(root, {"a/one.txt", "a/.hidden", "a/sub/"});
+    While(Path("a"), [&] {
+        auto* files = dlg.findChild<QCheckBox*>(QStringLiteral("cbxFiles"));
+        auto* right = dlg.findChild<QWidget*>(QStringLiteral("PanelRight"));
+        EXPECT_TRUE(files->isVisible());
+        EXPECT_FALSE(right->isVisible());
+        files->click();
+        EXPECT_TRUE(right->isVisible());
+        auto* list = dlg.findChild<QAbstractItemView*>(QStringLiteral("ShellListView"));
+        QStringList names;
+        EXPECT_TRUE(WaitFor([&] {
+            names.clear();
+            for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+                names << list->model()->index(r, 0, list->rootIndex()).data().toString();
+            return !names.isEmpty();
+        }));
+        // Files only, and no hidden ones unless asked for.
+        EXPECT_EQ(names, QStringList{QStringLiteral("one.txt")});
+        const int wide = dlg.width();
+        files->click();
+        EXPECT_FALSE(right->isVisible());
+        EXPECT_LT(dlg.width(), wide);
+    });
+}
+
+} // namespace
