@@ -19,6 +19,7 @@
 #include "controls/ShellList.h"
 #include "controls/ShellRoots.h"
 #include "controls/ShellTree.h"
+#include "platform/IniFile.h"
 
 TShellDirDialog::TShellDirDialog(QWidget* parent) : TShellDialogBase(parent) {
     setObjectName(QStringLiteral("ShellDirDialog"));
@@ -286,9 +287,9 @@ void TShellDirDialog::ReadIniState(const TIniFile& ini) {
     if (t == 0) CentreOnScreen();
 }
 
-void TShellDirDialog::WriteIniState() {
-    WriteIniInteger(FIniName, FIniSection, QStringLiteral("Height"), frameGeometry().height());
-    WriteIniInteger(FIniName, FIniSection, QStringLiteral("DirWidth"), PanelLeft->width());
-    WriteIniInteger(FIniName, FIniSection, QStringLiteral("FileWidth"), PanelRight->width());
-    WriteIniBool(FIniName, FIniSection, QStringLiteral("Fileview"), cbxFiles->isChecked());
+void TShellDirDialog::WriteIniState(TIniFile& ini) {
+    ini.WriteInteger(FIniSection, QStringLiteral("Height"), frameGeometry().height());
+    ini.WriteInteger(FIniSection, QStringLiteral("DirWidth"), PanelLeft->width());
+    ini.WriteInteger(FIniSection, QStringLiteral("FileWidth"), PanelRight->width());
+    ini.WriteBool(FIniSection, QStringLiteral("Fileview"), cbxFiles->isChecked());
 }

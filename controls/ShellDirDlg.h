@@ -42,7 +42,7 @@ protected:
     void SetPlaceRoot(const QString& root) override;
     QComboBox* HistoryBox() const override;
     void ReadIniState(const TIniFile& ini) override;
-    void WriteIniState() override;
+    void WriteIniState(TIniFile& ini) override;
     bool AcceptIni(const QString& IniName, const QString& Section) const override;
 
 private:

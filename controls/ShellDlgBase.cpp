@@ -12,6 +12,7 @@
 #include "controls/ModalSeam.h"
 #include "controls/ShellDeps.h"
 #include "controls/ShellRoots.h"
+#include "platform/IniFile.h"
 
 namespace {
 constexpr int HistoryKeys = 15;
@@ -124,14 +125,15 @@ void TShellDialogBase::LoadFromIni(const QString& IniName, const QString& Sectio
 
 void TShellDialogBase::SaveToIni() {
     if (FIniName.isEmpty() || FIniSection.isEmpty()) return;
-    EraseIniSection(FIniName, FIniSection);
+    TIniFile ini(FIniName);
+    ini.EraseSection(FIniSection);
     const QComboBox* box = HistoryBox();
     for (int i = 0; i < box->count(); ++i)
-        WriteIniString(FIniName, FIniSection, HistoryKey(i), box->itemText(i));
-    WriteIniInteger(FIniName, FIniSection, QStringLiteral("Top"), y());
-    WriteIniInteger(FIniName, FIniSection, QStringLiteral("Left"), x());
-    WriteIniState();
-    FlushIni(FIniName);
+        ini.WriteString(FIniSection, HistoryKey(i), box->itemText(i));
+    ini.WriteInteger(FIniSection, QStringLiteral("Top"), y());
+    ini.WriteInteger(FIniSection, QStringLiteral("Left"), x());
+    WriteIniState(ini);
+    ini.UpdateFile();
 }
 
 void TShellDialogBase::ResetPosition() {

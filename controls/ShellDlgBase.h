@@ -44,7 +44,7 @@ protected:
     virtual QComboBox* HistoryBox() const = 0;
     // Dialog specific keys and sizes; history and position are handled here.
     virtual void ReadIniState(const TIniFile& ini) = 0;
-    virtual void WriteIniState() = 0;
+    virtual void WriteIniState(TIniFile& ini) = 0;
     // Whether LoadFromIni takes the names (the folder chooser needs an existing file).
     virtual bool AcceptIni(const QString& IniName, const QString& Section) const = 0;
     void CentreOnScreen();

@@ -17,6 +17,7 @@
 #include "controls/ShellDeps.h"
 #include "controls/ShellList.h"
 #include "controls/ShellRoots.h"
+#include "platform/IniFile.h"
 
 TShellFileDialog::TShellFileDialog(QWidget* parent) : TShellDialogBase(parent) {
     setObjectName(QStringLiteral("ShellFileDialog"));
@@ -245,7 +246,7 @@ void TShellFileDialog::ReadIniState(const TIniFile& ini) {
     resize(w, h);
 }
 
-void TShellFileDialog::WriteIniState() {
-    WriteIniInteger(FIniName, FIniSection, QStringLiteral("Width"), width());
-    WriteIniInteger(FIniName, FIniSection, QStringLiteral("Height"), height());
+void TShellFileDialog::WriteIniState(TIniFile& ini) {
+    ini.WriteInteger(FIniSection, QStringLiteral("Width"), width());
+    ini.WriteInteger(FIniSection, QStringLiteral("Height"), height());
 }

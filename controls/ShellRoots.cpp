@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "controls/ShellDeps.h"
+#include "platform/SpecialFolders.h"
 
 namespace ShellRoots {
 
@@ -20,7 +21,7 @@ QString FolderOf(const QString& root) {
         const QString d = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         return QFileInfo(d).isDir() ? d : QDir::homePath();
     }
-    if (root == Personal) return Clean(GetSpecialFolder(5));
+    if (root == Personal) return Clean(SpecialFolderPath(CSIDL_PERSONAL));
     if (root == MyComputer) return QStringLiteral("/");
     if (root == Network) return NetworkFolder();
     return Clean(root);
@@ -54,7 +55,7 @@ QString ParentOf(const QString& path) {
 TStart StartFolder(const QString& given, const QString& home) {
     const QString d = given.isEmpty() ? home : given;
     if (d.isEmpty() || !QFileInfo(d).isDir()) {
-        const QString docs = GetSpecialFolder(5);
+        const QString docs = SpecialFolderPath(CSIDL_PERSONAL);
         if (!docs.isEmpty()) return {Clean(docs), Personal};
         return {QDir::currentPath(), MyComputer};
     }
