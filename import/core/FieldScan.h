@@ -96,7 +96,7 @@ TView<Ch> NextQuotedField(TView<Ch>& s, Ch delim, Ch quote, std::basic_string<Ch
     return f; // no closing quote: the field as it stands, quote included
 }
 
-// Strict whole number: optional sign, "$" or "0x" for hexadecimal, 32 bits.
+// Strict whole number: optional sign, "$", "x" or "0x" for hexadecimal, 32 bits.
 template <class Ch> bool StrToIntView(TView<Ch> t, int32_t& v) {
     size_t i = 0;
     bool neg = false;
@@ -109,6 +109,9 @@ template <class Ch> bool StrToIntView(TView<Ch> t, int32_t& v) {
                (t[i + 1] == Ch('x') || t[i + 1] == Ch('X'))) {
         hex = true;
         i += 2;
+    } else if (i < t.size() && (t[i] == Ch('x') || t[i] == Ch('X'))) {
+        hex = true; // as the platform's integer conversion has it
+        ++i;
     }
     if (i >= t.size()) return false;
     uint64_t acc = 0;

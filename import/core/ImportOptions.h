@@ -1,16 +1,9 @@
 #pragma once
 // How a delimited text file is read: the values the import options window edits and the
 // text import receives.
+#include "app/core/DatColumns.h"
+
 #include <QChar>
-#include <array>
-#include <cstdint>
-
-// The four values a line can carry: time stamp, sensor address, energy (or consumption) and
-// peak power (or meter reading).
-enum TDatColumns { dcTime, dcAdr, dcEnergy, dcPeakPower };
-
-// Column number (from 1) of each value; 0 means the file has no such column.
-using TDatColOrder = std::array<int32_t, 4>;
 
 struct TImportOptions {
     QChar Delim = QLatin1Char('\t'); // column separator
@@ -18,5 +11,5 @@ struct TImportOptions {
     QChar Dec = QLatin1Char('.');    // decimal separator of the numbers in the file
     int FLine = 1;                   // first line read, counted from 1
     int TmKorr = 0;                  // hours added to every time read
-    TDatColOrder Cols{1, 2, 3, 4};
+    TDatColOrder Cols = DefaultColOrder();
 };

@@ -2,6 +2,7 @@
 
 #include "import/core/FieldScan.h"
 #include "import/core/TextLines.h"
+#include "platform/DateFormat.h"
 
 #include <cmath>
 
@@ -217,18 +218,10 @@ QString ReadErrorText(const QString& fileName, const QString& reason) {
     return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden:\n%2").arg(fileName, reason);
 }
 
-namespace {
-// Short date and long time of the locale settings.
-QString DateTimeText(TDateTime t) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeDateTime(t, y, mo, d, h, mi, s, ms);
-    return QString::asprintf("%02d.%02d.%04d %02d:%02d:%02d", d, mo, y, h, mi, s);
-}
-} // namespace
-
 QString MoveDisplayQuestion(TDateTime first, TDateTime last) {
     return QStringLiteral("Die Importdatei enthält Daten für den Zeitraum\nvon ") +
-           DateTimeText(first) + QStringLiteral(" bis ") + DateTimeText(last) +
+           DateToStr(first) + QLatin1Char(' ') + TimeToStr(first) + QStringLiteral(" bis ") +
+           DateToStr(last) + QLatin1Char(' ') + TimeToStr(last) +
            QStringLiteral(".\nSollen die Anzeige angepasst und vorhandene Daten überschrieben "
                           "werden?");
 }

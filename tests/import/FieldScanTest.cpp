@@ -86,6 +86,7 @@ TEST(FieldScan, ScanWordCutsAtDelimiter) {
         {" 12 ", '\0', true, 12, ""},
         {"$1F", '\0', true, 31, ""},
         {"0x1f", '\0', true, 31, ""},
+        {"x1F", '\0', true, 31, ""},
         {"-1", '\0', true, 65535, ""}, // kept in 16 bits
         {"65537", '\0', true, 1, ""},
         {"12a", '\0', false, 0, ""},

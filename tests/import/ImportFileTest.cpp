@@ -140,6 +140,11 @@ TEST(ImportFile, FileStartingInAnotherMonth) {
         ASSERT_EQ(run.asked.size(), 1u);
         EXPECT_NEAR(run.asked[0].first, EncodeDateTime(2024, 2, 29, 23, 30), 1e-9);
         EXPECT_NEAR(run.asked[0].second, Mar(1, 0, 15), 1e-9);
+        EXPECT_EQ(
+            MoveDisplayQuestion(run.asked[0].first, run.asked[0].second),
+            QString::fromUtf8("Die Importdatei enthält Daten für den Zeitraum\nvon "
+                              "29.02.2024 23:30:00 bis 01.03.2024 00:15:00.\nSollen die "
+                              "Anzeige angepasst und vorhandene Daten überschrieben werden?"));
         const std::vector<TDateTime> want =
             yes ? std::vector<TDateTime>{EncodeDateTime(2024, 2, 29, 23, 0),
                                          EncodeDateTime(2024, 2, 29, 23, 30),
