@@ -57,6 +57,10 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
 }
 
 TfrmMain::~TfrmMain() {
+    // The controls outlive this class's part of the object and still signal (focus leaves
+    // the pickers while the window goes away): their handlers must not run any more.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     FormDestroy();
 }
 
