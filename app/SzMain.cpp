@@ -48,13 +48,18 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
     setCentralWidget(client);
     resize(786, 501 + menuBar()->sizeHint().height());
     ConnectControls();
+    FormCreate();
+    // The reusable dialogs follow the window, in this order: import options, database import,
+    // progress window, file and folder chooser, export options.
     SetupImport();
     SetupMdb();
-    SetupExport();
+    SetupProgress();
     SetupPath();
+    SetupExport();
     InstallEnterKey();
-    FormCreate();
 }
+
+void TfrmMain::SetupProgress() {}
 
 TfrmMain::~TfrmMain() {
     // The controls outlive this class's part of the object and still signal (focus leaves

@@ -152,6 +152,7 @@ public:
     TDisplayMode dm = dmStrom;
 
     void SetDisplayMode();
+    void SetupProgress();
     // Appends one month file to Data (with the progress window when ShowProgress is set).
     bool LoadDataFile(const QString& FileName, TDataArray& Data, bool ShowProgress);
     bool LoadMonth(bool Force, TDateTime Date);
@@ -185,8 +186,10 @@ public:
     void btnFixClick();
 
     // ======================= textimport: text import (SzMainImport.cpp) ===================
-    // Each area's Setup runs once at construction (after the layout): it connects its own
-    // controls, and keeps its commands disabled until the area is built.
+    // Each area's Setup runs once at construction, after FormCreate: it makes the area's
+    // reusable dialog, connects its own controls, and keeps its commands disabled until the
+    // area is built. The order is that of the dialogs: import, database import, progress
+    // window, choosers, export.
     void SetupImport();
     void btnImportClick();
 

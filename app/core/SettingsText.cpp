@@ -22,8 +22,25 @@ struct Fields {
     bool twoDigitYear = false;
 };
 
-// Walks Pattern (the program's date syntax, numeric specifiers only) along Text.
-bool Match(const QString& pattern, const QString& text, int& pos, Fields& f) {
+// The longest of the names that Text continues with at pos (case ignored).
+template <std::size_t N>
+bool MatchName(const std::array<QString, N>& names, const QString& text, int& pos, int& index) {
+    int best = -1;
+    for (int k = 0; k < int(N); ++k) {
+        const QString& n = names[k];
+        if (!n.isEmpty() && QStringView(text).mid(pos).startsWith(n, Qt::CaseInsensitive) &&
+            (best < 0 || n.size() > names[best].size()))
+            best = k;
+    }
+    if (best < 0) return false;
+    index = best;
+    pos += int(names[best].size());
+    return true;
+}
+
+// Walks Pattern (the program's date syntax) along Text.
+bool Match(const QString& pattern, const QString& text, int& pos, Fields& f,
+           const TFormatSettings& fs) {
     QChar last;
     int i = 0;
     while (i < pattern.size()) {
@@ -39,11 +56,25 @@ bool Match(const QString& pattern, const QString& text, int& pos, Fields& f) {
             f.twoDigitYear = run <= 2;
             break;
         case 'M':
-            if (run > 2) return false; // month names are not written by this program's forms
+            if (run > 2) {
+                if (!MatchName(run == 3 ? fs.ShortMonthNames : fs.LongMonthNames, text, pos,
+                               f.month))
+                    return false;
+                ++f.month;
+                i += run;
+                continue;
+            }
             target = last == QLatin1Char('H') ? &f.min : &f.month;
             break;
         case 'D':
-            if (run > 2) return false;
+            if (run == 3 || run == 4) { // the weekday follows from the date
+                int dow = 0;
+                if (!MatchName(run == 3 ? fs.ShortDayNames : fs.LongDayNames, text, pos, dow))
+                    return false;
+                i += run;
+                continue;
+            }
+            if (run > 4) return false;
             target = &f.day;
             break;
         case 'H':
@@ -64,7 +95,12 @@ bool Match(const QString& pattern, const QString& text, int& pos, Fields& f) {
             i += run;
             continue;
         }
-        if (c.isLetter() && c.unicode() < 128) return false; // am/pm and the like
+        // A 12-hour clock is not written by the program's forms; other letters are literals.
+        if (c == QLatin1Char('A') &&
+            (QStringView(pattern).mid(i).startsWith(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
+             QStringView(pattern).mid(i).startsWith(QLatin1String("a/p"), Qt::CaseInsensitive) ||
+             QStringView(pattern).mid(i).startsWith(QLatin1String("ampm"), Qt::CaseInsensitive)))
+            return false;
         // A literal: the separators the form names stand for themselves here.
         for (int k = 0; k < run; ++k) {
             if (pos >= text.size() || text.at(pos) != pattern.at(i + k)) return false;
@@ -104,11 +140,11 @@ bool TryReadDateTime(const QString& Text, TDateTime& Value, const TFormatSetting
     const QString text = Text.trimmed();
     Fields f;
     int pos = 0;
-    if (!Match(fs.ShortDateFormat, text, pos, f)) return false;
+    if (!Match(fs.ShortDateFormat, text, pos, f, fs)) return false;
     if (pos < text.size()) {
         if (text.at(pos) != QLatin1Char(' ')) return false;
         ++pos;
-        if (!Match(fs.LongTimeFormat, text, pos, f)) return false;
+        if (!Match(fs.LongTimeFormat, text, pos, f, fs)) return false;
     }
     if (pos != text.size()) return false;
     if (f.twoDigitYear) f.year += f.year < 50 ? 2000 : 1900;
