@@ -1,0 +1,210 @@
+#include "ImportMdb.h"
+
+#include "controls/ModalSeam.h"
+#include "controls/MsgBoxes.h"
+#include "import/core/MdbImport.h"
+#include "platform/SpecialFolders.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList& MonthNames() {
+    static const QStringList names{
+        QStringLiteral("Januar"),  QStringLiteral("Februar"),  QStringLiteral("März"),
+        QStringLiteral("April"),   QStringLiteral("Mai"),      QStringLiteral("Juni"),
+        QStringLiteral("Juli"),    QStringLiteral("August"),   QStringLiteral("September"),
+        QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
+    return names;
+}
+
+QTableView* MakeGrid(QWidget* parent, const char* name, TMdbGridModel* model) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+} // namespace
+
+TImportMdbDialog::TImportMdbDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ImportMdbDialog"));
+    setWindowTitle(QStringLiteral("Importiere von EnergyProfessional (MS-Access)"));
+    BuildControls();
+    setFixedSize(447, 314);
+}
+
+void TImportMdbDialog::BuildControls() {
+    laHinweis = new QLabel(this);
+    laHinweis->setObjectName(QStringLiteral("laHinweis"));
+
+    edDbFileLabel = new QLabel(QStringLiteral("Mdb-Datei:"), this);
+    edDbFile = new QLineEdit(this);
+    edDbFile->setObjectName(QStringLiteral("edDbFile"));
+    edDbFile->setReadOnly(true); // a file is chosen with the button, never typed
+    edDbFileLabel->setBuddy(edDbFile);
+    btnSelectMdb = new QToolButton(this);
+    btnSelectMdb->setObjectName(QStringLiteral("btnSelectMdb"));
+    btnSelectMdb->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    btnSelectMdb->setToolTip(QStringLiteral("Datenbank mit Importdaten auswählen"));
+
+    DataSource2 = new TMdbGridModel({QStringLiteral("Nr."), QStringLiteral("Sensorname")},
+                                    SensorNamesFields(), this);
+    DataSource1 = new TMdbGridModel(
+        {QStringLiteral("Zeit"), QStringLiteral("Datenwert"), QStringLiteral("Maximum")},
+        SensorDataFields(), this);
+    DBGridSensor = MakeGrid(this, "DBGridSensor", DataSource2);
+    DBGridData = MakeGrid(this, "DBGridData", DataSource1);
+    btSelectSensor = new QPushButton(QStringLiteral("Sensordaten anzeigen"), this);
+    btSelectSensor->setObjectName(QStringLiteral("btSelectSensor"));
+    btSelectSensor->setAutoDefault(false);
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setAutoDefault(false);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(edDbFileLabel);
+    fileRow->addWidget(edDbFile, 1);
+    fileRow->addWidget(btnSelectMdb);
+    auto* left = new QVBoxLayout;
+    left->addWidget(DBGridSensor, 1);
+    left->addWidget(btSelectSensor);
+    auto* grids = new QHBoxLayout;
+    grids->addLayout(left, 2);
+    grids->addWidget(DBGridData, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(laHinweis);
+    all->addLayout(fileRow);
+    all->addLayout(grids, 1);
+    all->addLayout(buttons);
+
+    connect(btnSelectMdb, &QToolButton::clicked, this, &TImportMdbDialog::btnSelectMdbClick);
+    connect(btSelectSensor, &QPushButton::clicked, this, &TImportMdbDialog::btSelectSensorClick);
+    connect(DBGridSensor, &QTableView::doubleClicked, this, &TImportMdbDialog::btSelectSensorClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TImportMdbDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &TImportMdbDialog::reject);
+}
+
+bool TImportMdbDialog::Execute(QString& MdbName, int Sensor, TDateTime ADT, TZArray& IData) {
+    if (QFileInfo(MdbName).isFile()) {
+        // A file that cannot be read is reported; the window still opens so that another
+        // file can be picked.
+        OpenDatabase(MdbName);
+    } else if (!SelectDatabase()) {
+        return false;
+    }
+    DataSource1->Clear();
+    FIData.clear();
+    FSensor = uint16_t(Sensor);
+    FDT = ADT;
+    laHinweis->setText(QStringLiteral("Importiere Daten für Sensor %1, %2 %3")
+                           .arg(unsigned(FSensor))
+                           .arg(MonthNames()[MonthOf(ADT) - 1])
+                           .arg(unsigned(YearOf(ADT))));
+    if (ModalSeam::Exec(this) != QDialog::Accepted) return false;
+    MdbName = edDbFile->text();
+    IData = FIData;
+    return true;
+}
+
+bool TImportMdbDialog::OpenDatabase(const QString& Name) {
+    edDbFile->setText(Name);
+    DataSource1->Clear();
+    DataSource2->Clear();
+    const TMdbResult r = MdbReadTable(Name, SensorNamesTableName(), SensorNamesFields());
+    if (!r.Ok) {
+        ErrorDialog(r.Error);
+        return false;
+    }
+    DataSource2->SetRows(r.Table);
+    if (DataSource2->rowCount() > 0) DBGridSensor->selectRow(0);
+    return true;
+}
+
+bool TImportMdbDialog::SelectDatabase() {
+    QFileDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("OpenDialog"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters({QStringLiteral("MS-Access (*.mdb)"), QStringLiteral("alle (*)")});
+    dlg.setDefaultSuffix(QStringLiteral("mdb"));
+    dlg.setSizeGripEnabled(true);
+    const QString shown = edDbFile->text();
+    dlg.setDirectory(shown.isEmpty() ? SpecialFolderPath(CSIDL_PERSONAL)
+                                     : QFileInfo(shown).absolutePath());
+    if (ModalSeam::Exec(&dlg) != QDialog::Accepted) return false;
+    const QStringList files = dlg.selectedFiles();
+    if (files.isEmpty() || !QFileInfo(files.first()).isFile()) return false;
+    OpenDatabase(files.first());
+    return true;
+}
+
+void TImportMdbDialog::btnSelectMdbClick() {
+    SelectDatabase();
+}
+
+void TImportMdbDialog::btSelectSensorClick() {
+    DataSource1->Clear();
+    const QModelIndex current = DBGridSensor->currentIndex();
+    if (!DataSource2->IsOpen() || !current.isValid()) {
+        ErrorDialog(QStringLiteral("Kein Sensor ausgewählt!"));
+        return;
+    }
+    const TMdbTable& sensors = DataSource2->Rows();
+    const int col = sensors.ColumnIndex(SensorNamesFields()[0]);
+    const TMdbValue& v = sensors.At(current.row(), col);
+    uint16_t number = 0;
+    // The number names the table to open: only a whole number from 1 to 65535 is taken.
+    if (!SensorNumberOf(v, number)) {
+        ErrorDialog(QStringLiteral("Ungültige Sensornummer \"%1\" in der Datenbank %2.")
+                        .arg(TMdbGridModel::Text(v), edDbFile->text()));
+        return;
+    }
+    const TMdbResult r =
+        MdbReadTable(edDbFile->text(), SensorTableName(number), SensorDataFields());
+    if (!r.Ok) {
+        ErrorDialog(r.Error);
+        return;
+    }
+    DataSource1->SetRows(r.Table);
+}
+
+bool TImportMdbDialog::FormCloseQuery() {
+    if (!DataSource1->IsOpen()) {
+        ErrorDialog(QStringLiteral("Kein Sensor ausgewählt!"));
+        return false;
+    }
+    FIData = CollectMdbReadings(DataSource1->Rows(), FSensor, FDT);
+    if (FIData.empty()) {
+        ErrorDialog(QStringLiteral("Keine passenden Daten gefunden!"));
+        return false;
+    }
+    return true;
+}
+
+void TImportMdbDialog::accept() {
+    if (FormCloseQuery()) QDialog::accept();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The window that picks an EnergyProfessional database, one of its sensors, shows that
+// sensor's rows, and on OK collects the rows of the month to import as readings.
+#include "app/core/Records.h"
+#include "import/MdbGridModel.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class QFileDialog;
+
+class TImportMdbDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TImportMdbDialog(QWidget* parent = nullptr);
+
+    // True on OK with IData holding at least one reading and MdbName the file shown; false on
+    // cancel or when no database was chosen. Nothing is changed on false.
+    bool Execute(QString& MdbName, int Sensor, TDateTime ADT, TZArray& IData);
+    // Shows the name, reads the sensor list; false (after the error box) when it cannot.
+    bool OpenDatabase(const QString& Name);
+    // Lets the user pick a file and opens it; false when the user cancels.
+    bool SelectDatabase();
+
+    void btnSelectMdbClick();
+    void btSelectSensorClick();
+    // OK: refused while no sensor is shown or no row falls in the month.
+    bool FormCloseQuery();
+
+    TZArray FIData;
+    uint16_t FSensor = 0;
+    TDateTime FDT = 0;
+
+    QLabel* laHinweis = nullptr;
+    QLabel* edDbFileLabel = nullptr;
+    QLineEdit* edDbFile = nullptr;
+    QToolButton* btnSelectMdb = nullptr;
+    QTableView* DBGridSensor = nullptr;
+    QPushButton* btSelectSensor = nullptr;
+    QTableView* DBGridData = nullptr;
+    QPushButton *OKBtn = nullptr, *CancelBtn = nullptr;
+    TMdbGridModel* DataSource2 = nullptr; // sensors
+    TMdbGridModel* DataSource1 = nullptr; // rows of the chosen sensor
+
+    void accept() override;
+
+private:
+    void BuildControls();
+};
