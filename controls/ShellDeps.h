@@ -1,5 +1,5 @@
 #pragma once
-// Temporary stand-ins for helpers that other areas deliver; replaced by their headers.
+// Helpers the shell dialogs share.
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -8,8 +8,5 @@
 #include "controls/MsgBoxes.h"
 #include "controls/SelectDlg.h"
 
-QString AddPathDelim(const QString& Path);
-void DeleteTree(const QString& Base, const QString& Sub, bool DeleteRoot, int& Folders, int& Files,
-                int& Errors);
-bool DeleteDirectory(const QString& Folder, bool DeleteRoot);
-int CountFiles(const QString& Folder, bool Recurse, const QString& Mask);
+#include "util/FileUtils.h"
+#include "util/WinShell.h"
