@@ -20,3 +20,15 @@ class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// Integer errors; the range errors of the numeric fields derive from it.
+class EIntError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// An operation that the object's state does not allow.
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};

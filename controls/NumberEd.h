@@ -1,0 +1,111 @@
+#pragma once
+// Edit fields that hold a number instead of free text: integers in four radixes and floats in
+// the number formats of the program, each with a bounded variant, and an up/down button.
+#include "platform/Exceptions.h"
+
+#include <QLineEdit>
+#include <cstdint>
+
+enum TNumMode { nmDecimal, nmHex, nmOctal, nmBin, nmZeroDec };
+
+// Range errors of the fields, shown by the standard exception display.
+class EUserRangeError : public EIntError {
+public:
+    EUserRangeError(std::int64_t Min, std::int64_t Max, TNumMode Mode);
+};
+
+// The common edit behaviour: a key filter, a step operation, and the hooks that run on key
+// release and on leaving the field before the signals KeyUp and Exit.
+class TCustomNumEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TCustomNumEdit(QWidget* parent = nullptr);
+
+    virtual bool IsValidChar(QChar Key);
+    virtual void IncrementValue(int Delta);
+
+Q_SIGNALS:
+    // After the value followed the text on a key release.
+    void KeyUp(int key);
+    // After the field was left and its text formatted anew (not after a refused exit).
+    void Exit();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    virtual void DoKeyUp() {}
+    virtual void DoExit() { Q_EMIT Exit(); }
+    // A bound is violated on leaving: sound, focus back; the caller then raises.
+    void RefuseExit();
+};
+
+class TNumberEdit : public TCustomNumEdit {
+    Q_OBJECT
+public:
+    explicit TNumberEdit(QWidget* parent = nullptr);
+
+    std::int64_t Value() const { return FValue; }
+    virtual void SetValue(std::int64_t V);
+    // Reads the text; a part that fails counts as 0 and sets CheckError.
+    std::int64_t TextToValue();
+    bool CheckError() const { return FConvertError; }
+
+    TNumMode NumMode() const { return FNumMode; }
+    void SetNumMode(TNumMode M);
+    int Bits() const { return FBits; }
+    void SetBits(int B); // 0 stores 32
+    int Digits() const { return FDigits; }
+    void SetDigits(int D);
+    int GroupDigits() const { return FGroupDigits; }
+    void SetGroupDigits(int G);
+    bool Prefix() const { return FPrefix; }
+    void SetPrefix(bool P);
+    bool Bytes() const { return FBytes; }
+    void SetBytes(bool B);
+
+    bool IsValidChar(QChar Key) override;
+    void IncrementValue(int Delta) override;
+
+protected:
+    void DoKeyUp() override;
+    void DoExit() override;
+    QString FormatPart(int Width, std::int64_t V) const;
+
+    std::int64_t FValue = 0;
+    int FBits = 32;
+    int FDigits = 0;
+    int FGroupDigits = 0;
+    bool FConvertError = false;
+    bool FPrefix = true;
+    bool FBytes = false;
+    TNumMode FInpNumMd = nmDecimal;
+    TNumMode FNumMode = nmDecimal;
+};
+
+// MinValue = MaxValue means no range at all.
+class TRangeEdit : public TNumberEdit {
+    Q_OBJECT
+public:
+    explicit TRangeEdit(QWidget* parent = nullptr);
+
+    void SetValue(std::int64_t V) override;
+    bool CheckRange(std::int64_t V);
+
+    std::int64_t MinValue() const { return FMinValue; }
+    void SetMinValue(std::int64_t V);
+    std::int64_t MaxValue() const { return FMaxValue; }
+    void SetMaxValue(std::int64_t V);
+    bool RangeCheck() const { return FRangeCheck; }
+    void SetRangeCheck(bool On) { FRangeCheck = On; }
+    bool RangeError() const { return FRangeError; }
+
+protected:
+    void DoExit() override;
+
+private:
+    std::int64_t FMinValue = 0;
+    std::int64_t FMaxValue = 100;
+    bool FRangeError = false;
+    bool FRangeCheck = true;
+};
