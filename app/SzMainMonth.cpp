@@ -1,6 +1,7 @@
 // The window side of loading a month: caption and progress.
 #include "app/SzMain.h"
 #include "platform/DateFormat.h"
+#include "util/FileUtils.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,10 +13,6 @@ QString MonthFileName(int sensor, TDateTime date) {
     return QStringLiteral("EM%1-%2.dat")
         .arg(sensor, 2, 10, QLatin1Char('0'))
         .arg(FormatDateTime(QStringLiteral("yyyymm"), date));
-}
-
-QString WithDelim(const QString& path) {
-    return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
 } // namespace
@@ -34,12 +31,12 @@ bool TfrmMain::LoadDataFile(const QString& FileName, TDataArray& Data, bool Show
 }
 
 bool TfrmMain::LoadMonth(bool Force, TDateTime Date) {
-    const QString name = WithDelim(DataPath) + MonthFileName(Sensor(), Date);
+    const QString name = AddPathDelim(DataPath) + MonthFileName(Sensor(), Date);
     if (!Force && name == DataName) return false;
     DataName = name;
     MonStart = StartOfTheMonth(Date);
     setWindowTitle(QStringLiteral("Strovia [") + DataName + QLatin1Char(']'));
-    const QString next = WithDelim(DataPath) + MonthFileName(Sensor(), IncMonth(Date, 1));
+    const QString next = AddPathDelim(DataPath) + MonthFileName(Sensor(), IncMonth(Date, 1));
     ClearTable();
     MData.clear();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -4,7 +4,8 @@
 #include "controls/MsgBoxes.h"
 #include "platform/DateFormat.h"
 #include "platform/IniFile.h"
-#include "platform/SpecialFolders.h"
+#include "util/FileUtils.h"
+#include "util/WinShell.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -14,10 +15,6 @@
 #include <QTimeEdit>
 
 namespace {
-
-QString WithDelim(const QString& path) {
-    return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
 
 bool ForceFolder(const QString& path) {
     return !path.isEmpty() && QDir().mkpath(path);
@@ -41,26 +38,25 @@ TDateTime ReadDateTime(const TIniFile& ini, const QString& key, TDateTime def) {
 
 void TfrmMain::FormCreate() {
     const QFileInfo prg(FStart.ProgramFile);
-    PrgName = prg.completeBaseName();
-    PrgPath = WithDelim(prg.absolutePath());
-    const QString documents = SpecialFolderPath(CSIDL_PERSONAL);
-    DataPath = WithDelim(documents) + QStringLiteral("Strovia");
+    PrgName = DeleteExt(prg.fileName());
+    PrgPath = AddPathDelim(prg.absolutePath());
+    const QString documents = GetSpecialFolder(5);
+    DataPath = AddPathDelim(documents) + QStringLiteral("Strovia");
 
-    QString iniFolder = SpecialFolderPath(CSIDL_APPDATA);
+    QString iniFolder = GetSpecialFolder(26);
     if (!iniFolder.isEmpty()) {
-        iniFolder = WithDelim(iniFolder) + QStringLiteral("Tarnwick");
+        iniFolder = AddPathDelim(iniFolder) + QStringLiteral("Tarnwick");
         if (!ForceFolder(iniFolder)) iniFolder.clear();
     }
     if (iniFolder.isEmpty()) iniFolder = PrgPath;
-    IniName = WithDelim(iniFolder) + PrgName + QStringLiteral(".ini");
+    IniName = MakeFilename(iniFolder, PrgName, QStringLiteral("ini"));
 
     ReadSettings();
 
     QString cmdFile;
     if (!FStart.Arguments.isEmpty()) {
         cmdFile = FStart.Arguments.first();
-        if (!QDir::isAbsolutePath(cmdFile))
-            cmdFile = QDir::cleanPath(QDir(DataPath).absoluteFilePath(cmdFile));
+        if (!IsAbsolutePath(cmdFile)) cmdFile = ExpandPath(DataPath, cmdFile);
         if (!QFileInfo(cmdFile).isFile()) {
             ErrorDialog(QStringLiteral("Datei nicht gefunden: ") + cmdFile);
             cmdFile.clear();
