@@ -44,6 +44,7 @@ class TPaintBox;
 class THelpWindow;
 class TShellDirDialog;
 class TShellFileDialog;
+class TImportDialog;
 
 // Where the program lives and what it was started with; tests pass their own.
 struct TStartInfo {
@@ -192,6 +193,11 @@ public:
     // window, choosers, export.
     void SetupImport();
     void btnImportClick();
+    // Reads the file's readings of the displayed month and sensor into MData and the month
+    // file; true when readings were imported (the questions go through the message boxes).
+    bool ImportFile(const QString& FileName, QChar Delim, QChar Quote, QChar Dec, int FLine,
+                    int TmKorr, const TDatColOrder& Cols);
+    TImportDialog* ImportDialog = nullptr; // made once, reused for every import
 
     // ======================= mdb: EnergyProfessional import (SzMainMdb.cpp) ===============
     void SetupMdb();

@@ -1,12 +1,132 @@
 // Text import from SLK, CSV and other delimited files.
 #include "app/SzMain.h"
 
-#include <QAction>
-#include <QPushButton>
+#include "controls/MsgBoxes.h"
+#include "controls/ShellFileDlg.h"
+#include "import/ImportDlg.h"
+#include "import/core/TextImport.h"
+#include "platform/SpecialFolders.h"
 
-void TfrmMain::SetupImport() {
-    btnImport->setEnabled(false);
-    itmCsv->setEnabled(false);
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "app/PaintBox.h"
+
+namespace {
+
+const char* const ImportFilter = "EM1000-Daten|*.slk|CSV-Dateien|*.csv|Text-Dateien|*.txt|alle|*.*";
+
+// The month file: its header and the month's readings of the selected month. Written whole
+// or not at all, so a failed write leaves the old file.
+bool WriteMonthFile(const QString& name, const TDataArray& data, int len, int month,
+                    QString& error) {
+    QSaveFile f(name);
+    if (!f.open(QIODevice::WriteOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    QByteArray bytes("EM1000 DATA FILE");
+    for (int i = 0; i < len && i < int(data.size()); ++i) {
+        const TZData& z = data[size_t(i)].Data;
+        if (MonthOf(z.Zeit) == month) bytes.append(reinterpret_cast<const char*>(&z), sizeof z);
+    }
+    if (f.write(bytes) != bytes.size() || !f.commit()) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
 }
 
-void TfrmMain::btnImportClick() {}
+} // namespace
+
+void TfrmMain::SetupImport() {
+    ImportDialog = new TImportDialog(this); // the button and F5 are wired with the window
+}
+
+void TfrmMain::btnImportClick() {
+    QString name;
+    QString dir = SpecialFolderPath(CSIDL_PERSONAL);
+    if (!ImpName.isEmpty()) {
+        dir = QFileInfo(ImpName).absolutePath();
+        name = ImpName;
+    }
+    const QString title = QString::fromUtf8("Import-Datei für Sensor %1, %2 %3 auswählen")
+                              .arg(Sensor())
+                              .arg(cbxMonth->currentText())
+                              .arg(edtYear->value());
+    if (!ShellFileDialog->Execute(title, QLatin1String(ImportFilter), dir, QString(), 0, name))
+        return;
+    if (!QFileInfo(name).isFile()) {
+        ErrorDialog(QString(), QStringLiteral("Datei nicht gefunden: ") + name);
+        return;
+    }
+    const bool slk =
+        QFileInfo(name).suffix().compare(QLatin1String("slk"), Qt::CaseInsensitive) == 0;
+    int fline = FirstLine;
+    TDatColOrder cols = Columns;
+    if (slk) { // the device software's export
+        ColSep = QLatin1Char('\t');
+        QuoteChar = QChar(0);
+        DecSep = QLatin1Char('.');
+        fline = 4;
+        cols = DefaultColOrder();
+    }
+    int tmKorr = 0;
+    if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return;
+    if (!slk) {
+        FirstLine = fline;
+        Columns = cols;
+    }
+    ImportFile(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols);
+    PageControl->setCurrentIndex(0);
+}
+
+bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QChar Dec, int FLine,
+                          int TmKorr, const TDatColOrder& Cols) {
+    ImpName = FileName;
+    TImportOptions o;
+    o.Delim = Delim;
+    o.Quote = Quote;
+    o.Dec = Dec;
+    o.FLine = FLine;
+    o.TmKorr = TmKorr;
+    o.Cols = Cols;
+    TImportHost host;
+    host.Sensor = Sensor();
+    host.Mode = dm;
+    host.Now = Now();
+    host.DisplayStart = [this] { return ADt; };
+    host.AskMoveDisplay = [this](TDateTime first, TDateTime last) {
+        if (!ConfirmDialog(QString(), MoveDisplayQuestion(first, last))) return false;
+        SetStartDate(DateOf(first)); // shows the month of the file
+        return true;
+    };
+    const TImportResult r = ::ImportFile(FileName, o, host, MData, MLen);
+    switch (r.Status) {
+    case isReadError:
+        ErrorDialog(QString(), ReadErrorText(FileName, r.Error));
+        return false;
+    case isNoData:
+        ErrorDialog(QStringLiteral("Strovia"), QLatin1String(NoDataText));
+        return false;
+    case isDuplicate:
+        ErrorDialog(QStringLiteral("Strovia"), QLatin1String(DuplicateText));
+        return false;
+    case isImported:
+        break;
+    }
+    pbLeistung->update();
+    New = true;
+    QString error;
+    const bool saved = WriteMonthFile(DataName, MData, MLen, cbxMonth->currentIndex() + 1, error);
+    if (!saved)
+        ErrorDialog(QString(), QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden:\n%2")
+                                   .arg(DataName, error));
+    ShowMonth(true); // shows what the file holds now
+    return saved;
+}
