@@ -5,7 +5,8 @@
 #include "controls/ShellFileDlg.h"
 #include "import/ImportDlg.h"
 #include "import/core/TextImport.h"
-#include "platform/SpecialFolders.h"
+#include "util/FileUtils.h"
+#include "util/WinShell.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -50,7 +51,7 @@ void TfrmMain::SetupImport() {
 
 void TfrmMain::btnImportClick() {
     QString name;
-    QString dir = SpecialFolderPath(CSIDL_PERSONAL);
+    QString dir = GetSpecialFolder(5);
     if (!ImpName.isEmpty()) {
         dir = QFileInfo(ImpName).absolutePath();
         name = ImpName;
@@ -65,8 +66,7 @@ void TfrmMain::btnImportClick() {
         ErrorDialog(QString(), QStringLiteral("Datei nicht gefunden: ") + name);
         return;
     }
-    const bool slk =
-        QFileInfo(name).suffix().compare(QLatin1String("slk"), Qt::CaseInsensitive) == 0;
+    const bool slk = ExtractExt(name).compare(QLatin1String("slk"), Qt::CaseInsensitive) == 0;
     int fline = FirstLine;
     TDatColOrder cols = Columns;
     if (slk) { // the device software's export

@@ -4,6 +4,7 @@
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "import/core/TextLines.h"
+#include "util/FileUtils.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,7 +59,7 @@ bool TImportDialog::Execute(const QString& AFilename, QChar& Delim, QChar& Quote
                                    .arg(AFilename, error));
         return false;
     }
-    edFilename->setText(AFilename); // shortened for display below
+    edFilename->setText(ShortenPath(AFilename, 35));
     NDel = Delim;
     NQuote = Quote;
     edDelim->clear();

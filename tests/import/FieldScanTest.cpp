@@ -118,3 +118,26 @@ TEST(FieldScan, FieldsWithAndWithoutQuotes) {
     EXPECT_EQ(Fields("\"\";\"\";3", ';', '"'), (V{"", "", "3"}));
     EXPECT_EQ(Fields("  'a' ;b", ';', '\''), (V{"a", "b"}));
 }
+
+#include "util/NumberUtils.h"
+
+// The import cuts fields on views for speed; it must cut them as the shared field readers do.
+TEST(FieldScan, SameFieldsAsTheSharedReaders) {
+    const char* lines[] = {"a\t\tc",       "a;;c;",      "\"a;b\";c",   "\"x \"\"y\"\"\";2",
+                           "\"open;2",     "\"ab\"cd;2", "\"\";\"\";3", "  \t a ; b ",
+                           "\"a\" ;\"b\"", "\"\"\"\";x", ";",           "\"q"};
+    for (const char* line : lines)
+        for (QChar quote : {QChar(0), QChar(u'"')}) {
+            QString s = QString::fromLatin1(line), f;
+            std::vector<std::string> shared;
+            while (!s.isEmpty()) {
+                if (quote.unicode())
+                    NextQuotedField(s, QLatin1Char(';'), quote, f);
+                else
+                    NextField(s, QLatin1Char(';'), f);
+                shared.push_back(f.toStdString());
+            }
+            EXPECT_EQ(Fields(line, ';', char(quote.unicode())), shared)
+                << line << int(quote.unicode());
+        }
+}

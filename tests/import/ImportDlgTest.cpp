@@ -64,6 +64,8 @@ TEST_F(ImportDlgTest, OtherSeparatorOpensAsAndere) {
         EXPECT_TRUE(d.rbOtherQuote->isChecked());
         EXPECT_EQ(d.edQuote->text(), QStringLiteral("#"));
         EXPECT_EQ(d.edEn->text(), QStringLiteral("1.5"));
+        EXPECT_LE(d.edFilename->text().size(), 36); // the temporary folder is longer
+        EXPECT_TRUE(d.edFilename->text().endsWith(QStringLiteral("/daten.csv")));
         return ModalSeam::Click(&d, QStringLiteral("OKBtn"));
     }));
     EXPECT_EQ(s.delim, QLatin1Char('|'));
