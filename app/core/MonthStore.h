@@ -1,0 +1,68 @@
+#pragma once
+// Month data files: naming, reading, loading a month with the following one, writing.
+//
+// File layout: the 16 ASCII bytes "EM1000 DATA FILE", then 20-byte records (TZData, little
+// endian). A tail of fewer than 20 bytes after the last whole record is no reading: it is not
+// loaded (the records before it are), LoadDataFile reports its length, and the next save of
+// that month writes whole records only.
+#include "app/core/Records.h"
+
+#include <QString>
+#include <cstdint>
+
+struct TMonthState {
+    TDataArray MData; // the month's records, then those of the following month
+    int MLen = 0;     // records from the month's own file
+    QString DataName; // full path of the loaded month file; empty until the first load
+    QString DataPath; // the data folder
+    TDateTime MonStart = 0;
+    bool New = true; // set on every load; the table is rebuilt while it is set
+    TDisplayMode dm = dmStrom;
+};
+
+// What a month load shows on the window; every call may be left empty.
+class TMonthLoadObserver {
+public:
+    virtual ~TMonthLoadObserver() = default;
+    // A new month file is about to be read: caption (MonthCaption) and emptying the table.
+    virtual void MonthChanging(const QString& dataName) { (void)dataName; }
+    virtual void ProgressShow(const QString& title, const QString& text, int64_t max) {
+        (void)title, (void)text, (void)max;
+    }
+    // Only while the progress window is visible.
+    virtual void ProgressPosition(int64_t pos) { (void)pos; }
+    virtual void ProgressEnd() {}
+    virtual void ProgressClose() {}
+    // Pending window messages, once per load, so that the progress window paints.
+    virtual void ProcessMessages() {}
+};
+
+// "EM09-202403.dat": sensor with at least two digits, year and month of the date.
+QString GetDataFileName(int sensor, TDateTime date);
+// "Strovia [" + dataName + "]".
+QString MonthCaption(const QString& dataName);
+
+// Appends the records of one month file to Data. False, with Data unchanged, when the file is
+// missing, not a readable file or does not start with the header; true otherwise, also when it
+// holds no records. With an observer the progress advances by 20 per record read.
+bool LoadDataFile(const QString& fileName, TDataArray& data, TMonthLoadObserver* progress = nullptr,
+                  int* ignoredTailBytes = nullptr);
+
+// Loads the month of Date for Sensor into State.MData, followed by the next month's file,
+// unless Force is false and that month file is already the loaded one (false, nothing
+// changed). True when the month's own file was read. For gas and water every record's P
+// becomes the running meter reading from the first record's stored P.
+bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
+               TMonthLoadObserver* observer = nullptr);
+
+// Rewrites fileName from the first MLen records whose month is selectedMonth (1..12, any
+// year). The old file is replaced only when the new one is complete; on failure it stays and
+// error (when given) receives a German message.
+bool SaveDataFile(const TMonthState& state, const QString& fileName, int selectedMonth,
+                  QString* error = nullptr);
+
+// Size in bytes, 0 when the file does not exist (or is a folder).
+int64_t FileSizeOf(const QString& fileName);
+// Same calendar month of the same year.
+bool IsSameMonth(TDateTime a, TDateTime b);
+void SetDisplayMode(TMonthState& state, int sensor);

@@ -1,0 +1,277 @@
+#include "app/core/MonthStore.h"
+#include "tests/support/TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Header and two records, bytes worked out by hand:
+//   45352.0 = 1.0110001001010000b * 2^15 -> 0x40E6250000000000; 45352.25 -> 0x40E6250800000000
+//   1.5f = 0x3FC00000, 100.0f = 0x42C80000, 2.0f = 0x40000000, 7.0f = 0x40E00000
+const QByteArray kHeader = QByteArray::fromHex("454D31303030204441544120 46494C45");
+const QByteArray kRecord1 = QByteArray::fromHex("0000000000 25E640 0900 0F00 0000C03F 0000C842");
+const QByteArray kRecord2 = QByteArray::fromHex("0000000008 25E640 0900 6801 00000040 0000E040");
+
+TZData Rec(TDateTime zeit, float e, float p, uint16_t nr = 9, uint16_t iv = 15) {
+    TZData z;
+    z.Zeit = zeit;
+    z.Nr = nr;
+    z.Iv = iv;
+    z.E = e;
+    z.P = p;
+    return z;
+}
+
+QByteArray FileOf(std::initializer_list<TZData> records) {
+    QByteArray b = QByteArrayLiteral("EM1000 DATA FILE");
+    for (const TZData& r : records) b.append(reinterpret_cast<const char*>(&r), sizeof r);
+    return b;
+}
+
+// Records what the window would have been asked to show.
+struct Recorder : TMonthLoadObserver {
+    QStringList calls;
+    void MonthChanging(const QString& name) override {
+        calls << QStringLiteral("changing ") + name;
+    }
+    void ProgressShow(const QString& title, const QString& text, int64_t max) override {
+        calls << QStringLiteral("show %1|%2|%3").arg(title, text).arg(max);
+    }
+    void ProgressPosition(int64_t) override {}
+    void ProgressEnd() override { calls << QStringLiteral("end"); }
+    void ProgressClose() override { calls << QStringLiteral("close"); }
+    void ProcessMessages() override { calls << QStringLiteral("messages"); }
+};
+
+class MonthStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    TMonthState state;
+    void SetUp() override { state.DataPath = dir.path(); }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    void Month(int sensor, int year, int month, const QByteArray& bytes) {
+        testutil::WriteFile(Path(GetDataFileName(sensor, EncodeDate(year, month, 1))), bytes);
+    }
+};
+
+TEST_F(MonthStoreTest, ByteExactFileIsReadAndWrittenBackIdentically) {
+    ASSERT_EQ(kHeader, QByteArray("EM1000 DATA FILE"));
+    const QByteArray file = kHeader + kRecord1 + kRecord2;
+    Month(9, 2024, 3, file);
+    state.dm = dmStrom;
+    ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 3, 15), 9));
+    ASSERT_EQ(state.MLen, 2);
+    const TZData& a = state.MData[0].Data;
+    const TZData& b = state.MData[1].Data;
+    EXPECT_EQ(a.Zeit, EncodeDate(2024, 3, 1));
+    EXPECT_EQ(b.Zeit, EncodeDateTime(2024, 3, 1, 6, 0));
+    EXPECT_EQ(std::make_tuple(int(a.Nr), int(a.Iv), float(a.E), float(a.P)), std::make_tuple(9, 15, 1.5f, 100.0f));
+    EXPECT_EQ(std::make_tuple(int(b.Nr), int(b.Iv), float(b.E), float(b.P)), std::make_tuple(9, 360, 2.0f, 7.0f));
+    EXPECT_FALSE(state.MData[0].IsSelected);
+    EXPECT_EQ(state.DataName, Path(QStringLiteral("EM09-202403.dat")));
+    EXPECT_EQ(state.MonStart, EncodeDate(2024, 3, 1));
+
+    const QString copy = Path(QStringLiteral("copy.dat"));
+    QString error;
+    ASSERT_TRUE(SaveDataFile(state, copy, 3, &error)) << error.toStdString();
+    EXPECT_EQ(testutil::ReadFile(copy), file);
+}
+
+TEST_F(MonthStoreTest, BadFilesLeaveTheListUnchanged) {
+    TDataArray data(1);
+    data[0].Data.Nr = 42;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"short", QByteArray("EM1000 DATA FIL")},
+        {"lower case", QByteArray("EM1000 DATA FILe") + kRecord1},
+        {"other text", QByteArray("EM2000 DATA FILE") + kRecord1},
+        {"zero inside", QByteArray("EM1000 DATA\0FILE", 16) + kRecord1},
+    };
+    for (const auto& c : cases) {
+        const QString name = Path(QString::fromUtf8(c.what));
+        testutil::WriteFile(name, c.bytes);
+        EXPECT_FALSE(LoadDataFile(name, data)) << c.what;
+        ASSERT_EQ(data.size(), 1u) << c.what;
+    }
+    EXPECT_FALSE(LoadDataFile(Path(QStringLiteral("missing.dat")), data));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("EM01-202401.dat")));
+    EXPECT_FALSE(LoadDataFile(Path(QStringLiteral("EM01-202401.dat")), data));
+    if (geteuid() != 0) { // permissions do not stop root
+        const QString locked = Path(QStringLiteral("locked.dat"));
+        testutil::WriteFile(locked, kHeader + kRecord1);
+        QFile::setPermissions(locked, QFileDevice::Permissions());
+        EXPECT_FALSE(LoadDataFile(locked, data));
+    }
+    EXPECT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].Data.Nr, 42);
+
+    // Header only: true and no records.
+    testutil::WriteFile(Path(QStringLiteral("header.dat")), kHeader);
+    EXPECT_TRUE(LoadDataFile(Path(QStringLiteral("header.dat")), data));
+    EXPECT_EQ(data.size(), 1u);
+}
+
+TEST_F(MonthStoreTest, TrailingFragmentIsNoRecord) {
+    const QString name = Path(QStringLiteral("tail.dat"));
+    testutil::WriteFile(name, kHeader + kRecord1 + kRecord2.left(7));
+    TDataArray data;
+    int ignored = -1;
+    ASSERT_TRUE(LoadDataFile(name, data, nullptr, &ignored));
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].Data.P, 100.0f);
+    EXPECT_EQ(ignored, 7);
+}
+
+TEST_F(MonthStoreTest, SecondLoadWithoutForceChangesNothing) {
+    Month(9, 2024, 3, kHeader + kRecord1);
+    Recorder rec;
+    ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 3, 15), 9, &rec));
+    const int64_t size = 16 + 20;
+    EXPECT_EQ(
+        rec.calls,
+        (QStringList{QStringLiteral("changing ") + state.DataName,
+                     QStringLiteral("show Daten laden|Monat: 03.2024|%1").arg(size),
+                     QStringLiteral("messages"), QStringLiteral("end"), QStringLiteral("close")}));
+    state.New = false;
+    state.MData[0].IsSelected = true;
+    rec.calls.clear();
+    EXPECT_FALSE(LoadMonth(state, false, EncodeDate(2024, 3, 31), 9, &rec));
+    EXPECT_TRUE(rec.calls.isEmpty());
+    EXPECT_FALSE(state.New);
+    EXPECT_TRUE(state.MData[0].IsSelected);
+    EXPECT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 31), 9, &rec));
+    EXPECT_TRUE(state.New);
+    EXPECT_FALSE(state.MData[0].IsSelected);
+
+    // Neither file there: no progress window, still one round of messages.
+    rec.calls.clear();
+    EXPECT_FALSE(LoadMonth(state, false, EncodeDate(2030, 1, 1), 9, &rec));
+    EXPECT_EQ(rec.calls, (QStringList{QStringLiteral("changing ") + state.DataName,
+                                      QStringLiteral("messages")}));
+}
+
+TEST_F(MonthStoreTest, FollowingMonthIsAppended) {
+    const struct {
+        TDateTime date;
+        int nextYear, nextMonth;
+    } cases[] = {
+        {EncodeDate(2024, 12, 10), 2025, 1},
+        {EncodeDate(2024, 1, 31), 2024, 2},
+    };
+    for (const auto& c : cases) {
+        int y, m, d;
+        DecodeDate(c.date, y, m, d);
+        Month(5, y, m, FileOf({Rec(c.date, 1, 1, 5)}));
+        Month(5, c.nextYear, c.nextMonth,
+              FileOf({Rec(EncodeDate(c.nextYear, c.nextMonth, 1), 2, 2, 5),
+                      Rec(EncodeDate(c.nextYear, c.nextMonth, 2), 3, 3, 5)}));
+        ASSERT_TRUE(LoadMonth(state, true, c.date, 5)) << y << "-" << m;
+        EXPECT_EQ(state.MLen, 1);
+        ASSERT_EQ(state.MData.size(), 3u);
+        EXPECT_EQ(MonthOf(state.MData[2].Data.Zeit), c.nextMonth);
+    }
+    // A missing month with an existing next month: nothing of its own, the next one's records.
+    Month(5, 2023, 7, FileOf({Rec(EncodeDate(2023, 7, 1), 2, 2, 5)}));
+    EXPECT_FALSE(LoadMonth(state, false, EncodeDate(2023, 6, 5), 5));
+    EXPECT_EQ(state.MLen, 0);
+    EXPECT_EQ(state.MData.size(), 1u);
+}
+
+TEST_F(MonthStoreTest, GasAndWaterGetTheRunningMeterReading) {
+    Month(12, 2024, 3,
+          FileOf({Rec(EncodeDate(2024, 3, 1), 1.5f, 100), Rec(EncodeDate(2024, 3, 2), 2.0f, 7),
+                  Rec(EncodeDate(2024, 3, 3), 0.5f, 9)}));
+    Month(12, 2024, 4, FileOf({Rec(EncodeDate(2024, 4, 1), 1, 55)}));
+    const struct {
+        TDisplayMode dm;
+        float p1, p2;
+    } cases[] = {{dmGas, 101.5f, 103.5f}, {dmWasser, 101.5f, 103.5f}, {dmStrom, 7, 9}};
+    for (const auto& c : cases) {
+        state.dm = c.dm;
+        ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12));
+        ASSERT_EQ(state.MData.size(), 4u);
+        EXPECT_EQ(state.MData[0].Data.P, 100.0f);
+        EXPECT_EQ(state.MData[1].Data.P, c.p1) << c.dm;
+        EXPECT_EQ(state.MData[2].Data.P, c.p2) << c.dm;
+        EXPECT_EQ(state.MData[3].Data.P, 55.0f) << "the next month keeps its stored values";
+    }
+}
+
+TEST_F(MonthStoreTest, SaveKeepsTheSelectedMonthOfAnyYear) {
+    const TZData march = Rec(EncodeDate(2024, 3, 1), 1, 1);
+    const TZData april = Rec(EncodeDate(2024, 4, 1), 2, 2);
+    const TZData marchBefore = Rec(EncodeDate(2023, 3, 9), 3, 3);
+    const TZData next = Rec(EncodeDate(2024, 3, 20), 4, 4);
+    for (const TZData& z : {march, april, marchBefore, next})
+        state.MData.push_back(TSData{z, true});
+    state.MLen = 3; // the last record stands for the following month's part
+    const QString name = Path(QStringLiteral("save.dat"));
+    ASSERT_TRUE(SaveDataFile(state, name, 3));
+    EXPECT_EQ(testutil::ReadFile(name), FileOf({march, marchBefore}));
+}
+
+TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
+    const QString name = Path(QStringLiteral("EM09-202403.dat"));
+    const QByteArray old = kHeader + kRecord1;
+    testutil::WriteFile(name, old);
+    for (int i = 0; i < 1000; ++i)
+        state.MData.push_back(TSData{Rec(EncodeDate(2024, 3, 1) + i * OneMinute, 1, 1), false});
+    state.MLen = 1000;
+
+    // The disk fills up half way through the write.
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    const bool ok = SaveDataFile(state, name, 3, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.contains(name)) << error.toStdString();
+    EXPECT_EQ(testutil::ReadFile(name), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("EM09-202403.dat")});
+
+    EXPECT_FALSE(SaveDataFile(state, Path(QStringLiteral("no/such/EM09-202403.dat")), 3, &error));
+}
+
+TEST(MonthNames, FileNamesMonthsAndKinds) {
+    EXPECT_EQ(GetDataFileName(9, EncodeDate(2024, 3, 15)), QStringLiteral("EM09-202403.dat"));
+    EXPECT_EQ(GetDataFileName(17, EncodeDateTime(2023, 12, 31, 23, 59)),
+              QStringLiteral("EM17-202312.dat"));
+    EXPECT_EQ(MonthCaption(QStringLiteral("/d/EM01-202401.dat")),
+              QStringLiteral("Strovia [/d/EM01-202401.dat]"));
+    EXPECT_TRUE(IsSameMonth(EncodeDate(2024, 3, 1), EncodeDateTime(2024, 3, 31, 23, 59)));
+    EXPECT_FALSE(IsSameMonth(EncodeDate(2024, 3, 1), EncodeDate(2023, 3, 1)));
+    EXPECT_FALSE(IsSameMonth(EncodeDate(2024, 3, 31), EncodeDate(2024, 4, 1)));
+    const struct {
+        int sensor;
+        TDisplayMode dm;
+    } kinds[] = {{1, dmStrom}, {8, dmStrom},   {9, dmGas},
+                 {16, dmGas},  {17, dmWasser}, {23, dmWasser}};
+    TMonthState s;
+    for (const auto& k : kinds) {
+        SetDisplayMode(s, k.sensor);
+        EXPECT_EQ(s.dm, k.dm) << k.sensor;
+    }
+    QTemporaryDir dir;
+    testutil::WriteFile(dir.filePath(QStringLiteral("f")), QByteArray(36, 'x'));
+    EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("f"))), 36);
+    EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("none"))), 0);
+    EXPECT_EQ(FileSizeOf(dir.path()), 0);
+}
+
+} // namespace
