@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <deque>
 
 namespace ModalSeam {
@@ -40,12 +41,18 @@ int Exec(QDialog* dlg) {
     }
     Answer a = std::move(s.answers.front());
     s.answers.pop_front();
+    // As after a real modal loop, the window that was active gets its activation back.
+    QPointer<QWidget> active = QApplication::activeWindow();
     dlg->setResult(QDialog::Rejected);
     dlg->show();
     QApplication::processEvents();
     const int result = a(dlg);
     dlg->setResult(result);
     dlg->hide();
+    if (active && active != dlg && active->isVisible()) {
+        active->activateWindow();
+        QApplication::processEvents();
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 // Edit fields that hold a number instead of free text: integers in four radixes and floats in
 // the number formats of the program, each with a bounded variant, and an up/down button.
 #include "platform/Exceptions.h"
+#include "platform/FloatFormat.h"
 
 #include <QLineEdit>
 #include <cstdint>
@@ -12,6 +13,11 @@ enum TNumMode { nmDecimal, nmHex, nmOctal, nmBin, nmZeroDec };
 class EUserRangeError : public EIntError {
 public:
     EUserRangeError(std::int64_t Min, std::int64_t Max, TNumMode Mode);
+};
+
+class EUserFloatRangeError : public EIntError {
+public:
+    EUserFloatRangeError(double Min, double Max, TNumFloatFormat Format, int Digits, int Decimal);
 };
 
 // The common edit behaviour: a key filter, a step operation, and the hooks that run on key
@@ -106,6 +112,71 @@ protected:
 private:
     std::int64_t FMinValue = 0;
     std::int64_t FMaxValue = 100;
+    bool FRangeError = false;
+    bool FRangeCheck = true;
+};
+
+// A float in one of the number formats; Digits is the precision, Decimal the decimals.
+class TFloatEdit : public TCustomNumEdit {
+    Q_OBJECT
+public:
+    explicit TFloatEdit(QWidget* parent = nullptr);
+
+    double Value() const { return FValue; }
+    virtual void SetValue(double X);
+    // Raises EConvertError "'%s' ist kein gültiger Gleitkommawert"; an empty text or a lone
+    // blank or sign keeps the value.
+    double TextToValue() const;
+
+    TNumFloatFormat FloatFormat() const { return FFloatFormat; }
+    void SetFloatFormat(TNumFloatFormat F);
+    int Digits() const { return FDigits; }
+    void SetDigits(int D);
+    int Decimal() const { return FDecimal; }
+    void SetDecimal(int D);
+    // Code 0: no thousands separator.
+    QChar ThSeparator() const { return FThSep; }
+    void SetThSeparator(QChar C);
+    double StepMultiplier() const { return FMult; }
+    void SetStepMultiplier(double M) { FMult = M; }
+
+    void IncrementValue(int Delta) override;
+
+protected:
+    void DoKeyUp() override;
+    void DoExit() override;
+
+    int FDigits = 10;
+    int FDecimal = 2;
+    double FMult = 1.0;
+    double FValue = 0;
+    TNumFloatFormat FFloatFormat = ffFixed;
+    QChar FThSep = QChar(0);
+};
+
+// MinValue = MaxValue means no range at all.
+class TFloatRangeEdit : public TFloatEdit {
+    Q_OBJECT
+public:
+    explicit TFloatRangeEdit(QWidget* parent = nullptr);
+
+    void SetValue(double X) override;
+    bool CheckRange(double X);
+
+    double MinValue() const { return FMinValue; }
+    void SetMinValue(double V);
+    double MaxValue() const { return FMaxValue; }
+    void SetMaxValue(double V);
+    bool RangeCheck() const { return FRangeCheck; }
+    void SetRangeCheck(bool On) { FRangeCheck = On; }
+    bool RangeError() const { return FRangeError; }
+
+protected:
+    void DoExit() override;
+
+private:
+    double FMinValue = 0;
+    double FMaxValue = 100;
     bool FRangeError = false;
     bool FRangeCheck = true;
 };

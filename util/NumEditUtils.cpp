@@ -3,25 +3,9 @@
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
+#include "util/NumberUtils.h"
 
 namespace {
-
-// Stand-ins until the number-text library is in place.
-QString InsertBlanks(const QString& Text, int Group) {
-    if (Group <= 0) return Text;
-    QString r = Text;
-    for (qsizetype i = r.size() - Group; i > 0; i -= Group) r.insert(i, QLatin1Char(' '));
-    return r;
-}
-QString IntToStrZero(int Digits, std::int64_t Value) {
-    const bool neg = Value < 0;
-    QString s = QString::number(neg ? -static_cast<quint64>(Value) : quint64(Value));
-    s = FillLeft(s, QLatin1Char('0'), Digits);
-    return neg ? QLatin1Char('-') + s : s;
-}
-QString IntToStrWidth(int Width, std::int64_t Value) {
-    return FillLeft(QString::number(qlonglong(Value)), QLatin1Char(' '), Width);
-}
 
 QString RadixText(std::int64_t Value, int Base, int Digits, int Group) {
     const auto v = static_cast<quint32>(Value);

@@ -137,9 +137,6 @@ TEST_F(NumberEd, LeavingARangeFieldOutOfBoundsIsRefused) {
     TypeAndLeave(range, QStringLiteral("1850"));
     EXPECT_EQ(ModalSeam::Log(),
               QStringList{QStringLiteral("Strovia|Fehler bei Bereichsprüfung (1900 .. 2100)")});
-    // Back from the box, the field still holds the focus of its window.
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_TRUE(range->hasFocus());
     EXPECT_TRUE(range->RangeError());
     EXPECT_EQ(range->text(), QStringLiteral("1850"));

@@ -1,0 +1,125 @@
+#include "controls/InpFloat.h"
+#include "controls/ModalSeam.h"
+#include "controls/NumberEd.h"
+#include "tests/support/TestUtil.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class InpFloat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ModalSeam::Reset();
+        ModalSeam::Arm();
+    }
+    void TearDown() override {
+        EXPECT_EQ(ModalSeam::Unexpected(), 0);
+        ModalSeam::Reset();
+    }
+    bool Ask(double& value, ModalSeam::Answer answer, const QString& cancel = QString()) {
+        ModalSeam::Push(std::move(answer));
+        return InputFloat(QPoint(200, 150), QStringLiteral("Zählerstand"),
+                          QStringLiteral("Zählerstand am Monatsanfang:"), QStringLiteral("m³"),
+                          cancel, ffFixed, 10, 2, 0, 99999, value);
+    }
+    static TFloatRangeEdit* Field(QDialog* dlg) {
+        return dlg->findChild<TFloatRangeEdit*>(QStringLiteral("FloatEdit"));
+    }
+};
+
+TEST_F(InpFloat, EnterOutOfBoundsIsRefusedAndClickingOkClamps) {
+    double value = 120.5;
+    QString shown, boxText;
+    QPoint boxPos, fieldCorner, dialogPos;
+    bool openAfterEnter = false;
+    const bool ok = Ask(value, [&](QDialog* dlg) {
+        TFloatRangeEdit* e = Field(dlg);
+        shown = e->text();
+        dialogPos = dlg->pos();
+        dlg->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        EXPECT_TRUE(e->hasFocus());
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("100000"));
+        fieldCorner = e->mapToGlobal(QPoint(e->width(), e->height()));
+        ModalSeam::Push([&](QDialog* box) {
+            boxPos = box->frameGeometry().topLeft();
+            return ModalSeam::Click(box, QStringLiteral("btnOK"));
+        });
+        QTest::keyClick(e, Qt::Key_Return);
+        openAfterEnter = dlg->isVisible() && dlg->result() == QDialog::Rejected;
+        boxText = ModalSeam::Log().last();
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        return dlg->result();
+    });
+    EXPECT_EQ(shown, QStringLiteral("120,50"));
+    EXPECT_EQ(dialogPos, QPoint(200, 150));
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(boxText, QStringLiteral("Fehler|Fehler: Bereichsüberschreitung (0,00 .. 99999,00)"));
+    EXPECT_EQ(boxPos, fieldCorner);
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(value, 99999);
+}
+
+TEST_F(InpFloat, StartValueIsClampedAndCancelChangesNothing) {
+    double value = 123456;
+    QString shown, cancelCaption, title, desc;
+    const bool ok = Ask(
+        value,
+        [&](QDialog* dlg) {
+            shown = Field(dlg)->text();
+            cancelCaption = dlg->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->text();
+            title = dlg->windowTitle();
+            desc = dlg->findChild<QLabel*>(QStringLiteral("DescLabel"))->text();
+            Field(dlg)->SetValue(5);
+            return ModalSeam::Click(dlg, QStringLiteral("CancelBtn"));
+        },
+        QStringLiteral("Zurück"));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(value, 123456);
+    EXPECT_EQ(shown, QStringLiteral("99999,00"));
+    EXPECT_EQ(cancelCaption, QStringLiteral("Zurück"));
+    EXPECT_EQ(title, QStringLiteral("Zählerstand"));
+    EXPECT_EQ(desc, QStringLiteral("Zählerstand am Monatsanfang:"));
+}
+
+TEST_F(InpFloat, EachCallGetsAFreshDialog) {
+    double value = 1;
+    QDialog* first = nullptr;
+    Ask(value, [&](QDialog* dlg) {
+        first = dlg;
+        return QDialog::Rejected;
+    });
+    EXPECT_TRUE(InputFloatDialog.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QString cancelCaption;
+    Ask(value, [&](QDialog* dlg) {
+        cancelCaption = dlg->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->text();
+        return ModalSeam::Click(dlg, QStringLiteral("OKBtn"));
+    });
+    EXPECT_EQ(cancelCaption, QStringLiteral("Abbrechen"));
+    EXPECT_DOUBLE_EQ(value, 1);
+}
+
+TEST(RoundDecimals, RoundsHalvesToEvenAndClampsTheDecimals) {
+    const struct {
+        int decimals;
+        double x, expected;
+    } cases[] = {
+        {2, 0.125, 0.12},
+        {2, 0.375, 0.38},
+        {0, -2.5, -2},
+        {-1, 1234, 1230},
+        {-2, 1250, 1200},
+        {-5, 1250, 1200},
+        {12, 0.123456789, 0.12345679},
+        {2, 99999, 99999},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(RoundDecimals(c.decimals, c.x), c.expected) << c.decimals << " " << c.x;
+}
+
+} // namespace
