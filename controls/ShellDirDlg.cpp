@@ -122,7 +122,7 @@ void TShellDirDialog::BuildForm() {
     Splitter->addWidget(PanelRight);
     Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 0);
-    Splitter->setSizes({405, 390});
+    Splitter->setSizes({FLeftWidth, FRightWidth});
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
@@ -175,24 +175,26 @@ bool TShellDirDialog::Execute(const QString& ATitle, bool Hidden, bool FileView,
     return true;
 }
 
+void TShellDirDialog::TakeWidths(bool shown) {
+    if (!shown) return;
+    const QList<int> sizes = Splitter->sizes();
+    if (sizes.size() == 2 && sizes[0] > 0) FLeftWidth = sizes[0];
+    if (sizes.size() == 2 && !PanelRight->isHidden() && sizes[1] > 0) FRightWidth = sizes[1];
+}
+
 void TShellDirDialog::ShowFiles(bool show) {
-    const int handle = Splitter->handleWidth();
+    TakeWidths(isVisible());
+    PanelRight->setVisible(show);
+    FLinked = show;
     if (show) {
-        const int leftWidth = PanelLeft->width();
-        PanelRight->setVisible(true);
-        FLinked = true;
-        const int rightWidth = qMax(PanelRight->width(), 390);
-        Splitter->setSizes({leftWidth, rightWidth});
-        resize(leftWidth + handle + rightWidth, height());
+        Splitter->setSizes({FLeftWidth, FRightWidth});
+        resize(FLeftWidth + Splitter->handleWidth() + FRightWidth, height());
         if (!cbxSelectedDir->currentText().isEmpty())
             ShellTreeView->SetPath(cbxSelectedDir->currentText());
         ShellListView->SetFolder(ShellTreeView->Path());
     } else {
-        const int leftWidth = PanelLeft->width();
-        PanelRight->setVisible(false);
-        FLinked = false;
         ShellListView->SetFolder(QString());
-        resize(leftWidth, height());
+        resize(FLeftWidth, height());
     }
     cbxSelectedDir->setEditText(ShellTreeView->Path());
 }
@@ -231,6 +233,11 @@ void TShellDirDialog::showEvent(QShowEvent* event) {
     UpdateHistoryLook();
     ShellTreeView->MakeSelectedVisible();
     ShellTreeView->setFocus();
+}
+
+void TShellDirDialog::hideEvent(QHideEvent* event) {
+    TakeWidths(true);
+    TShellDialogBase::hideEvent(event);
 }
 
 bool TShellDirDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -278,10 +285,11 @@ void TShellDirDialog::ReadIniState(const TIniFile& ini) {
     const int l = ini.ReadInteger(s, QStringLiteral("Left"), x());
     const int frameExtra = frameGeometry().height() - height();
     const int h = ini.ReadInteger(s, QStringLiteral("Height"), frameGeometry().height());
-    const int dw = ini.ReadInteger(s, QStringLiteral("DirWidth"), PanelLeft->width());
-    const int fw = ini.ReadInteger(s, QStringLiteral("FileWidth"), PanelRight->width());
-    Splitter->setSizes({dw, fw});
-    resize(dw + Splitter->handleWidth() + fw, h - frameExtra);
+    TakeWidths(isVisible());
+    FLeftWidth = ini.ReadInteger(s, QStringLiteral("DirWidth"), FLeftWidth);
+    FRightWidth = ini.ReadInteger(s, QStringLiteral("FileWidth"), FRightWidth);
+    Splitter->setSizes({FLeftWidth, FRightWidth});
+    resize(FLeftWidth + Splitter->handleWidth() + FRightWidth, h - frameExtra);
     cbxFiles->setChecked(ini.ReadBool(s, QStringLiteral("Fileview"), false));
     move(l, t);
     if (t == 0) CentreOnScreen();
@@ -289,7 +297,8 @@ void TShellDirDialog::ReadIniState(const TIniFile& ini) {
 
 void TShellDirDialog::WriteIniState(TIniFile& ini) {
     ini.WriteInteger(FIniSection, QStringLiteral("Height"), frameGeometry().height());
-    ini.WriteInteger(FIniSection, QStringLiteral("DirWidth"), PanelLeft->width());
-    ini.WriteInteger(FIniSection, QStringLiteral("FileWidth"), PanelRight->width());
+    TakeWidths(isVisible());
+    ini.WriteInteger(FIniSection, QStringLiteral("DirWidth"), FLeftWidth);
+    ini.WriteInteger(FIniSection, QStringLiteral("FileWidth"), FRightWidth);
     ini.WriteBool(FIniSection, QStringLiteral("Fileview"), cbxFiles->isChecked());
 }

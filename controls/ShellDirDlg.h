@@ -38,6 +38,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SetPlaceRoot(const QString& root) override;
     QComboBox* HistoryBox() const override;
@@ -71,5 +72,9 @@ private:
     QWidget* PanelRight;
     TShellListView* ShellListView;
     QMenu* PopupMenu;
+    // Takes the panel widths from the splitter while the window is on screen.
+    void TakeWidths(bool shown);
     bool FLinked = false;
+    int FLeftWidth = 405;
+    int FRightWidth = 390;
 };

@@ -1,7 +1,7 @@
 #include "ShellList.h"
 
+#include "controls/ShellModel.h"
 #include <QDir>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScreen>
 
@@ -19,7 +19,7 @@ TShellListView::TShellListView(bool folders, QWidget* parent)
 
 void TShellListView::Build() {
     auto* old = FModel;
-    FModel = new QFileSystemModel(this);
+    FModel = new TShellFileModel(this);
     FModel->setOption(QFileSystemModel::DontUseCustomDirectoryIcons);
     FModel->setNameFilterDisables(false);
     connect(FModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {

@@ -1,8 +1,8 @@
 #include "ShellTree.h"
 
+#include "controls/ShellModel.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 
@@ -44,13 +44,17 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent) {
 
 void TShellTreeView::Build() {
     auto* old = FModel;
-    FModel = new QFileSystemModel(this);
+    FModel = new TShellFileModel(this);
     FModel->setOption(QFileSystemModel::DontUseCustomDirectoryIcons);
     QDir::Filters f = QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives;
     if (FHidden) f |= QDir::Hidden | QDir::System;
     FModel->setFilter(f);
     FModel->setRootPath(QStringLiteral("/"));
     FProxy->setSourceModel(FModel);
+    // Folders are read in the background: keep the selection in sight while its way loads.
+    connect(FModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& dir) {
+        if (ShellRoots::Contains(dir, Path())) MakeSelectedVisible();
+    });
     for (int c = 1; c < FModel->columnCount(); ++c) hideColumn(c);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur) { Q_EMIT PathChanged(PathOf(cur)); });
