@@ -15,11 +15,13 @@
 #include <QVBoxLayout>
 
 #include "controls/ModalSeam.h"
-#include "controls/ShellDeps.h"
+#include "controls/MsgBoxes.h"
 #include "controls/ShellList.h"
 #include "controls/ShellRoots.h"
 #include "controls/ShellTree.h"
 #include "platform/IniFile.h"
+#include "util/FileUtils.h"
+#include "util/WinShell.h"
 
 TShellDirDialog::TShellDirDialog(QWidget* parent) : TShellDialogBase(parent) {
     setObjectName(QStringLiteral("ShellDirDialog"));
@@ -207,8 +209,11 @@ void TShellDirDialog::ShellTreeViewChange(const QString& path) {
     btbOK->setEnabled(ShellTreeView->SelectedIsFileSystem());
     QString shown = path;
     // A folder that is a symbolic link stands for its target.
-    const QFileInfo fi(path);
-    if (!path.isEmpty() && fi.isSymLink()) shown = fi.symLinkTarget();
+    QString target, arguments, workingDir, description;
+    bool runAsAdmin = false;
+    if (ShellTreeView->SelectedIsLink() &&
+        ReadShellLink(path, target, arguments, workingDir, description, runAsAdmin))
+        shown = target;
     cbxSelectedDir->setEditText(shown);
     if (FLinked) ShellListView->SetFolder(path);
 }

@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
-#include "controls/ShellDeps.h"
+#include "controls/MsgBoxes.h"
+#include "controls/SelectDlg.h"
 #include "controls/ShellList.h"
 #include "controls/ShellRoots.h"
 #include "controls/ShellTree.h"
+#include "util/FileUtils.h"
+#include "util/WinShell.h"
 
 void TShellDirDialog::spbHomeClick() {
     if (QFileInfo(FDefaultDir).isDir()) {
@@ -81,20 +83,7 @@ void TShellDirDialog::itmDeleteClick() {
 }
 
 void TShellDirDialog::DeleteToTrash(const QString& p) {
-    // Without this folder the trash would silently land in the current folder.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QString where;
-    bool ok = QFile::moveToTrash(p, &where);
-    if (ok) {
-        const QFileInfo w(where);
-        const bool inTrash = w.dir().dirName() == QLatin1String("files") &&
-                             w.dir().path().contains(QLatin1String("Trash"));
-        if (!inTrash) {
-            QFile::rename(where, p);
-            ok = false;
-        }
-    }
-    if (ok)
+    if (ShellDeleteItem(this, AddPathDelim(p), true, false) == 0)
         InfoDialog(QStringLiteral("%1 wurde in den Papierkorb verschoben!").arg(p));
     else
         ErrorDialog(QStringLiteral("Fehler beim Löschen des Verzeichnisses:\r\n%1!").arg(p));
@@ -102,15 +91,7 @@ void TShellDirDialog::DeleteToTrash(const QString& p) {
 
 void TShellDirDialog::DeleteFinally(const QString& p) {
     int folders = 0, files = 0, errors = 0;
-    if (QFileInfo(p).isSymLink()) {
-        // A linked folder: only the link goes, never what it points to.
-        if (QFile::remove(p))
-            ++folders;
-        else
-            ++errors;
-    } else {
-        DeleteTree(p, QString(), true, folders, files, errors);
-    }
+    DeleteTree(p, QString(), true, folders, files, errors);
     if (errors == 0)
         InfoDialog(
             QStringLiteral("%1 Verzeichnisse mit %2 Dateien gelöscht").arg(folders).arg(files));

@@ -10,9 +10,10 @@
 #include <QToolButton>
 
 #include "controls/ModalSeam.h"
-#include "controls/ShellDeps.h"
+#include "controls/MsgBoxes.h"
 #include "controls/ShellRoots.h"
 #include "platform/IniFile.h"
+#include "util/FileUtils.h"
 
 namespace {
 constexpr int HistoryKeys = 15;

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "controls/ModalSeam.h"
+#include "controls/MsgBoxes.h"
 #include "controls/ShellCombo.h"
-#include "controls/ShellDeps.h"
 #include "controls/ShellList.h"
 #include "controls/ShellRoots.h"
 #include "platform/IniFile.h"

@@ -5,10 +5,11 @@
 #include <QFileInfo>
 #include <QToolButton>
 
+#include "controls/MsgBoxes.h"
 #include "controls/ShellCombo.h"
-#include "controls/ShellDeps.h"
 #include "controls/ShellList.h"
 #include "controls/ShellRoots.h"
+#include "util/FileUtils.h"
 
 void TShellFileDialog::RecordLastPath() {
     if (GoingBack) return;
@@ -87,13 +88,13 @@ void TShellFileDialog::itmDeleteClick() {
     if (p.isEmpty() || p == QLatin1String("/") ||
         (ShellComboBox->Root() == ShellRoots::Network && ShellComboBox->Level() == 0))
         return;
+    // A linked folder: only the link goes, so what lies behind it is no reason to ask.
     const bool link = QFileInfo(p).isSymLink();
     if (!link && CountFiles(p, true, QString()) > 0 &&
         !ConfirmDialog(QStringLiteral("Das Verzeichnis ist nicht leer, trotzdem löschen?"), mbYes))
         return;
     GoUp();
-    // A linked folder: only the link goes, never what it points to.
-    const bool ok = link ? QFile::remove(p) : DeleteDirectory(p, true);
-    if (!ok) ErrorDialog(QStringLiteral("Fehler beim Löschen des Verzeichnisses:\r\n%1!").arg(p));
+    if (!DeleteDirectory(p, true))
+        ErrorDialog(QStringLiteral("Fehler beim Löschen des Verzeichnisses:\r\n%1!").arg(p));
     ShellListView->Refresh();
 }

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "controls/ShellDeps.h"
 #include "platform/SpecialFolders.h"
+#include "util/FileUtils.h"
 
 namespace ShellRoots {
 

@@ -242,6 +242,35 @@ TEST_F(DirDialog, DeleteIntoTheTrashMovesTheFolderThere) {
         QStringLiteral("%1 wurde in den Papierkorb verschoben!").arg(Path("t"))));
 }
 
+TEST_F(DirDialog, ALinkedFolderStandsForItsTarget) {
+    MakeTree(root, {"target/", "a/"});
+    ASSERT_TRUE(QFile::link(Path("target"), Path("a/link")));
+    While(Path("a"), [&] {
+        dlg.Tree()->SetPath(Path("a/link"));
+        EXPECT_EQ(Shown(), Path("target"));
+    });
+}
+
+TEST_F(DirDialog, TheNetworkOverviewIsNoFolderToChoose) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", root.toUtf8());
+    MakeTree(root, {"gvfs/smb-share:server=nas,share=daten/", "a/"});
+    auto* ok = dlg.findChild<QPushButton*>(QStringLiteral("btbOK"));
+    While(Path("a"), [&] {
+        EXPECT_TRUE(ok->isEnabled());
+        Click("spbNetwork");
+        EXPECT_EQ(dlg.Tree()->Root(), QStringLiteral("rfNetwork"));
+        EXPECT_EQ(dlg.Tree()->Path(), Path("gvfs"));
+        EXPECT_FALSE(ok->isEnabled());
+        dlg.Tree()->SetPath(Path("gvfs/smb-share:server=nas,share=daten"));
+        EXPECT_TRUE(ok->isEnabled());
+    });
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime);
+}
+
 TEST_F(DirDialog, FileViewShowsTheFilesOfTheSelectedFolder) {
     MakeTree(root, {"a/one.txt", "a/.hidden", "a/sub/"});
     While(Path("a"), [&] {

@@ -17,7 +17,8 @@ protected:
     void WriteSection(const QString& section, int history,
                       const QList<QPair<QString, QString>>& keys) {
         TIniFile ini(Ini());
-        ini.WriteString(QStringLiteral("Other"), QStringLiteral("Keep"), QStringLiteral("1,2,3,4,"));
+        ini.WriteString(QStringLiteral("Other"), QStringLiteral("Keep"),
+                        QStringLiteral("1,2,3,4,"));
         for (int i = 0; i < history; ++i)
             ini.WriteString(section, QStringLiteral("History%1").arg(i),
                             QStringLiteral("/h/%1, x=y").arg(i));
@@ -80,7 +81,8 @@ TEST_F(ChooserIni, FileChooserStateRoundTrips) {
         EXPECT_EQ(dlg.pos(), QPoint(80, 70));
         dlg.resize(600, 400);
     }
-    EXPECT_EQ(Read(QStringLiteral("File"), QStringLiteral("History1")), QStringLiteral("/h/1, x=y"));
+    EXPECT_EQ(Read(QStringLiteral("File"), QStringLiteral("History1")),
+              QStringLiteral("/h/1, x=y"));
     EXPECT_EQ(Read(QStringLiteral("File"), QStringLiteral("Width")), QStringLiteral("600"));
     EXPECT_EQ(Read(QStringLiteral("File"), QStringLiteral("Height")), QStringLiteral("400"));
     EXPECT_EQ(Read(QStringLiteral("File"), QStringLiteral("Top")), QStringLiteral("70"));
