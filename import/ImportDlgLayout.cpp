@@ -52,6 +52,8 @@ void TImportDialog::BuildControls() {
     setFixedSize(401, 462);
 
     auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(8, 8, 8, 8);
+    top->setSpacing(4);
     edFilename = ReadOnly(this, "edFilename");
     top->addWidget(edFilename);
 
@@ -116,6 +118,7 @@ void TImportDialog::BuildControls() {
                       QLineEdit*& box, const char* boxName, TSpotIndicator*& lamp,
                       const char* lampName) {
         spin = Spin(gbColumns, spinName, lo, 99);
+        spin->setMinimumWidth(56);
         box = ReadOnly(gbColumns, boxName);
         lamp = Named(new TSpotIndicator(gbColumns), lampName);
         lamp->setFixedSize(16, 16);
@@ -134,12 +137,14 @@ void TImportDialog::BuildControls() {
            "edAdr", siAdr, "siAdr");
     addRow(2, laDelta, seEnCol, "seEnCol", 1, edEn, "edEn", siEn, "siEn");
     addRow(3, laGesamt, seSpCol, "seSpCol", 0, edSp, "edSp", siSp, "siSp");
+    gbColumns->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     top->addWidget(gbColumns);
 
     top->addWidget(new QLabel(QStringLiteral("Import-Datei:"), this));
     mePreview = Named(new QPlainTextEdit(this), "mePreview");
     mePreview->setReadOnly(true);
     mePreview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mePreview->setMinimumHeight(60);
     top->addWidget(mePreview, 1);
 
     auto* bottom = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -122,6 +123,12 @@ class TUtf8Check {
 public:
     bool Feed(const unsigned char* p, qint64 n) {
         for (qint64 i = 0; i < n; ++i) {
+            if (FNeed == 0) { // plain ASCII eight bytes at a time
+                uint64_t w;
+                while (i + 8 <= n && (std::memcpy(&w, p + i, 8), (w & 0x8080808080808080ull) == 0))
+                    i += 8;
+                if (i >= n) break;
+            }
             const unsigned char c = p[i];
             if (FNeed == 0) {
                 if (c < 0x80) continue;

@@ -85,6 +85,8 @@ TEST(TextLines, EncodingOfPreviewLines) {
         {"Z\xC3\xA4hler \xE2\x82\xAC\nx", QString::fromUtf8("Zähler €")}, // UTF-8
         {"\xEF\xBB\xBFZ\xC3\xA4hler\nx", QString::fromUtf8("Zähler")},    // UTF-8 with BOM
         {"ok\nx\xC3", QStringLiteral("ok")}, // cut UTF-8 sequence at the end: Windows-1252
+        {"Messwerte vom Z\xC3\xA4hler\nx", QString::fromUtf8("Messwerte vom Zähler")},
+        {"Messwerte vom Z\xE4hler\nx", QString::fromUtf8("Messwerte vom Zähler")},
     };
     for (const Case& c : cases) {
         testutil::WriteFile(path, c.bytes);
