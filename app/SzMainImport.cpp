@@ -1,6 +1,7 @@
 // Text import from SLK, CSV and other delimited files.
 #include "app/SzMain.h"
 
+#include "app/core/MonthStore.h"
 #include "controls/MsgBoxes.h"
 #include "controls/ShellFileDlg.h"
 #include "import/ImportDlg.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -21,27 +21,6 @@
 namespace {
 
 const char* const ImportFilter = "EM1000-Daten|*.slk|CSV-Dateien|*.csv|Text-Dateien|*.txt|alle|*.*";
-
-// The month file: its header and the month's readings of the selected month. Written whole
-// or not at all, so a failed write leaves the old file.
-bool WriteMonthFile(const QString& name, const TDataArray& data, int len, int month,
-                    QString& error) {
-    QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly)) {
-        error = f.errorString();
-        return false;
-    }
-    QByteArray bytes("EM1000 DATA FILE");
-    for (int i = 0; i < len && i < int(data.size()); ++i) {
-        const TZData& z = data[size_t(i)].Data;
-        if (MonthOf(z.Zeit) == month) bytes.append(reinterpret_cast<const char*>(&z), sizeof z);
-    }
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        error = f.errorString();
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -122,11 +101,12 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     }
     pbLeistung->update();
     New = true;
+    TMonthState month; // the month store writes from its own state
+    month.MData = MData;
+    month.MLen = MLen;
     QString error;
-    const bool saved = WriteMonthFile(DataName, MData, MLen, cbxMonth->currentIndex() + 1, error);
-    if (!saved)
-        ErrorDialog(QString(), QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden:\n%2")
-                                   .arg(DataName, error));
+    const bool saved = SaveDataFile(month, DataName, cbxMonth->currentIndex() + 1, &error);
+    if (!saved) ErrorDialog(QString(), error);
     ShowMonth(true); // shows what the file holds now
     return saved;
 }

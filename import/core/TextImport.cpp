@@ -1,5 +1,6 @@
 #include "TextImport.h"
 
+#include "app/core/MonthStore.h"
 #include "import/core/FieldScan.h"
 #include "import/core/TextLines.h"
 #include "platform/DateFormat.h"
@@ -146,7 +147,7 @@ TCollected CollectReadingsT(const QString& fileName, const TImportOptions& o, in
         // Same month and year as adt (dates before 1899 are compared the long way).
         const bool inMonth = rec.Zeit >= 0 && monthStart >= 0
                                  ? rec.Zeit >= monthStart && rec.Zeit < monthEnd
-                                 : SameMonth(rec.Zeit, adt);
+                                 : IsSameMonth(rec.Zeit, adt);
         if (inMonth) got.push_back(rec);
     });
     if (!res.Ok) res.Readings.clear();
@@ -154,13 +155,6 @@ TCollected CollectReadingsT(const QString& fileName, const TImportOptions& o, in
 }
 
 } // namespace
-
-bool SameMonth(TDateTime a, TDateTime b) {
-    int ya, ma, da, yb, mb, db;
-    DecodeDate(a, ya, ma, da);
-    DecodeDate(b, yb, mb, db);
-    return ya == yb && ma == mb;
-}
 
 TTimeSpan ReadTimeSpan(const QString& fileName, const TImportOptions& options, TDateTime now) {
     return NeedsDecoding(options) ? ReadTimeSpanT<char16_t>(fileName, options, now)
@@ -183,7 +177,7 @@ TImportResult ImportFile(const QString& fileName, const TImportOptions& options,
         return r;
     }
     bool overwrite = false;
-    if (!SameMonth(span.First, host.DisplayStart()))
+    if (!IsSameMonth(span.First, host.DisplayStart()))
         overwrite = host.AskMoveDisplay && host.AskMoveDisplay(span.First, span.Last);
 
     const TCollected got = CollectReadings(fileName, options, host.Sensor, host.DisplayStart());

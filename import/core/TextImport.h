@@ -62,5 +62,3 @@ inline const char* const NoDataText = "Keine passenden Daten gefunden oder falsc
 inline const char* const DuplicateText = "Diese Daten wurden bereits importiert!";
 QString MoveDisplayQuestion(TDateTime first, TDateTime last);
 QString ReadErrorText(const QString& fileName, const QString& reason);
-
-bool SameMonth(TDateTime a, TDateTime b);

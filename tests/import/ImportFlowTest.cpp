@@ -149,3 +149,17 @@ TEST_F(ImportFlowTest, MissingFileIsReported) {
                                              QStringLiteral("/Documents/fehlt.csv")));
     EXPECT_TRUE(w.ImpName.isEmpty());
 }
+
+TEST_F(ImportFlowTest, FailedWriteIsReportedAndNothingStaysInMemory) {
+    // A folder where the month file should be: it cannot be replaced.
+    QDir().mkpath(DataFolder() + QStringLiteral("/EM03-202403.dat"));
+    TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
+    const QString path = ImportPath("export.slk", SlkExport);
+    ModalSeam::PushClick(QStringLiteral("btnOK"));
+    EXPECT_FALSE(
+        w.ImportFile(path, QLatin1Char('\t'), QChar(0), QLatin1Char('.'), 4, 0, {1, 2, 3, 4}));
+    ASSERT_EQ(ModalSeam::Log().size(), 1);
+    EXPECT_TRUE(ModalSeam::Log()[0].startsWith(QStringLiteral("Fehler|")));
+    EXPECT_EQ(w.MLen, 0); // the month was read back as it is on disk
+    EXPECT_TRUE(QFileInfo(DataFolder() + QStringLiteral("/EM03-202403.dat")).isDir());
+}
