@@ -2,6 +2,7 @@
 // must cost little more than 1,000 rows, because only the rows on screen are ever formatted.
 #include "app/TableModel.h"
 #include "app/core/MonthTable.h"
+#include "bench/BenchApp.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,12 +13,7 @@
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "strovia_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return BenchApp();
 }
 
 TDataArray Minutes(int count) {

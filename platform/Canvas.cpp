@@ -276,27 +276,36 @@ void TCanvas::DoLine(const std::vector<TPoint>& polyline) {
     QPainter* p = Painter();
     if (!p || Pen.Style == psClear) return;
     const TMapping m = Scales();
-    const double w = Pen.Width * std::fabs(m.sx);
+    // As on the original device, a styled pen is one pixel wide, and a pen wider than one
+    // logical unit is always solid.
+    const bool styled = Pen.Style != psSolid && Pen.Style != psInsideFrame && Pen.Width <= 1;
+    const int w = int(std::lround(Pen.Width * std::fabs(m.sx)));
     QPen pen(ColorToQColor(Pen.Color));
-    pen.setStyle(QtPenStyle(Pen.Style));
-    if (w <= 1.5) {
-        pen.setWidth(0); // one device pixel, as a thin pen of the original
-        pen.setCapStyle(Qt::FlatCap);
-    } else {
-        pen.setWidthF(w);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-    }
+    pen.setStyle(styled ? QtPenStyle(Pen.Style) : Qt::SolidLine);
     p->setRenderHint(QPainter::Antialiasing, false);
     p->setCompositionMode(CompositionOf(Pen.Mode));
-    p->setPen(pen);
     QVector<QPoint> pts;
     pts.reserve(qsizetype(polyline.size()));
     for (const TPoint& lp : polyline) {
         const TPoint d = LPtoDP(lp);
         pts.append(QPoint(d.X, d.Y));
     }
-    p->drawPolyline(pts.constData(), int(pts.size()));
+    if (styled || w <= 1) {
+        pen.setWidth(0); // one device pixel
+        pen.setCapStyle(Qt::FlatCap);
+        p->setPen(pen);
+        p->drawPolyline(pts.constData(), int(pts.size()));
+    } else {
+        // Wide lines segment by segment: stroking a long polyline as one outline costs
+        // seconds, separate segments with square ends look the same and cost milliseconds.
+        pen.setWidth(w);
+        pen.setCapStyle(Qt::SquareCap);
+        p->setPen(pen);
+        QVector<QLine> lines;
+        lines.reserve(pts.size());
+        for (qsizetype i = 1; i < pts.size(); ++i) lines.append(QLine(pts[i - 1], pts[i]));
+        p->drawLines(lines);
+    }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -361,7 +370,6 @@ TCanvas::TTextScales TCanvas::TextScales(const TLogFont& lf) const {
     const double c = std::cos(e), s = -std::sin(e); // logical direction of the text
     TTextScales t;
     t.along = std::hypot(c * m.sx, s * m.sy);
-    t.across = std::hypot(s * m.sx, c * m.sy);
     t.angle = std::atan2(-s * m.sy, c * m.sx) * 180.0 / M_PI;
     return t;
 }
@@ -377,10 +385,10 @@ QFont TCanvas::DeviceFont(double* angle) const {
     f.setStrikeOut(lf.StrikeOut);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(lf.Antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
-    // The height follows the scale across the text's direction; glyph widths keep their
-    // natural proportion, so a mapping stretched in one direction does not distort them.
+    // The height follows the y scale whatever the direction, as on the original device;
+    // glyph widths keep their natural proportion.
     const TTextScales t = TextScales(lf);
-    double em = std::fabs(lf.Height * t.across);
+    double em = std::fabs(lf.Height * Scales().sy);
     if (lf.Height > 0) em *= EmPerCell(f);
     if (em < 0.5) em = 0.5;
     f.setPointSizeF(em * 72.0 / DpiY());
@@ -399,7 +407,7 @@ int TCanvas::TextWidth(const QString& text) const {
 int TCanvas::TextHeight(const QString& text) const {
     Q_UNUSED(text);
     const QFontMetricsF fm(DeviceFont(), MetricsDevice());
-    return RoundHalfUp((fm.ascent() + fm.descent()) / TextScales(ActiveLogFont()).across);
+    return RoundHalfUp((fm.ascent() + fm.descent()) / std::fabs(Scales().sy));
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {

@@ -167,9 +167,9 @@ public:
     // Text with the top-left corner of its cell at (x, y), in the font colour; opaque
     // background mode fills the cell with the brush colour first.
     void TextOut(int x, int y, const QString& text);
-    // Logical units along (width) and across (height) the direction of the text.
+    // Logical units along the direction of the text.
     int TextWidth(const QString& text) const;
-    int TextHeight(const QString& text) const; // cell height
+    int TextHeight(const QString& text) const; // cell height in logical y units
 
     // Draws what is pending (joined line segments).
     void Flush();
@@ -191,7 +191,7 @@ protected:
     QFont DeviceFont(double* angle = nullptr) const;
     TLogFont ActiveLogFont() const;
     struct TTextScales {
-        double along, across; // device units per logical unit along and across the text
+        double along; // device units per logical unit along the text
         double angle;         // visible direction, degrees counter-clockwise on the device
     };
     TTextScales TextScales(const TLogFont& lf) const;

@@ -114,6 +114,21 @@ TEST(Canvas, PenWidthFollowsTheMapping) {
     cv.EndPaint();
     const QRect ink = InkBounds(img);
     EXPECT_NEAR(ink.height(), 10, 1);
+
+    // A styled pen of one logical unit is one pixel wide and broken; a wider one is solid.
+    img = WhiteImage(100, 100);
+    cv.Pen = {clBlack, 1, psDot, pmCopy};
+    cv.MoveTo(1, 2);
+    cv.LineTo(9, 2);
+    cv.Pen.Width = 2;
+    cv.MoveTo(1, 6);
+    cv.LineTo(9, 6);
+    cv.EndPaint();
+    EXPECT_EQ(InkBounds(img, QRect(0, 0, 100, 40)).height(), 1);
+    int gaps = 0;
+    for (int x = 10; x < 90; ++x) gaps += Pixel(img, x, 20) == clWhite;
+    EXPECT_GT(gaps, 10);
+    for (int x = 10; x < 90; ++x) EXPECT_EQ(Pixel(img, x, 60), clBlack) << x;
 }
 
 TEST(Canvas, TextHangsBelowItsReferencePointAndTurnsWithTheEscapement) {
