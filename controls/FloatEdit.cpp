@@ -83,19 +83,7 @@ void TFloatEdit::DoExit() {
 TFloatRangeEdit::TFloatRangeEdit(QWidget* parent) : TFloatEdit(parent) {}
 
 void TFloatRangeEdit::SetValue(double X) {
-    if (FMinValue != FMaxValue) {
-        if (X < FMinValue)
-            X = FMinValue;
-        else if (X > FMaxValue)
-            X = FMaxValue;
-    }
-    TFloatEdit::SetValue(X);
-}
-
-bool TFloatRangeEdit::CheckRange(double X) {
-    const bool ok = FMinValue == FMaxValue || (FMinValue <= X && X <= FMaxValue);
-    FRangeError = !ok;
-    return ok;
+    TFloatEdit::SetValue(Clamped(X));
 }
 
 void TFloatRangeEdit::SetMinValue(double V) {

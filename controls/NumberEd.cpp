@@ -261,19 +261,7 @@ void TNumberEdit::DoExit() {
 TRangeEdit::TRangeEdit(QWidget* parent) : TNumberEdit(parent) {}
 
 void TRangeEdit::SetValue(std::int64_t V) {
-    if (FMinValue != FMaxValue) {
-        if (V < FMinValue)
-            V = FMinValue;
-        else if (V > FMaxValue)
-            V = FMaxValue;
-    }
-    TNumberEdit::SetValue(V);
-}
-
-bool TRangeEdit::CheckRange(std::int64_t V) {
-    const bool ok = FMinValue == FMaxValue || (FMinValue <= V && V <= FMaxValue);
-    FRangeError = !ok;
-    return ok;
+    TNumberEdit::SetValue(Clamped(V));
 }
 
 void TRangeEdit::SetMinValue(std::int64_t V) {

@@ -20,6 +20,32 @@ public:
     EUserFloatRangeError(double Min, double Max, TNumFloatFormat Format, int Digits, int Decimal);
 };
 
+// Bounds of the range fields. MinValue = MaxValue means no range at all: any value is accepted
+// and nothing is clamped.
+template <class T> class TNumBounds {
+public:
+    T MinValue() const { return FMinValue; }
+    T MaxValue() const { return FMaxValue; }
+    bool RangeCheck() const { return FRangeCheck; }
+    void SetRangeCheck(bool On) { FRangeCheck = On; }
+    bool RangeError() const { return FRangeError; }
+    bool CheckRange(T V) {
+        FRangeError = !(FMinValue == FMaxValue || (FMinValue <= V && V <= FMaxValue));
+        return !FRangeError;
+    }
+
+protected:
+    T Clamped(T V) const {
+        if (FMinValue == FMaxValue) return V;
+        return V < FMinValue ? FMinValue : V > FMaxValue ? FMaxValue : V;
+    }
+
+    T FMinValue = 0;
+    T FMaxValue = 100;
+    bool FRangeError = false;
+    bool FRangeCheck = true;
+};
+
 // The common edit behaviour: a key filter, a step operation, and the hooks that run on key
 // release and on leaving the field before the signals KeyUp and Exit.
 class TCustomNumEdit : public QLineEdit {
@@ -89,31 +115,17 @@ protected:
     TNumMode FNumMode = nmDecimal;
 };
 
-// MinValue = MaxValue means no range at all.
-class TRangeEdit : public TNumberEdit {
+class TRangeEdit : public TNumberEdit, public TNumBounds<std::int64_t> {
     Q_OBJECT
 public:
     explicit TRangeEdit(QWidget* parent = nullptr);
 
     void SetValue(std::int64_t V) override;
-    bool CheckRange(std::int64_t V);
-
-    std::int64_t MinValue() const { return FMinValue; }
     void SetMinValue(std::int64_t V);
-    std::int64_t MaxValue() const { return FMaxValue; }
     void SetMaxValue(std::int64_t V);
-    bool RangeCheck() const { return FRangeCheck; }
-    void SetRangeCheck(bool On) { FRangeCheck = On; }
-    bool RangeError() const { return FRangeError; }
 
 protected:
     void DoExit() override;
-
-private:
-    std::int64_t FMinValue = 0;
-    std::int64_t FMaxValue = 100;
-    bool FRangeError = false;
-    bool FRangeCheck = true;
 };
 
 // A float in one of the number formats; Digits is the precision, Decimal the decimals.
@@ -154,29 +166,15 @@ protected:
     QChar FThSep = QChar(0);
 };
 
-// MinValue = MaxValue means no range at all.
-class TFloatRangeEdit : public TFloatEdit {
+class TFloatRangeEdit : public TFloatEdit, public TNumBounds<double> {
     Q_OBJECT
 public:
     explicit TFloatRangeEdit(QWidget* parent = nullptr);
 
     void SetValue(double X) override;
-    bool CheckRange(double X);
-
-    double MinValue() const { return FMinValue; }
     void SetMinValue(double V);
-    double MaxValue() const { return FMaxValue; }
     void SetMaxValue(double V);
-    bool RangeCheck() const { return FRangeCheck; }
-    void SetRangeCheck(bool On) { FRangeCheck = On; }
-    bool RangeError() const { return FRangeError; }
 
 protected:
     void DoExit() override;
-
-private:
-    double FMinValue = 0;
-    double FMaxValue = 100;
-    bool FRangeError = false;
-    bool FRangeCheck = true;
 };

@@ -40,7 +40,7 @@ TSelectDialog::TSelectDialog(QWidget* parent)
 }
 
 int TSelectDialog::Execute(QPoint Pos, const QString& ATitle, const QString& ACaption,
-                           TMsgDlgType DlgType, TCaptionStyles ACaptionFormat,
+                           TMsgDlgType DlgType, TFontStyles ACaptionFormat,
                            const QStringList& AButtons, const QString& AOption, int ButtonWidth,
                            int PreSelection, const QString& DefaultButton) {
     winId(); // the frame is known once the window exists
@@ -58,10 +58,10 @@ int TSelectDialog::Execute(QPoint Pos, const QString& ATitle, const QString& ACa
     const int bw = ButtonWidth == 0 ? 105 : ButtonWidth;
 
     QFont f = lbCaption->font();
-    f.setBold(ACaptionFormat & 1);
-    f.setItalic(ACaptionFormat & 2);
-    f.setUnderline(ACaptionFormat & 4);
-    f.setStrikeOut(ACaptionFormat & 8);
+    f.setBold(ACaptionFormat & fsBold);
+    f.setItalic(ACaptionFormat & fsItalic);
+    f.setUnderline(ACaptionFormat & fsUnderline);
+    f.setStrikeOut(ACaptionFormat & fsStrikeOut);
     lbCaption->setFont(f);
     lbCaption->setText(ACaption);
     const int labelWidth = 3 * bw + 10;
@@ -146,7 +146,7 @@ void TSelectDialog::ClearButtons() {
 }
 
 int SelectDialog(const QString& ATitle, const QString& ACaption, TMsgDlgType DlgType,
-                 TCaptionStyles ACaptionFormat, const QStringList& AButtons, const QString& AOption,
+                 TFontStyles ACaptionFormat, const QStringList& AButtons, const QString& AOption,
                  int ButtonWidth, int PreSelection, const QString& DefaultButton) {
     auto dlg = std::make_unique<TSelectDialog>();
     return dlg->Execute(CentredPos, ATitle, ACaption, DlgType, ACaptionFormat, AButtons, AOption,

@@ -2,20 +2,16 @@
 // The choice box: a question, any number of free-text buttons plus a cancel button, and an
 // optional check box.
 #include "controls/MsgBoxes.h"
+#include "platform/Canvas.h"
 
 #include <QDialog>
 #include <QIcon>
 #include <QList>
 #include <QStringList>
-#include <cstdint>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
-
-// Bits of the caption's font style, as TFontStyle of the canvas: 1 bold, 2 italic,
-// 4 underline, 8 strike-out.
-using TCaptionStyles = std::uint8_t;
 
 class TSelectDialog : public QDialog {
     Q_OBJECT
@@ -27,7 +23,7 @@ public:
     // above N: the cancel button); bit 8 checks the option box. DefaultButton is the caption of
     // the cancel button ("Abbrechen" when empty); ButtonWidth 0 means 105.
     int Execute(QPoint Pos, const QString& ATitle, const QString& ACaption, TMsgDlgType DlgType,
-                TCaptionStyles ACaptionFormat, const QStringList& AButtons, const QString& AOption,
+                TFontStyles ACaptionFormat, const QStringList& AButtons, const QString& AOption,
                 int ButtonWidth, int PreSelection, const QString& DefaultButton);
 
     QList<QPushButton*> Buttons;
@@ -45,5 +41,5 @@ private:
 
 // Runs a TSelectDialog centred on the screen and frees it again.
 int SelectDialog(const QString& ATitle, const QString& ACaption, TMsgDlgType DlgType,
-                 TCaptionStyles ACaptionFormat, const QStringList& AButtons, const QString& AOption,
+                 TFontStyles ACaptionFormat, const QStringList& AButtons, const QString& AOption,
                  int ButtonWidth, int PreSelection, const QString& DefaultButton);

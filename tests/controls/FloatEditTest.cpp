@@ -1,40 +1,14 @@
-#include "controls/ModalSeam.h"
 #include "controls/NumUpDown.h"
 #include "controls/NumberEd.h"
-#include "tests/support/TestUtil.h"
-
-#include <QLineEdit>
-#include <QTest>
-#include <QVBoxLayout>
+#include "tests/controls/FieldForm.h"
 
 namespace {
 
-class FloatEdit : public ::testing::Test {
+class FloatEdit : public FieldForm<TFloatRangeEdit> {
 protected:
-    void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
-        auto* lay = new QVBoxLayout(&form);
-        lay->addWidget(edit);
-        lay->addWidget(other);
-        edit->setObjectName(QStringLiteral("edtEnergy"));
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-    void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0);
-        ModalSeam::Reset();
-    }
-    void Type(const QString& text) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-
-    QWidget form;
-    TFloatRangeEdit* edit = new TFloatRangeEdit;
-    QLineEdit* other = new QLineEdit;
+    FloatEdit() : FieldForm("edtEnergy") {}
+    void Type(const QString& text) { FieldForm::Type(edit, text); }
+    TFloatRangeEdit* const edit = field;
 };
 
 TEST_F(FloatEdit, TextsOfTheFormats) {

@@ -1,46 +1,13 @@
 #include "controls/NumberEd.h"
-#include "controls/ModalSeam.h"
 #include "controls/NumUpDown.h"
-#include "tests/support/TestUtil.h"
-
-#include <QLineEdit>
-#include <QTest>
-#include <QVBoxLayout>
-#include <QWidget>
+#include "tests/controls/FieldForm.h"
 
 namespace {
 
-// A window with the field under test and a plain edit to move the focus to.
-class NumberEd : public ::testing::Test {
+class NumberEd : public FieldForm<TRangeEdit> {
 protected:
-    void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
-        form.setObjectName(QStringLiteral("form"));
-        auto* lay = new QVBoxLayout(&form);
-        lay->addWidget(range);
-        lay->addWidget(other);
-        range->setObjectName(QStringLiteral("edtYear"));
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-    void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0);
-        ModalSeam::Reset();
-    }
-    // Types into the field (replacing its text) and leaves it.
-    void TypeAndLeave(QLineEdit* edit, const QString& text) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        other->setFocus();
-        QApplication::processEvents();
-    }
-
-    QWidget form;
-    TRangeEdit* range = new TRangeEdit;
-    QLineEdit* other = new QLineEdit;
+    NumberEd() : FieldForm("edtYear") {}
+    TRangeEdit* const range = field;
 };
 
 TEST_F(NumberEd, IntegerTextsInEveryMode) {

@@ -28,6 +28,7 @@ struct TSeen {
     bool optionVisible = false;
     bool optionChecked = false;
     bool iconVisible = false;
+    bool bold = false;
     QSize client;
 };
 
@@ -42,6 +43,7 @@ ModalSeam::Answer Look(TSeen& seen, std::function<int(QDialog*)> then) {
         seen.optionChecked = cb->isChecked();
         seen.iconVisible = dlg->findChild<QLabel*>(QStringLiteral("imgIcon"))->isVisible();
         seen.client = dlg->size();
+        seen.bold = dlg->findChild<QLabel*>(QStringLiteral("lbCaption"))->font().bold();
         return then(dlg);
     };
 }
@@ -53,7 +55,7 @@ TEST_F(SelectDlg, TwoButtonsShareOneRowWithCancelAndOptionAdds256) {
         return ModalSeam::Click(dlg, QStringLiteral("btnSelect1"));
     }));
     const int code =
-        SelectDialog(QStringLiteral("Wahl"), QStringLiteral("Was tun?"), mtConfirmation, 1,
+        SelectDialog(QStringLiteral("Wahl"), QStringLiteral("Was tun?"), mtConfirmation, fsBold,
                      {QStringLiteral("Eins"), QStringLiteral("Zwei")}, QStringLiteral("Immer so"),
                      0, -1, QString());
     EXPECT_EQ(code, 257);
@@ -61,6 +63,7 @@ TEST_F(SelectDlg, TwoButtonsShareOneRowWithCancelAndOptionAdds256) {
     EXPECT_EQ(seen.focused, QStringLiteral("btnCancel"));
     EXPECT_TRUE(seen.optionVisible);
     EXPECT_TRUE(seen.iconVisible);
+    EXPECT_TRUE(seen.bold);
     const QRect b0 = seen.geo[QStringLiteral("btnSelect0")];
     const QRect b1 = seen.geo[QStringLiteral("btnSelect1")];
     const QRect bc = seen.geo[QStringLiteral("btnCancel")];
@@ -95,6 +98,7 @@ TEST_F(SelectDlg, RemainingButtonsAndCancelFillTheLastRowFromTheRight) {
     EXPECT_EQ(seen.focused, QStringLiteral("btnSelect2"));
     EXPECT_FALSE(seen.optionVisible);
     EXPECT_FALSE(seen.iconVisible);
+    EXPECT_FALSE(seen.bold);
 }
 
 TEST_F(SelectDlg, PreSelectionFocusesAButtonAndItsBit8ChecksTheOption) {
