@@ -59,6 +59,9 @@ void TInputFloatDialog::done(int r) {
 bool TInputFloatDialog::FormCloseQuery() {
     const double lo = FloatEdit->MinValue();
     const double hi = FloatEdit->MaxValue();
+    // An unreadable text raises its conversion error here too, so OK never closes the dialog
+    // with a number other than the one in the field.
+    FloatEdit->TextToValue();
     // The value as the last key release left it.
     const double v = FloatEdit->Value();
     if (lo == hi || (lo <= v && v <= hi)) return true;

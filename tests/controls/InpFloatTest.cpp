@@ -104,6 +104,27 @@ TEST_F(InpFloat, EachCallGetsAFreshDialog) {
     EXPECT_DOUBLE_EQ(value, 1);
 }
 
+TEST_F(InpFloat, UnreadableTextKeepsTheDialogOpen) {
+    double value = 3;
+    bool open = false;
+    const bool ok = Ask(value, [&](QDialog* dlg) {
+        TFloatRangeEdit* e = Field(dlg);
+        e->setFocus();
+        e->selectAll();
+        ModalSeam::PushClick(QStringLiteral("btnOK")); // the key release of the "x"
+        QTest::keyClicks(e, QStringLiteral("7x"));
+        ModalSeam::PushClick(QStringLiteral("btnOK")); // the Enter
+        QTest::keyPress(e, Qt::Key_Return);
+        open = dlg->isVisible();
+        return ModalSeam::Click(dlg, QStringLiteral("CancelBtn"));
+    });
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(ModalSeam::Log().mid(1),
+              QStringList(2, QStringLiteral("Strovia|'7x' ist kein gültiger Gleitkommawert")));
+}
+
 TEST(RoundDecimals, RoundsHalvesToEvenAndClampsTheDecimals) {
     const struct {
         int decimals;
