@@ -2,6 +2,7 @@
 // against a bare QPainter polyline of the same points on the same image: at most 3 times.
 #include "bench/BenchApp.h"
 #include "plot/Winplot.h"
+#include "tests/plot/SampleChart.h"
 
 #include <QImage>
 #include <QPainter>
@@ -41,23 +42,8 @@ struct TPlotBench {
         TPlot plot(&canvas);
         plot.SetPlotField(FPoint(10, 10), FRect(0, 0, 0, 0));
         plot.SetScreenWindow(shNoMargin, {W, H});
-        plot.StartPlot(true, 15);
-        plot.DefUserField(1, 1.0, 9.8, 1.3, 9.5);
-        const TDateTime to = from + 31;
-        plot.DefTimeScale(from, to);
-        plot.DefUserScale(5, {stLin, stVert}, 0, 4);
-        plot.SetTextHeight(0.25);
-        double grid;
-        plot.TimeAxis(plot.UserScale(5, 0), {asGrid, asBottom, asWeekday}, clBlack, grid);
-        plot.Axis(5, plot.TimeScale(from), plot.GetGrid(5), 10, {asGrid, asPrefix, asLeft}, 0);
-        plot.SetTextHeight(0.4);
-        plot.SetTextDir(90);
-        plot.PlotStr(0.1, 5.0, QStringLiteral("Mittlere Leistung / kW"), false, 6, 0);
-        plot.SetTextDir(0);
-        plot.SetColor(4);
-        for (int i = 0; i < Points; ++i)
-            plot.CPlot(plot.TimeScale(from + i * OneMinute), plot.UserScale(5, values[i]),
-                       i == 0 ? 3 : 2, 0);
+        DrawSampleChart(plot, from, from + (Points - 1) * OneMinute, 4, Points,
+                        [this](int i) { return values[size_t(i)]; });
         canvas.EndPaint();
     }
 };

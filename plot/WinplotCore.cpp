@@ -423,36 +423,36 @@ void TPlot::PlotImage(double x, double y, double w, double h, const QImage& Bitm
     PlotCanvas->StretchDraw({left, top, right, bottom}, Bitmap);
 }
 
+// Strokes given as corner pairs in logical units with a pen of their own; the canvas pen's
+// colour, style and mode are put back afterwards (its width stays as it is).
+static void StrokeWithPen(TCanvas& cv, std::initializer_list<std::pair<TPoint, TPoint>> strokes,
+                          TColor col, TPenStyle style, TPenMode mode) {
+    const TPen old = cv.Pen;
+    cv.Pen.Color = col;
+    cv.Pen.Style = style;
+    cv.Pen.Mode = mode;
+    for (const auto& [from, to] : strokes) {
+        if (cv.PenPos() != from) cv.MoveTo(from.X, from.Y);
+        cv.LineTo(to.X, to.Y);
+    }
+    cv.Pen.Color = old.Color;
+    cv.Pen.Style = old.Style;
+    cv.Pen.Mode = old.Mode;
+}
+
 void TPlot::PlotFrame(const TRect& Border, TColor FCol, TPenStyle FStyle, TPenMode FMode) {
     if (!PlotCanvas) return;
-    const TPen old = PlotCanvas->Pen;
-    PlotCanvas->Pen.Color = FCol;
-    PlotCanvas->Pen.Style = FStyle;
-    PlotCanvas->Pen.Mode = FMode;
-    PlotCanvas->MoveTo(Border.Left, Border.Top);
-    PlotCanvas->LineTo(Border.Right, Border.Top);
-    PlotCanvas->LineTo(Border.Right, Border.Bottom);
-    PlotCanvas->MoveTo(Border.Left, Border.Top);
-    PlotCanvas->LineTo(Border.Left, Border.Bottom);
-    PlotCanvas->LineTo(Border.Right, Border.Bottom);
-    PlotCanvas->Pen.Color = old.Color;
-    PlotCanvas->Pen.Style = old.Style;
-    PlotCanvas->Pen.Mode = old.Mode;
+    const TPoint tl{Border.Left, Border.Top}, tr{Border.Right, Border.Top};
+    const TPoint br{Border.Right, Border.Bottom}, bl{Border.Left, Border.Bottom};
+    StrokeWithPen(*PlotCanvas, {{tl, tr}, {tr, br}, {tl, bl}, {bl, br}}, FCol, FStyle, FMode);
 }
 
 void TPlot::PlotCrosshair(TPoint Center, TColor FCol, TPenStyle FStyle, TPenMode FMode) {
     if (!PlotCanvas) return;
-    const TPen old = PlotCanvas->Pen;
-    PlotCanvas->Pen.Color = FCol;
-    PlotCanvas->Pen.Style = FStyle;
-    PlotCanvas->Pen.Mode = FMode;
-    PlotCanvas->MoveTo(WindField.Left, Center.Y);
-    PlotCanvas->LineTo(WindField.Right, Center.Y);
-    PlotCanvas->MoveTo(Center.X, WindField.Top);
-    PlotCanvas->LineTo(Center.X, WindField.Bottom);
-    PlotCanvas->Pen.Color = old.Color;
-    PlotCanvas->Pen.Style = old.Style;
-    PlotCanvas->Pen.Mode = old.Mode;
+    StrokeWithPen(*PlotCanvas,
+                  {{{WindField.Left, Center.Y}, {WindField.Right, Center.Y}},
+                   {{Center.X, WindField.Top}, {Center.X, WindField.Bottom}}},
+                  FCol, FStyle, FMode);
 }
 
 // ---- start of a drawing ----

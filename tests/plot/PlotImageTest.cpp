@@ -2,6 +2,7 @@
 // The image is kept as build/tests/plot-sample-chart.png for a person to look at; it is
 // written anew on every run of this test.
 #include "tests/plot/PlotTestUtil.h"
+#include "tests/plot/SampleChart.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDir>
@@ -11,30 +12,6 @@
 
 namespace {
 
-void DrawSampleChart(TPlot& plot, TDateTime from, TDateTime to) {
-    plot.StartPlot(true, 15);
-    plot.DefUserField(1, 1.0, 9.8, 1.3, 9.5);
-    plot.DefTimeScale(from, to);
-    plot.DefUserScale(5, {stLin, stVert}, 0, 1000);
-    plot.SetTextHeight(0.25);
-    double grid;
-    plot.TimeAxis(plot.UserScale(5, 0), {asGrid, asBottom, asWeekday}, clBlack, grid);
-    plot.Axis(5, plot.TimeScale(from), plot.GetGrid(5), 10, {asGrid, asPrefix, asLeft}, 0);
-    plot.SetTextHeight(0.4);
-    plot.SetTextDir(90);
-    plot.PlotStr(0.1, 5.0, QStringLiteral("Mittlere Leistung / W"), false, 6, 0);
-    plot.SetTextDir(0);
-    plot.SetColor(4);
-    plot.SetLineStyle(0);
-    const int n = 96;
-    for (int i = 0; i <= n; ++i) {
-        const TDateTime t = from + (to - from) * i / n;
-        const double value = 500 + 350 * std::sin(i * 0.2) + 120 * std::sin(i * 1.3);
-        plot.CPlot(plot.TimeScale(t), plot.UserScale(5, value), i == 0 ? 3 : 2, 0);
-    }
-    plot.EndPlot();
-}
-
 TEST(PlotImage, SampleChartIsLegibleWithLabelsApart) {
     QImage img = WhiteImage(786, 460);
     TRecordingCanvas cv(&img);
@@ -42,7 +19,8 @@ TEST(PlotImage, SampleChartIsLegibleWithLabelsApart) {
     plot.SetPlotField(FPoint(10, 10), FRect(0, 0, 0, 0));
     plot.SetScreenWindow(shNoMargin, {786, 460});
     const TDateTime from = EncodeDateTime(2026, 3, 2, 10, 17);
-    DrawSampleChart(plot, from, from + 1);
+    DrawSampleChart(plot, from, from + 1, 1000, 97,
+                    [](int i) { return 500 + 350 * std::sin(i * 0.2) + 120 * std::sin(i * 1.3); });
     const auto texts = cv.Texts();
     cv.EndPaint();
     const QString path = QStringLiteral(STROVIA_BINARY_DIR "/tests/plot-sample-chart.png");
