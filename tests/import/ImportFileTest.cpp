@@ -246,21 +246,39 @@ TEST(ImportFile, UnreadableOrVanishingFile) {
     EXPECT_EQ(run.mdata.size(), 1u);
 }
 
-TEST(ImportFile, SeparatorOutsideAscii) {
-    // "§" is one byte in Windows-1252 and two in UTF-8; both files read the same.
-    for (const QByteArray& bytes : {QByteArray("01.03.2024 00:00\xA7"
-                                               "3\xA7"
-                                               "1\xA7"
-                                               "0\n"),
-                                    QByteArray("01.03.2024 00:00\xC2\xA7"
-                                               "3\xC2\xA7"
-                                               "1\xC2\xA7"
-                                               "0\n")}) {
+TEST(ImportFile, EncodingsReadTheSame) {
+    // "§" is one byte in Windows-1252 and two in UTF-8; a byte order mark before the first
+    // field of a UTF-8 file is no part of it.
+    struct Case {
+        QByteArray bytes;
+        char16_t delim;
+    } cases[] = {
+        {"01.03.2024 00:00\xA7"
+         "3\xA7"
+         "1\xA7"
+         "0\n",
+         u'\u00A7'},
+        {"01.03.2024 00:00\xC2\xA7"
+         "3\xC2\xA7"
+         "1\xC2\xA7"
+         "0\n",
+         u'\u00A7'},
+        {"\xEF\xBB\xBF"
+         "01.03.2024 00:00\xC2\xA7"
+         "3\xC2\xA7"
+         "1\xC2\xA7"
+         "0\n",
+         u'\u00A7'},
+        {"\xEF\xBB\xBF"
+         "01.03.2024 00:00;3;1;0\n",
+         u';'},
+    };
+    for (const Case& c : cases) {
         ImportRun run;
-        run.Write(bytes);
+        run.Write(c.bytes);
         TImportOptions o = Options(';', 0, '.', 1);
-        o.Delim = QChar(0xA7);
-        ASSERT_EQ(run.Run(o).Status, isImported);
+        o.Delim = QChar(c.delim);
+        ASSERT_EQ(run.Run(o).Status, isImported) << c.bytes.toHex().toStdString();
         ExpectReading(run.Month()[0], Mar(1, 0, 0), 3, 5, 1, 0);
     }
 }
