@@ -3,6 +3,7 @@
 
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
+#include "import/core/TextImport.h"
 #include "import/core/TextLines.h"
 #include "util/FileUtils.h"
 
@@ -55,8 +56,7 @@ bool TImportDialog::Execute(const QString& AFilename, QChar& Delim, QChar& Quote
     QStringList lines;
     QString error;
     if (!ReadFirstLines(AFilename, PreviewLines, lines, error)) {
-        ErrorDialog(QString(), QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden:\n%2")
-                                   .arg(AFilename, error));
+        ErrorDialog(QString(), ReadErrorText(AFilename, error));
         return false;
     }
     edFilename->setText(ShortenPath(AFilename, 35));
