@@ -1,0 +1,72 @@
+// The data-folder command: F4 opens the folder chooser on the data folder, and the month is
+// loaded from the folder chosen.
+#include "controls/ShellDirDlg.h"
+#include "tests/app/MainWindowFixture.h"
+#include "util/FileUtils.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+namespace {
+
+class DataPathTest : public MainWindowTest {
+protected:
+    TfrmMain& StartInJanuary() {
+        WriteIni(QStringLiteral(
+            "[Config]\nSensor=1\nFrom=10.01.2024 00:00:00\nTo=11.01.2024 00:00:00\n"));
+        TfrmMain& w = StartShown();
+        QApplication::setActiveWindow(&w);
+        return w;
+    }
+    void WriteMonthIn(const QString& folder, int readings) {
+        std::vector<TZData> records;
+        for (int i = 0; i < readings; ++i)
+            records.push_back(Reading(EncodeDateTime(2024, 1, 10, i / 4, 15 * (i % 4)), 1));
+        QDir().mkpath(folder);
+        testutil::WriteFile(folder + QStringLiteral("/EM01-202401.dat"), MonthFile(records));
+    }
+    // F4; the chooser opens on the data folder and is answered with this folder (or cancel).
+    void ChooseFolder(TfrmMain& w, const QString& folder) {
+        QString opened;
+        ModalSeam::Push([&](QDialog* d) {
+            auto* box = d->findChild<QComboBox*>(QStringLiteral("cbxSelectedDir"));
+            opened = box->currentText();
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Datenverzeichnis"));
+            if (folder.isEmpty()) return ModalSeam::Click(d, QStringLiteral("btbCancel"));
+            box->setEditText(folder);
+            return ModalSeam::Click(d, QStringLiteral("btbOK"));
+        });
+        const QString before = w.DataPath;
+        QTest::keyClick(&w, Qt::Key_F4);
+        EXPECT_EQ(ModalSeam::Pending(), 0);
+        EXPECT_EQ(AddPathDelim(opened), AddPathDelim(before));
+    }
+};
+
+TEST_F(DataPathTest, TheMonthComesFromTheChosenFolder) {
+    const QString other = Home() + QStringLiteral("/other");
+    WriteMonthIn(DataFolder(), 3);
+    WriteMonthIn(other, 5);
+    TfrmMain& w = StartInJanuary();
+    ASSERT_EQ(w.MData.size(), 3u);
+
+    ChooseFolder(w, other);
+    EXPECT_EQ(w.DataPath, other + QLatin1Char('/'));
+    EXPECT_EQ(w.DataName, other + QStringLiteral("/EM01-202401.dat"));
+    EXPECT_EQ(w.MData.size(), 5u);
+
+    // The same folder again, or cancel: nothing is read anew.
+    WriteMonthIn(other, 7);
+    ChooseFolder(w, other);
+    ChooseFolder(w, QString());
+    EXPECT_EQ(w.DataPath, other + QLatin1Char('/'));
+    EXPECT_EQ(w.MData.size(), 5u);
+
+    ChooseFolder(w, DataFolder());
+    EXPECT_EQ(w.MData.size(), 3u);
+    Stop();
+    EXPECT_TRUE(ReadIni().contains(QStringLiteral("Path=") + DataFolder() + QLatin1Char('/')));
+}
+
+} // namespace
