@@ -77,18 +77,10 @@ void TShellDirDialog::BuildForm() {
     Label1->setObjectName(QStringLiteral("Label1"));
     cbxFiles = new QCheckBox(QStringLiteral("Dateien anzeigen"));
     cbxFiles->setObjectName(QStringLiteral("cbxFiles"));
-    spbHome = MakeToolButton(QStringLiteral("spbHome"), QStyle::SP_DirHomeIcon,
-                             QStringLiteral("Standardverzeichnis"));
-    spbUp = MakeToolButton(QStringLiteral("spbUp"), QStyle::SP_FileDialogToParent,
-                           QStringLiteral("Eine Ebene nach oben"));
-    spbNew = MakeToolButton(QStringLiteral("spbNew"), QStyle::SP_FileDialogNewFolder,
-                            QStringLiteral("Neues Verzeichnis erstellen"));
     row1->addWidget(Label1);
     row1->addStretch(1);
     row1->addWidget(cbxFiles);
-    row1->addWidget(spbHome);
-    row1->addWidget(spbUp);
-    row1->addWidget(spbNew);
+    AddNavButtons(row1, spbHome, spbUp, spbNew);
     bottom->addLayout(row1);
     cbxSelectedDir = new QComboBox;
     cbxSelectedDir->setObjectName(QStringLiteral("cbxSelectedDir"));
@@ -99,13 +91,8 @@ void TShellDirDialog::BuildForm() {
     bottom->addWidget(cbxSelectedDir);
     auto* row3 = new QHBoxLayout;
     row3->addStretch(1);
-    btbOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
-    btbOK->setObjectName(QStringLiteral("btbOK"));
+    MakeOkCancel(btbOK, btbCancel);
     btbOK->setAutoDefault(false);
-    btbCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                QStringLiteral("Abbrechen"));
-    btbCancel->setObjectName(QStringLiteral("btbCancel"));
-    btbCancel->setAutoDefault(false);
     row3->addWidget(btbOK);
     row3->addWidget(btbCancel);
     bottom->addLayout(row3);
@@ -126,28 +113,14 @@ void TShellDirDialog::BuildForm() {
     Splitter->setStretchFactor(1, 0);
     Splitter->setSizes({FLeftWidth, FRightWidth});
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    auto item = [this](const char* name, const QString& text) {
-        QAction* a = PopupMenu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    connect(item("itmNew", QStringLiteral("Verzeichnis &erstellen")), &QAction::triggered, this,
-            &TShellDirDialog::spbNewClick);
-    connect(item("itmDelete", QStringLiteral("Verzeichnis &löschen")), &QAction::triggered, this,
-            &TShellDirDialog::itmDeleteClick);
-    PopupMenu->addSeparator();
-    connect(item("itmUpdate", QStringLiteral("A&ktualisieren")), &QAction::triggered, this,
-            &TShellDirDialog::itmUpdateClick);
-    item("itmCancel", QStringLiteral("&Abbrechen"));
+    PopupMenu = MakePopupMenu([this] { spbNewClick(); }, [this] { itmDeleteClick(); },
+                              [this] { itmUpdateClick(); });
 
     connect(spbHome, &QToolButton::clicked, this, &TShellDirDialog::spbHomeClick);
     connect(spbUp, &QToolButton::clicked, this, &TShellDirDialog::spbUpClick);
     connect(spbNew, &QToolButton::clicked, this, &TShellDirDialog::spbNewClick);
     connect(cbxFiles, &QCheckBox::clicked, this, &TShellDirDialog::cbxFilesClick);
     connect(btbOK, &QPushButton::clicked, this, &TShellDirDialog::btbOKClick);
-    connect(btbCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ShellTreeView, &TShellTreeView::PathChanged, this,
             &TShellDirDialog::ShellTreeViewChange);
     connect(ShellTreeView, &QWidget::customContextMenuRequested, this,
@@ -266,7 +239,7 @@ void TShellDirDialog::ShellTreeViewPopup(const QPoint& pos) {
     const QModelIndex idx = ShellTreeView->indexAt(pos);
     if (idx.isValid()) ShellTreeView->setCurrentIndex(idx);
     const QString p = ShellTreeView->Path();
-    findChild<QAction*>(QStringLiteral("itmDelete"))
+    PopupMenu->findChild<QAction*>(QStringLiteral("itmDelete"))
         ->setEnabled(ShellTreeView->SelectedIsFileSystem() && p != QLatin1String("/"));
     PopupMenu->popup(ShellTreeView->viewport()->mapToGlobal(pos));
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -82,6 +84,45 @@ QToolButton* TShellDialogBase::MakeToolButton(const QString& name, int icon, con
     b->setAutoRaise(true);
     b->setFixedSize(26, 26);
     return b;
+}
+
+void TShellDialogBase::AddNavButtons(QBoxLayout* layout, QToolButton*& home, QToolButton*& up,
+                                     QToolButton*& make) {
+    home = MakeToolButton(QStringLiteral("spbHome"), QStyle::SP_DirHomeIcon,
+                          QStringLiteral("Standardverzeichnis"));
+    up = MakeToolButton(QStringLiteral("spbUp"), QStyle::SP_FileDialogToParent,
+                        QStringLiteral("Eine Ebene nach oben"));
+    make = MakeToolButton(QStringLiteral("spbNew"), QStyle::SP_FileDialogNewFolder,
+                          QStringLiteral("Neues Verzeichnis erstellen"));
+    for (QToolButton* b : {home, up, make}) layout->addWidget(b);
+}
+
+void TShellDialogBase::MakeOkCancel(QPushButton*& ok, QPushButton*& cancel) {
+    ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("btbOK"));
+    cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                             QStringLiteral("Abbrechen"));
+    cancel->setObjectName(QStringLiteral("btbCancel"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QMenu* TShellDialogBase::MakePopupMenu(const std::function<void()>& onNew,
+                                       const std::function<void()>& onDelete,
+                                       const std::function<void()>& onUpdate) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu"));
+    auto item = [menu](const char* name, const QString& text, const std::function<void()>& run) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (run) connect(a, &QAction::triggered, menu, run);
+    };
+    item("itmNew", QStringLiteral("Verzeichnis &erstellen"), onNew);
+    item("itmDelete", QStringLiteral("Verzeichnis &löschen"), onDelete);
+    menu->addSeparator();
+    item("itmUpdate", QStringLiteral("A&ktualisieren"), onUpdate);
+    item("itmCancel", QStringLiteral("&Abbrechen"), {});
+    return menu;
 }
 
 QString TShellDialogBase::AskNewFolder(const QString& current) {

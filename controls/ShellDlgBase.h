@@ -3,8 +3,11 @@
 // history of a combo box, the new-folder question and the INI state.
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QBoxLayout;
+class QMenu;
+class QPushButton;
 class QComboBox;
 class QToolButton;
 class TIniFile;
@@ -34,6 +37,14 @@ protected:
     void AddPlaceButtons(QBoxLayout* layout, QSize size);
     // A flat tool button with a standard icon and a hint, named name.
     QToolButton* MakeToolButton(const QString& name, int icon, const QString& hint);
+    // spbHome, spbUp and spbNew with their hints, added to layout.
+    void AddNavButtons(QBoxLayout* layout, QToolButton*& home, QToolButton*& up,
+                       QToolButton*& make);
+    // btbOK and btbCancel; cancel closes the dialog, OK is the caller's.
+    void MakeOkCancel(QPushButton*& ok, QPushButton*& cancel);
+    // The popup menu of both choosers: new folder, delete folder, refresh, and a way out.
+    QMenu* MakePopupMenu(const std::function<void()>& onNew, const std::function<void()>& onDelete,
+                         const std::function<void()>& onUpdate);
     // Asks for a new sub-folder of current and creates it with its parents. Returns the new
     // folder, or "" when cancelled or failed (the failure has been reported).
     QString AskNewFolder(const QString& current);

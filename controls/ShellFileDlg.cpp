@@ -49,18 +49,10 @@ void TShellFileDialog::BuildForm() {
     ShellComboBox->SetShowHidden(true);
     spbLast = MakeToolButton(QStringLiteral("spbLast"), QStyle::SP_ArrowBack,
                              QStringLiteral("Zum zuletzt angezeigten Ordner wechseln"));
-    spbHome = MakeToolButton(QStringLiteral("spbHome"), QStyle::SP_DirHomeIcon,
-                             QStringLiteral("Standardverzeichnis"));
-    spbUp = MakeToolButton(QStringLiteral("spbUp"), QStyle::SP_FileDialogToParent,
-                           QStringLiteral("Eine Ebene nach oben"));
-    spbNew = MakeToolButton(QStringLiteral("spbNew"), QStyle::SP_FileDialogNewFolder,
-                            QStringLiteral("Neues Verzeichnis erstellen"));
     top->addWidget(Label2);
     top->addWidget(ShellComboBox, 1);
     top->addWidget(spbLast);
-    top->addWidget(spbHome);
-    top->addWidget(spbUp);
-    top->addWidget(spbNew);
+    AddNavButtons(top, spbHome, spbUp, spbNew);
     outer->addWidget(pnlTop);
 
     auto* middle = new QHBoxLayout;
@@ -93,13 +85,8 @@ void TShellFileDialog::BuildForm() {
     Label3->setObjectName(QStringLiteral("Label3"));
     cbFilter = new QComboBox;
     cbFilter->setObjectName(QStringLiteral("cbFilter"));
-    btbOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
-    btbOK->setObjectName(QStringLiteral("btbOK"));
+    MakeOkCancel(btbOK, btbCancel);
     btbOK->setDefault(true);
-    btbCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                QStringLiteral("Abbrechen"));
-    btbCancel->setObjectName(QStringLiteral("btbCancel"));
-    btbCancel->setAutoDefault(false);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(cbSelectedFile, 0, 1);
     grid->addWidget(btbOK, 0, 2);
@@ -109,21 +96,8 @@ void TShellFileDialog::BuildForm() {
     grid->setColumnStretch(1, 1);
     outer->addWidget(pnlBottom);
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    auto item = [this](const char* name, const QString& text) {
-        QAction* a = PopupMenu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    connect(item("itmNew", QStringLiteral("Verzeichnis &erstellen")), &QAction::triggered, this,
-            &TShellFileDialog::spbNewClick);
-    connect(item("itmDelete", QStringLiteral("Verzeichnis &löschen")), &QAction::triggered, this,
-            &TShellFileDialog::itmDeleteClick);
-    PopupMenu->addSeparator();
-    connect(item("itmUpdate", QStringLiteral("A&ktualisieren")), &QAction::triggered, this,
-            &TShellFileDialog::cbFilterChange);
-    item("itmCancel", QStringLiteral("&Abbrechen"));
+    PopupMenu = MakePopupMenu([this] { spbNewClick(); }, [this] { itmDeleteClick(); },
+                              [this] { cbFilterChange(); });
 
     connect(spbLast, &QToolButton::clicked, this, &TShellFileDialog::spbLastClick);
     connect(spbHome, &QToolButton::clicked, this, &TShellFileDialog::spbHomeClick);
@@ -143,7 +117,6 @@ void TShellFileDialog::BuildForm() {
             FPendingName.clear();
     });
     connect(btbOK, &QPushButton::clicked, this, &TShellFileDialog::btbOKClick);
-    connect(btbCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TShellFileDialog::SetFilter(const QString& typeFilter) {
