@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 template <class W> W* Named(W* w, const char* name) {
@@ -34,6 +35,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int lo, int hi) {
 QLineEdit* ReadOnly(QWidget* parent, const char* name) {
     QLineEdit* e = Named(new QLineEdit(parent), name);
     e->setReadOnly(true);
+    e->setMaxLength(std::numeric_limits<int>::max()); // a field is shown whole, however long
     return e;
 }
 

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <functional>
 
 namespace {
@@ -219,4 +220,18 @@ TEST_F(ImportDlgTest, EmptyAndUnreadableFiles) {
     ASSERT_EQ(ModalSeam::Log().size(), 1);
     EXPECT_TRUE(ModalSeam::Log()[0].contains(QStringLiteral("kann nicht gelesen werden")));
     EXPECT_EQ(ModalSeam::Unexpected(), 0);
+}
+
+TEST_F(ImportDlgTest, MegabyteLineIsShownCutAndReadWhole) {
+    Settings s;
+    s.cols = {1, 2, 3, 4};
+    const QByteArray line = "t;3;" + QByteArray(1024 * 1024, 'x') + ";7\n";
+    ASSERT_FALSE(Run(File(line + line), s, [](TImportDialog& d) {
+        EXPECT_EQ(d.mePreview->document()->blockCount(), 2);
+        EXPECT_LT(d.mePreview->document()->firstBlock().length(), 5000);
+        EXPECT_EQ(d.edAdr->text(), QStringLiteral("3"));
+        EXPECT_EQ(d.edSp->text(), QStringLiteral("7")); // the field after the long one
+        EXPECT_EQ(d.edEn->text().size(), 1024 * 1024);
+        return int(QDialog::Rejected);
+    }));
 }
