@@ -2,6 +2,18 @@
 // The plot engine: a virtual sheet in plot units (cm or inch, origin lower left, y upwards),
 // mapped onto a printer page or stretched over a window area, with eight user scales and a
 // time scale, pens and point marks, text output, numbered axes and a time axis.
+//
+// Use: a TCanvas on the paint device (widget, QImage, printer) and a TPlot on it, both kept
+// as long as the device; SetPlotField once per layout. Each drawing:
+//   TCanvasPaintScope scope(canvas);                  // in a widget's paintEvent
+//   plot.SetScreenWindow(shNoMargin, {width(), height()});
+//   plot.StartPlot(true, 15);                         // white, black pen
+//   plot.DefUserField(1, 1.0, 9.8, 1.3, 9.5);
+//   plot.DefTimeScale(from, to);  plot.DefUserScale(5, {stLin, stVert}, 0, full);
+//   plot.TimeAxis(plot.UserScale(5, 0), {asGrid, asWeekday}, clBlack, grid);
+//   plot.Axis(5, plot.TimeScale(from), plot.GetGrid(5), 10, {asGrid, asPrefix}, 0);
+//   plot.CPlot(plot.TimeScale(t), plot.UserScale(5, v), first ? 3 : 2, 0);
+// A QImage needs no scope: drawing opens the painter, canvas.EndPaint() closes it.
 #include "platform/Canvas.h"
 #include "platform/DateTime.h"
 #include "platform/PrinterPage.h"
