@@ -70,7 +70,7 @@ void TShellDirDialog::itmDeleteClick() {
     const QString p = ShellTreeView->Path();
     if (!ShellTreeView->SelectedIsFileSystem() || p == QLatin1String("/")) return;
     const int choice = SelectDialog(QStringLiteral("Verzeichnis löschen"),
-                                    QStringLiteral("Lösche \"%1\"").arg(p), mtConfirmation, 1,
+                                    QStringLiteral("Lösche \"%1\"").arg(p), mtConfirmation, fsBold,
                                     {QStringLiteral("Endgültig"), QStringLiteral("In Papierkorb")},
                                     QString(), 0, 2, QStringLiteral("Abbrechen"));
     if (choice < 0) return;

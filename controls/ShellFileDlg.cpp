@@ -139,6 +139,8 @@ bool TShellFileDialog::Execute(const QString& ATitle, const QString& TypeFilter,
     FLastPaths.clear();
     FLastPath = start.Dir;
     spbLast->setEnabled(false);
+    // Without a default folder there is no home to go to.
+    spbHome->setEnabled(!FDefaultDir.isEmpty());
     SelectNamed(Filename);
     cbSelectedFile->setEditText(Filename);
     if (ModalSeam::Exec(this) != QDialog::Accepted) return false;

@@ -38,6 +38,9 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent) {
     setUniformRowHeights(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     Build();
+    // The view keeps the proxy, so its selection model lives as long as the view.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur) { Q_EMIT PathChanged(PathOf(cur)); });
     FRoot = ShellRoots::MyComputer;
     ApplyRoot();
 }
@@ -56,8 +59,6 @@ void TShellTreeView::Build() {
         if (ShellRoots::Contains(dir, Path())) MakeSelectedVisible();
     });
     for (int c = 1; c < FModel->columnCount(); ++c) hideColumn(c);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& cur) { Q_EMIT PathChanged(PathOf(cur)); });
     delete old;
 }
 

@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -47,8 +49,14 @@ protected:
     }
     // Answers the choice box of the delete command with its button number (-1: cancel).
     static void AnswerDelete(int button) {
-        ModalSeam::PushClick(button < 0 ? QStringLiteral("btnCancel")
-                                        : QStringLiteral("btnSelect%1").arg(button));
+        const QString name =
+            button < 0 ? QStringLiteral("btnCancel") : QStringLiteral("btnSelect%1").arg(button);
+        Answer([name](QDialog* d) {
+            // The question stands in bold, and the safe answer has the focus.
+            EXPECT_TRUE(d->findChild<QLabel*>(QStringLiteral("lbCaption"))->font().bold());
+            EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("btnCancel"))->hasFocus());
+            return ModalSeam::Click(d, name);
+        });
     }
 
     TShellDirDialog dlg;
@@ -240,6 +248,20 @@ TEST_F(DirDialog, DeleteIntoTheTrashMovesTheFolderThere) {
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/t/s/f2")));
     EXPECT_TRUE(ModalSeam::Log().last().contains(
         QStringLiteral("%1 wurde in den Papierkorb verschoben!").arg(Path("t"))));
+}
+
+TEST_F(DirDialog, F5ReadsTheTreeAfreshAndKeepsTheSelection) {
+    MakeTree(root, {"a/b/", "c/"});
+    While(Path("a/b"), [&] {
+        QTest::keyClick(dlg.Tree(), Qt::Key_F5);
+        QTest::keyClick(dlg.Tree(), Qt::Key_F5);
+        EXPECT_EQ(dlg.Tree()->Path(), Path("a/b"));
+        EXPECT_EQ(Shown(), Path("a/b"));
+        QSignalSpy changes(dlg.Tree(), &TShellTreeView::PathChanged);
+        dlg.Tree()->SetPath(Path("c"));
+        EXPECT_EQ(changes.size(), 1);
+        EXPECT_EQ(Shown(), Path("c"));
+    });
 }
 
 TEST_F(DirDialog, ALinkedFolderStandsForItsTarget) {
