@@ -68,13 +68,7 @@ void TfrmMain::btnImportClick() {
 bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QChar Dec, int FLine,
                           int TmKorr, const TDatColOrder& Cols) {
     ImpName = FileName;
-    TImportOptions o;
-    o.Delim = Delim;
-    o.Quote = Quote;
-    o.Dec = Dec;
-    o.FLine = FLine;
-    o.TmKorr = TmKorr;
-    o.Cols = Cols;
+    const TImportOptions o = MakeImportOptions(Delim, Quote, Dec, FLine, TmKorr, Cols);
     TImportHost host;
     host.Sensor = Sensor();
     host.Mode = dm;

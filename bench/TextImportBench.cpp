@@ -71,11 +71,8 @@ qint64 Floor(const QString& path) {
 }
 
 TImportResult Import(const QString& path, TDataArray& mdata, int& mlen) {
-    TImportOptions o;
-    o.Delim = QLatin1Char('\t');
-    o.Quote = QChar(0);
-    o.Dec = QLatin1Char('.');
-    o.FLine = 4;
+    const TImportOptions o =
+        MakeImportOptions(QLatin1Char('\t'), QChar(0), QLatin1Char('.'), 4, 0, DefaultColOrder());
     TImportHost host;
     host.Sensor = 5;
     host.Mode = dmStrom;

@@ -13,3 +13,15 @@ struct TImportOptions {
     int TmKorr = 0;                  // hours added to every time read
     TDatColOrder Cols = DefaultColOrder();
 };
+
+inline TImportOptions MakeImportOptions(QChar delim, QChar quote, QChar dec, int fline, int tmKorr,
+                                        const TDatColOrder& cols) {
+    TImportOptions o;
+    o.Delim = delim;
+    o.Quote = quote;
+    o.Dec = dec;
+    o.FLine = fline;
+    o.TmKorr = tmKorr;
+    o.Cols = cols;
+    return o;
+}

@@ -1,22 +1,13 @@
 #pragma once
 // A month on display and a text file to import, on plain values.
 #include "import/core/TextImport.h"
+#include "tests/app/MainWindowFixture.h" // Reading()
 #include "tests/support/TestUtil.h"
 
 #include <QTemporaryDir>
 #include <functional>
 #include <utility>
 #include <vector>
-
-inline TZData Reading(TDateTime t, uint16_t nr, float e, float p, uint16_t iv = 15) {
-    TZData z;
-    z.Zeit = t;
-    z.Nr = nr;
-    z.Iv = iv;
-    z.E = e;
-    z.P = p;
-    return z;
-}
 
 inline TDataArray ToData(const TZArray& z) {
     TDataArray d(z.size());
@@ -76,12 +67,6 @@ struct ImportRun {
 
 inline TImportOptions Options(char delim, char quote, char dec, int fline,
                               TDatColOrder cols = {1, 2, 3, 4}, int tmKorr = 0) {
-    TImportOptions o;
-    o.Delim = QLatin1Char(delim);
-    o.Quote = QChar(quote);
-    o.Dec = QLatin1Char(dec);
-    o.FLine = fline;
-    o.Cols = cols;
-    o.TmKorr = tmKorr;
-    return o;
+    return MakeImportOptions(QLatin1Char(delim), QChar(quote), QLatin1Char(dec), fline, tmKorr,
+                             cols);
 }
