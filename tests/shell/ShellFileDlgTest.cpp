@@ -138,6 +138,23 @@ TEST_F(FileDialog, BackStepsThroughTheFoldersShownBefore) {
     });
 }
 
+TEST_F(FileDialog, PickingAFolderInTheComboBoxListsIt) {
+    MakeTree(root, {"a/in-a.csv", "b/"});
+    While(Path("a"), [&] {
+        TShellComboBox* combo = dlg.Combo();
+        // The way down from "/" to the folder, each entry one level deeper.
+        const int current = combo->currentIndex();
+        EXPECT_EQ(combo->LevelOfIndex(0), 0);
+        EXPECT_EQ(combo->PathOfIndex(0), QStringLiteral("/"));
+        EXPECT_EQ(combo->LevelOfIndex(current), QString(Path("a")).count(QLatin1Char('/')));
+        EXPECT_EQ(combo->PathOfIndex(current - 1), root);
+        combo->setCurrentIndex(current - 1);
+        EXPECT_EQ(dlg.List()->Folder(), root);
+        EXPECT_EQ(dlg.LastPaths(), QStringList{Path("a")});
+        EXPECT_TRUE(Button("spbLast")->isEnabled());
+    });
+}
+
 TEST_F(FileDialog, UpGoesOneLevelAndHomeToTheDefaultFolder) {
     MakeTree(root, {"a/b/"});
     Answer([&](QDialog*) {
