@@ -42,6 +42,7 @@ class QToolButton;
 class QPushButton;
 class TPaintBox;
 class THelpWindow;
+class TExportDialog;
 class TShellDirDialog;
 class TShellFileDialog;
 class TImportDialog;
@@ -207,6 +208,7 @@ public:
     void SetupExport();
     void itmExportClick();
     void itmExpOptionsClick();
+    TExportDialog* ExportDialog = nullptr; // made once, reused for every call
 
     // ======================= shell: data folder (SzMainPath.cpp) ==========================
     // The two choosers, made once with the window and reused for every call: the folder

@@ -1,0 +1,90 @@
+#include "CsvExport.h"
+
+#include "app/core/MonthStore.h"
+#include "platform/DateFormat.h"
+#include "platform/TextCodec.h"
+#include "util/NumberUtils.h"
+
+#include <QSaveFile>
+
+QString PadLeft(const QString& s, int w) {
+    if (s.size() >= w) return s;
+    return QString(w - s.size(), QLatin1Char(' ')) + s;
+}
+
+QString ExportField(const TExportFormat& fmt, const QString& s) {
+    QString f = s;
+    if (fmt.Enclose) f = QLatin1Char('"') + f + QLatin1Char('"');
+    if (fmt.Fill) f = PadLeft(f, fmt.CWidth);
+    return f;
+}
+
+namespace {
+
+QString Line(const TExportFormat& fmt, const QStringList& fields) {
+    QString line;
+    for (const QString& f : fields) line += ExportField(fmt, f) + fmt.Sep;
+    return line;
+}
+
+} // namespace
+
+QString ExportHeaderLine(const TExportFormat& fmt, TDisplayMode dm) {
+    QString energy, power;
+    switch (dm) {
+    case dmStrom:
+        energy = QStringLiteral("Energie/kWh");
+        power = QStringLiteral("Spitzenleistung/kW");
+        break;
+    case dmGas:
+        energy = QStringLiteral("Gasverbrauch/m\u00B3");
+        power = QStringLiteral("Gesamtverbrauch/m\u00B3");
+        break;
+    case dmWasser:
+        energy = QStringLiteral("Wasserverbrauch/m\u00B3");
+        power = QStringLiteral("Gesamtverbrauch/m\u00B3");
+        break;
+    }
+    return Line(fmt, {QStringLiteral("Zeit"), QStringLiteral("Adresse"), energy, power});
+}
+
+QString ExportDataLine(const TExportFormat& fmt, const TZData& z) {
+    return Line(fmt,
+                {FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), z.Zeit), QString::number(z.Nr),
+                 FloatToStrNum(ffFixed, 6, 3, z.E), FloatToStrNum(ffFixed, 6, 2, z.P)});
+}
+
+QByteArray BuildExport(const TDataArray& data, bool selectedOnly, TDateTime adt, TDisplayMode dm,
+                       const TExportFormat& fmt) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = ExportHeaderLine(fmt, dm) + crlf;
+    for (const TSData& s : data) {
+        const bool take = selectedOnly ? s.IsSelected : IsSameMonth(s.Data.Zeit, adt);
+        if (take) text += ExportDataLine(fmt, s.Data) + crlf;
+    }
+    return EncodeWin1252(text);
+}
+
+int CountSelected(const TDataArray& data) {
+    int n = 0;
+    for (const TSData& s : data) n += s.IsSelected ? 1 : 0;
+    return n;
+}
+
+bool WriteExportFile(const QString& fileName, const QByteArray& bytes, QString* error) {
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2")
+                         .arg(fileName, f.errorString());
+        return false;
+    }
+    if (f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                         .arg(fileName, f.errorString());
+        f.cancelWriting();
+        return false;
+    }
+    return true;
+}
