@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 static_assert(std::endian::native == std::endian::little,
               "month files hold little-endian records that are copied as they are");
@@ -20,8 +23,73 @@ namespace {
 const QByteArray kHeader = QByteArrayLiteral("EM1000 DATA FILE");
 constexpr int kHeaderSize = 16;
 constexpr int kRecordSize = sizeof(TZData);
-// Records per read: about a megabyte, and the steps in which the progress advances.
-constexpr int kChunkRecords = 52428;
+// Bytes per read: a buffer that stays in the cache.
+constexpr int64_t kChunkBytes = 13107 * kRecordSize;
+static_assert(std::is_trivially_copyable_v<TSData>, "records are read into the list's memory");
+
+// Opens a month file and checks its header; the file is then positioned at the first record.
+bool OpenMonthFile(QFile& f, int64_t& size) {
+    const QFileInfo fi(f.fileName());
+    if (!fi.exists() || fi.isDir()) return false;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    char header[kHeaderSize];
+    if (f.read(header, kHeaderSize) != kHeaderSize ||
+        QByteArray::fromRawData(header, kHeaderSize) != kHeader)
+        return false;
+    size = fi.size();
+    return true;
+}
+
+// Builds count list elements from file bytes.
+void Spread(const char* src, TSData* dst, size_t count) {
+    for (size_t i = 0; i < count; ++i, src += kRecordSize, ++dst) {
+        std::memcpy(reinterpret_cast<char*>(&dst->Data), src, kRecordSize);
+        dst->IsSelected = false;
+    }
+}
+
+// Reads the records of an open month file into data from index `at` on, using elements that
+// are already there and adding the missing ones. Returns the index after the last record, or
+// -1 on a read error; `tail` receives the length of a fragment after the last whole record.
+// The bytes pass through one small buffer that stays in the cache, and each element is
+// written once, straight from them.
+int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& tail) {
+    const size_t n = static_cast<size_t>(std::max<int64_t>(size - kHeaderSize, 0) / kRecordSize);
+    if (data.size() < at + n) data.resize(at + n);
+    const std::unique_ptr<char[]> buf(new char[kChunkBytes]); // no need to clear it
+    size_t end = at;
+    int64_t carry = 0; // bytes of a record split between two reads
+    for (;;) {
+        const int64_t r = f.read(buf.get() + carry, kChunkBytes - carry);
+        if (r < 0) return -1;
+        if (r == 0) break;
+        const int64_t have = carry + r;
+        const size_t whole = static_cast<size_t>(have / kRecordSize);
+        if (data.size() < end + whole) data.resize(end + whole); // the file grew meanwhile
+        Spread(buf.get(), data.data() + end, whole);
+        end += whole;
+        carry = have % kRecordSize;
+        std::memmove(buf.get(), buf.get() + whole * kRecordSize, static_cast<size_t>(carry));
+    }
+    tail = static_cast<int>(carry);
+    return static_cast<int64_t>(end);
+}
+
+// One file of a month load: read into data from `at` on; `end` receives the new length.
+bool ReadInto(const QString& fileName, TDataArray& data, size_t at, size_t& end,
+              TMonthLoadObserver& progress) {
+    end = at;
+    QFile f(fileName);
+    int64_t size = 0;
+    if (!OpenMonthFile(f, size)) return false;
+    int tail = 0;
+    const int64_t e = ReadRecords(f, size, data, at, tail);
+    if (e < 0) return false;
+    end = static_cast<size_t>(e);
+    progress.ProgressPosition(int64_t(end) * kRecordSize);
+    progress.ProgressEnd();
+    return true;
+}
 
 } // namespace
 
@@ -38,40 +106,19 @@ QString MonthCaption(const QString& dataName) {
 bool LoadDataFile(const QString& fileName, TDataArray& data, TMonthLoadObserver* progress,
                   int* ignoredTailBytes) {
     if (ignoredTailBytes) *ignoredTailBytes = 0;
-    const QFileInfo fi(fileName);
-    if (!fi.exists() || fi.isDir()) return false;
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (f.read(kHeaderSize) != kHeader) return false;
-
-    // Read everything before touching Data, so that a failed read leaves it unchanged.
-    TDataArray records;
-    const int64_t expected = std::max<int64_t>(fi.size() - kHeaderSize, 0) / kRecordSize;
-    records.reserve(static_cast<size_t>(expected));
+    int64_t size = 0;
+    if (!OpenMonthFile(f, size)) return false;
     const size_t base = data.size();
-    QByteArray buf;
-    QByteArray carry; // bytes of a record split between two reads
-    for (;;) {
-        buf = f.read(int64_t(kChunkRecords) * kRecordSize);
-        if (buf.isEmpty()) break;
-        if (!carry.isEmpty()) {
-            buf.prepend(carry);
-            carry.clear();
-        }
-        const int64_t whole = buf.size() / kRecordSize;
-        const size_t at = records.size();
-        records.resize(at + static_cast<size_t>(whole));
-        const char* p = buf.constData();
-        for (int64_t i = 0; i < whole; ++i)
-            std::memcpy(&records[at + static_cast<size_t>(i)].Data, p + i * kRecordSize,
-                        kRecordSize);
-        carry = buf.mid(whole * kRecordSize);
-        if (progress) progress->ProgressPosition(int64_t(base + records.size()) * kRecordSize);
+    int tail = 0;
+    const int64_t end = ReadRecords(f, size, data, base, tail);
+    data.resize(end < 0 ? base : static_cast<size_t>(end)); // a failed read changes nothing
+    if (end < 0) return false;
+    if (ignoredTailBytes) *ignoredTailBytes = tail;
+    if (progress) {
+        progress->ProgressPosition(int64_t(data.size()) * kRecordSize);
+        progress->ProgressEnd();
     }
-    if (f.error() != QFileDevice::NoError) return false;
-    if (ignoredTailBytes) *ignoredTailBytes = static_cast<int>(carry.size());
-    if (progress) progress->ProgressEnd();
-    data.insert(data.end(), records.begin(), records.end());
     return true;
 }
 
@@ -85,7 +132,12 @@ bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
     state.MonStart = StartOfTheMonth(date);
     const QString next = AddPathDelim(state.DataPath) + GetDataFileName(sensor, IncMonth(date, 1));
     obs.MonthChanging(state.DataName);
+    // The list is empty while window messages run below (MLen too, so that nothing indexes
+    // past its end); its old elements are kept aside and reused, so that they need not be
+    // built again.
+    TDataArray list = std::move(state.MData);
     state.MData.clear();
+    state.MLen = 0;
 
     const int64_t total = FileSizeOf(state.DataName) + FileSizeOf(next);
     if (total > 0)
@@ -93,19 +145,24 @@ bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
             QStringLiteral("Daten laden"),
             QStringLiteral("Monat: ") + FormatDateTime(QStringLiteral("mm.yyyy"), date), total);
     obs.ProcessMessages();
-    const bool result = LoadDataFile(state.DataName, state.MData, &obs);
-    state.MLen = static_cast<int>(state.MData.size());
-    LoadDataFile(next, state.MData, &obs);
+    size_t own = 0, end = 0;
+    const bool result = ReadInto(state.DataName, list, 0, own, obs);
+    ReadInto(next, list, own, end, obs);
+    list.resize(end);
     if (total > 0) obs.ProgressClose();
 
     if (state.dm != dmStrom) {
-        // Running meter reading: each P is the one before plus its consumption.
-        for (int i = 0; i + 1 < state.MLen; ++i) {
-            TZData& cur = state.MData[static_cast<size_t>(i)].Data;
-            state.MData[static_cast<size_t>(i) + 1].Data.P =
-                static_cast<float>(double(cur.E) + double(cur.P));
+        // Running meter reading of gas and water: each P is the one before plus its
+        // consumption; the first keeps its stored P, the following month's records theirs.
+        // A float sum rounds to the same float as a sum taken wider and rounded afterwards.
+        float p = own > 0 ? list[0].Data.P : 0;
+        for (size_t i = 1; i < own; ++i) {
+            p += list[i - 1].Data.E;
+            list[i].Data.P = p;
         }
     }
+    state.MData = std::move(list);
+    state.MLen = static_cast<int>(own);
     state.New = true;
     return result;
 }

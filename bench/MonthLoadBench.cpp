@@ -1,0 +1,83 @@
+// Loading a month of 1-minute readings with its following month (two files of 44,640 records),
+// beside reading the same bytes in one block. Goal: ratio (load / raw read) at most 3 for
+// electricity; gas and water add the running meter reading, a chain of dependent sums.
+#include "BenchRatio.h"
+#include "app/core/MonthStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRecords = 31 * 1440;
+constexpr int kSensor = 9;
+
+struct TMonthFiles {
+    QTemporaryDir dir;
+    QString first, second;
+    TDateTime date = EncodeDate(2024, 3, 1);
+
+    TMonthFiles() {
+        first = Write(date);
+        second = Write(IncMonth(date, 1));
+    }
+    QString Write(TDateTime month) const {
+        const QString name = dir.filePath(GetDataFileName(kSensor, month));
+        QByteArray bytes = QByteArrayLiteral("EM1000 DATA FILE");
+        for (int i = 0; i < kRecords; ++i) {
+            TZData z;
+            z.Zeit = month + i * OneMinute;
+            z.Nr = kSensor;
+            z.Iv = 1;
+            z.E = 0.001f * float(i % 13);
+            z.P = 1000.0f;
+            bytes.append(reinterpret_cast<const char*>(&z), sizeof z);
+        }
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        return name;
+    }
+    void ReadRaw() const {
+        for (const QString& name : {first, second}) {
+            QFile f(name);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QByteArray bytes = f.readAll();
+            benchmark::DoNotOptimize(bytes.constData());
+        }
+    }
+    // The main window keeps one month state for the program's life, as here.
+    void Load(TMonthState& s, TDisplayMode dm) const {
+        s.DataPath = dir.path();
+        s.dm = dm;
+        LoadMonth(s, true, date, kSensor);
+        benchmark::DoNotOptimize(s.MData.data());
+    }
+};
+
+const TMonthFiles& Files() {
+    static const TMonthFiles files;
+    return files;
+}
+
+void BM_ReadMonthFilesRaw(benchmark::State& state) {
+    const TMonthFiles& f = Files();
+    for (auto _ : state) f.ReadRaw();
+    state.SetBytesProcessed(state.iterations() * 2 * (16 + 20 * int64_t(kRecords)));
+}
+BENCHMARK(BM_ReadMonthFilesRaw)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadMonth(benchmark::State& state) {
+    const TMonthFiles& f = Files();
+    const TDisplayMode dm = static_cast<TDisplayMode>(state.range(0));
+    TMonthState s;
+    for (auto _ : state) f.Load(s, dm);
+    state.SetBytesProcessed(state.iterations() * 2 * (16 + 20 * int64_t(kRecords)));
+    const double raw = BestSecondsPerRun([&] { f.ReadRaw(); });
+    const double load = BestSecondsPerRun([&] { f.Load(s, dm); });
+    state.counters["raw_us"] = raw * 1e6;
+    state.counters["ratio"] = load / raw;
+}
+BENCHMARK(BM_LoadMonth)->Arg(dmStrom)->Arg(dmGas)->Unit(benchmark::kMicrosecond);
+
+} // namespace
