@@ -1,5 +1,8 @@
 #include "MonthTable.h"
 
+#include "platform/DateFormat.h"
+#include "util/NumberUtils.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -49,19 +52,15 @@ double DayTotal(const TDataArray& data, int mlen, int a) {
 }
 
 QString RecordText(const TZData& r, int column) {
-    // PROVISIONAL until the shared formatting lands.
-    int y, m, d, h, n, sec, ms;
-    DecodeDateTime(r.Zeit, y, m, d, h, n, sec, ms);
-    const QChar dec = FormatSettings().DecimalSeparator;
     switch (column) {
     case 0:
-        return QString::asprintf("  %02d.%02d.%02d %02d:%02d", d, m, y % 100, h, n);
+        return FormatDateTime(QStringLiteral("  dd.mm.yy hh:nn"), r.Zeit);
     case 1:
         return QString::number(r.Nr);
     case 2:
-        return QString::number(r.E, 'f', 3).replace(QLatin1Char('.'), dec);
+        return FloatToStrNum(ffFixed, 6, 3, r.E);
     case 3:
-        return QString::number(r.P, 'f', 2).replace(QLatin1Char('.'), dec);
+        return FloatToStrNum(ffFixed, 6, 2, r.P);
     default:
         return {};
     }
