@@ -168,6 +168,32 @@ public:
     void PageControlChange();
     // Empties the list before a month load.
     void ClearTable();
+    void ShowDataSet(int a);
+    void GoDaysBack(int days);
+    void GoDaysForward(int days);
+    void lvwDataMouseDown(int row, Qt::KeyboardModifiers modifiers);
+    void btnSetValuesClick();
+    void btnCalcClick();
+    // Draws the red row and the marks anew.
+    void RepaintTable();
+
+    // The page's controls (class names spelled out here: this section declares its own types).
+    class TDataListView* lvwData = nullptr;
+    class TTableModel* TableModel = nullptr;
+    QWidget* pnlData = nullptr;
+    class QGroupBox *gbDataSet = nullptr, *gbDay = nullptr, *gbMonth = nullptr;
+    class TNumberEdit* edtSetNr = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLineEdit *edtDate = nullptr, *edtTime = nullptr;
+    class TFloatRangeEdit *edtEnergy = nullptr, *edtMaxP = nullptr;
+    QPushButton* btnSetValues = nullptr;
+    QLineEdit* edtDay = nullptr;
+    TFloatRangeEdit* edtDayEnergy = nullptr;
+    QToolButton *sbDayDown = nullptr, *sbDayUp = nullptr, *sb5DayDown = nullptr,
+                *sb5DayUp = nullptr;
+    TFloatRangeEdit* edtESumme = nullptr;
+    QLineEdit* edtNumberOfSets = nullptr;
+    QPushButton* btnCalc = nullptr;
 
     // ======================= charts: the two chart pages (SzMainCharts.cpp) ===============
     // Called from FormActivate before RefreshView (plot fields) and once in FormCreate when

@@ -1,0 +1,359 @@
+// The page "Messwerte-Tabelle" on the real main window, with month files made in the test.
+#include "app/SzMain.h"
+#include "app/TableModel.h"
+#include "controls/ModalSeam.h"
+#include "controls/MsgBoxes.h"
+#include "controls/NumberEd.h"
+#include "tests/support/TestUtil.h"
+#include "tests/table/MonthFixtures.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using tablefix::Join;
+using tablefix::Series;
+using tablefix::WriteMonthFile;
+
+namespace {
+
+class TablePage : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<TfrmMain> frm;
+
+    void SetUp() override {
+        ModalSeam::Reset();
+        ModalSeam::Arm();
+    }
+    void TearDown() override {
+        frm.reset();
+        EXPECT_EQ(ModalSeam::Unexpected(), 0)
+            << ModalSeam::Log().join(QStringLiteral(" | ")).toStdString();
+        ModalSeam::Reset();
+    }
+
+    QString Folder() const { return dir.path(); }
+
+    // The window on the table page, showing the month of start for the sensor.
+    void Open(int sensor, TDateTime start) {
+        TStartInfo si;
+        si.ProgramFile = dir.filePath(QStringLiteral("strovia"));
+        frm = std::make_unique<TfrmMain>(si);
+        frm->DataPath = Folder();
+        frm->edtSensor->setValue(sensor);
+        frm->show();
+        frm->PageControl->setCurrentWidget(frm->tsTabelle);
+        MoveStart(start);
+    }
+    void MoveStart(TDateTime start) {
+        const QDateTime t = DateTimeToQDateTime(start);
+        frm->dtpDAnfang->setDate(t.date());
+        frm->dtpZAnfang->setTime(t.time());
+        frm->RefreshView();
+    }
+
+    TTableModel* Model() const { return frm->TableModel; }
+    QString Text(const char* name) const {
+        auto* e = frm->findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_NE(e, nullptr) << name;
+        return e ? e->text() : QString();
+    }
+    void ClickRow(int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        TDataListView* v = frm->lvwData;
+        v->scrollTo(Model()->index(row, 0));
+        const QPoint at = v->visualRect(Model()->index(row, 1)).center();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, mods, at);
+    }
+    void Click(const char* name) {
+        auto* b = frm->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    std::vector<int> Marked() const {
+        std::vector<int> rows;
+        for (int i = 0; i < frm->MLen; ++i)
+            if (frm->MData[i].IsSelected) rows.push_back(i);
+        return rows;
+    }
+    // The marks and the list's highlight agree.
+    void ExpectHighlightFollowsMarks() const {
+        for (int i = 0; i < frm->MLen; ++i)
+            ASSERT_EQ(frm->lvwData->selectionModel()->isRowSelected(i), frm->MData[i].IsSelected)
+                << "row " << i;
+    }
+    bool IsRed(int row) const {
+        return Model()->data(Model()->index(row, 0), Qt::ForegroundRole).value<QColor>() ==
+               QColor(Qt::red);
+    }
+};
+
+// 1 and 2 March 2024 in 5-minute steps and 3 March 00:00, E = 1 each, then April's file.
+void WriteMarch(const QString& folder, int sensor) {
+    WriteMonthFile(folder, sensor, 2024, 3,
+                   Series(EncodeDate(2024, 3, 1), 2 * 288 + 1, 5, sensor, 1.0f, 0.0f));
+    WriteMonthFile(folder, sensor, 2024, 4, Series(EncodeDate(2024, 4, 1), 20, 5, sensor, 100.0f));
+}
+
+TEST_F(TablePage, DayAndMonthTotals) {
+    WriteMarch(Folder(), 1);
+    Open(1, EncodeDate(2024, 3, 1));
+    ASSERT_EQ(frm->MLen, 577);
+    EXPECT_EQ(Model()->RowCount(), 577);
+    EXPECT_EQ(Text("edtESumme"), QStringLiteral("577,000"));
+    EXPECT_EQ(Text("edtNumberOfSets"), QStringLiteral("577"));
+    EXPECT_EQ(frm->lblTotal->text(), QStringLiteral("von 577 Datensätzen"));
+    struct Case {
+        int row;
+        const char *day, *total;
+    } cases[] = {
+        {300, "2. Mär. 2024", "289,000"}, // 2 March 00:00 .. 3 March 00:00
+        {100, "1. Mär. 2024", "288,000"}, // 1 March 00:05 .. 2 March 00:00
+        {576, "3. Mär. 2024", "1,000"},   // April's records stay out
+    };
+    for (const Case& c : cases) {
+        ClickRow(c.row);
+        EXPECT_EQ(Text("edtDay"), QString::fromUtf8(c.day)) << c.row;
+        EXPECT_EQ(Text("edtDayEnergy"), QString::fromUtf8(c.total)) << c.row;
+    }
+}
+
+TEST_F(TablePage, EmptyMonthShowsZeroAndRecalculatesNothing) {
+    // Only the following month has a file.
+    WriteMonthFile(Folder(), 9, 2024, 4, Series(EncodeDate(2024, 4, 1), 20, 5, 9, 1.0f));
+    Open(9, EncodeDate(2024, 3, 1));
+    EXPECT_EQ(frm->MLen, 0);
+    EXPECT_FALSE(frm->MData.empty());
+    EXPECT_EQ(Model()->RowCount(), 0);
+    EXPECT_EQ(Text("edtESumme"), QStringLiteral("0,000"));
+    EXPECT_EQ(Text("edtNumberOfSets"), QStringLiteral("0"));
+    EXPECT_EQ(frm->lblTotal->text(), QStringLiteral("von 0 Datensätzen"));
+    ASSERT_TRUE(frm->btnCalc->isEnabled());
+    Click("btnCalc"); // armed: any question would fail the test
+    Click("btnSetValues");
+    EXPECT_TRUE(ModalSeam::Log().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("EM09-202403.dat"))));
+}
+
+TEST_F(TablePage, CaptionsAndRecalculationFollowTheKindOfMeter) {
+    struct Case {
+        int sensor;
+        const char *energy, *last;
+        bool calc;
+    } cases[] = {
+        {1, "Verbrauch / kWh", "Max.Leistung / kW", false},
+        {9, "Verbrauch in m³", "Zählerstand in m³", true},
+        {17, "Verbrauch in m³", "Zählerstand in m³", true},
+    };
+    for (const Case& c : cases) {
+        WriteMarch(Folder(), c.sensor);
+        Open(c.sensor, EncodeDate(2024, 3, 1));
+        EXPECT_EQ(Model()->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8(c.energy));
+        EXPECT_EQ(Model()->headerData(3, Qt::Horizontal).toString(), QString::fromUtf8(c.last));
+        EXPECT_EQ(Model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Datum/Zeit"));
+        EXPECT_EQ(frm->btnCalc->isEnabled(), c.calc) << c.sensor;
+    }
+}
+
+TEST_F(TablePage, StartAfterTheLastRecordLeavesNoRecordCurrent) {
+    WriteMarch(Folder(), 1);
+    const QString file = dir.filePath(QStringLiteral("EM01-202403.dat"));
+    Open(1, EncodeDateTime(2024, 3, 1, 0, 0));
+    EXPECT_EQ(frm->ActSelected, 1); // the first record later than the start
+    EXPECT_TRUE(IsRed(1));
+    EXPECT_EQ(Text("edtSetNr"), QStringLiteral("2"));
+    const QByteArray before = testutil::ReadFile(file);
+    MoveStart(EncodeDateTime(2024, 3, 20, 12, 0));
+    EXPECT_EQ(frm->ActSelected, frm->MLen);
+    for (int row = 0; row < frm->MLen; ++row) ASSERT_FALSE(IsRed(row)) << row;
+    EXPECT_EQ(Text("edtSetNr"), QStringLiteral("2")); // the box keeps what it showed
+    EXPECT_EQ(Text("edtDate"), QStringLiteral("1. Mär. 2024"));
+    Click("btnSetValues"); // no question, no write
+    EXPECT_TRUE(ModalSeam::Log().isEmpty());
+    EXPECT_EQ(testutil::ReadFile(file), before);
+    Click("sbDayUp");
+    EXPECT_EQ(frm->ActSelected, frm->MLen);
+}
+
+TEST_F(TablePage, MarkingWithTheMouse) {
+    WriteMarch(Folder(), 1);
+    Open(1, EncodeDate(2024, 3, 1));
+    struct Step {
+        int row;
+        Qt::KeyboardModifiers mods;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<int> marked;
+    } cases[] = {
+        {"ctrl three, then plain",
+         {{3, Qt::ControlModifier}, {7, Qt::ControlModifier}, {9, Qt::ControlModifier}, {12, {}}},
+         {12}},
+        {"row 5, then shift row 2", {{5, {}}, {2, Qt::ShiftModifier}}, {2, 3, 4, 5}},
+        {"plain twice unmarks", {{4, {}}, {4, {}}}, {}},
+        {"ctrl toggles one off",
+         {{4, Qt::ControlModifier}, {6, Qt::ControlModifier}, {4, Qt::ControlModifier}},
+         {6}},
+        {"shift range, then ctrl adds",
+         {{10, {}}, {13, Qt::ShiftModifier}, {20, Qt::ControlModifier}},
+         {10, 11, 12, 13, 20}},
+    };
+    for (const Case& c : cases) {
+        for (TSData& r : frm->MData) r.IsSelected = false;
+        frm->LastSelected = -1;
+        for (const Step& s : c.steps) ClickRow(s.row, s.mods);
+        EXPECT_EQ(Marked(), c.marked) << c.what;
+        EXPECT_EQ(frm->ActSelected, c.steps.back().row) << c.what;
+        EXPECT_TRUE(IsRed(c.steps.back().row)) << c.what;
+        EXPECT_EQ(Text("edtSetNr"), QString::number(c.steps.back().row + 1)) << c.what;
+        ExpectHighlightFollowsMarks();
+    }
+}
+
+TEST_F(TablePage, DayButtons) {
+    // April 2024 has 30 days; hourly records through the month.
+    WriteMonthFile(Folder(), 1, 2024, 4, Series(EncodeDate(2024, 4, 1), 30 * 24, 60, 1, 0.5f));
+    Open(1, EncodeDate(2024, 4, 1));
+    frm->resize(900, 500);
+    const int on28th = 27 * 24 + 10;
+    ClickRow(on28th);
+    Click("sb5DayUp"); // the 3rd of May is not in the list
+    EXPECT_EQ(frm->ActSelected, on28th);
+    EXPECT_EQ(Text("edtDay"), QStringLiteral("28. Apr. 2024"));
+    Click("sbDayUp");
+    EXPECT_EQ(frm->ActSelected, 28 * 24);
+    EXPECT_EQ(Text("edtDay"), QStringLiteral("29. Apr. 2024"));
+    EXPECT_EQ(Text("edtTime"), QStringLiteral("00:00"));
+    EXPECT_EQ(Text("edtDayEnergy"), QStringLiteral("12,500")); // 29th 00:00 .. 30th 00:00
+    EXPECT_EQ(frm->lvwData->rowAt(0), 28 * 24);                // the new day at the top
+    EXPECT_TRUE(IsRed(28 * 24));
+    Click("sb5DayDown");
+    EXPECT_EQ(frm->ActSelected, 23 * 24);
+    EXPECT_EQ(Text("edtDay"), QStringLiteral("24. Apr. 2024"));
+    Click("sbDayDown");
+    EXPECT_EQ(frm->ActSelected, 22 * 24);
+    EXPECT_EQ(frm->lvwData->currentIndex().row(), 22 * 24);
+}
+
+TEST_F(TablePage, AnsweringNoStillRewritesTheFileFromMemory) {
+    const TDataArray march = Series(EncodeDate(2024, 3, 1), 10, 60, 1, 0.5f, 2.0f);
+    const QString file = WriteMonthFile(Folder(), 1, 2024, 3, march);
+    Open(1, EncodeDate(2024, 3, 1));
+    ClickRow(3);
+    // What lies on disk now differs from memory; only the write can restore it.
+    testutil::WriteFile(file, tablefix::MonthFileBytes({}));
+    auto* energy = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
+    energy->selectAll();
+    QTest::keyClicks(energy, QStringLiteral("7,5"));
+    ModalSeam::PushClick(QStringLiteral("btnNo"));
+    Click("btnSetValues");
+    ASSERT_EQ(ModalSeam::Log().size(), 1);
+    EXPECT_TRUE(ModalSeam::Log()[0].contains(QStringLiteral("Ausgewählten Datensatz ändern?")));
+    EXPECT_FLOAT_EQ(frm->MData[3].Data.E, 0.5f);
+    EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march));
+}
+
+TEST_F(TablePage, TimeEditKeepsTheDate) {
+    TDataArray march = Series(EncodeDateTime(2024, 3, 12, 10, 0), 4, 15, 1, 0.5f, 2.0f);
+    const QString file = WriteMonthFile(Folder(), 1, 2024, 3, march);
+    Open(1, EncodeDate(2024, 3, 1));
+    ClickRow(1); // 12 March 10:15
+    ASSERT_EQ(Text("edtTime"), QStringLiteral("10:15"));
+    frm->edtTime->selectAll();
+    QTest::keyClicks(frm->edtTime, QStringLiteral("09:00"));
+    auto* energy = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
+    energy->selectAll();
+    QTest::keyClicks(energy, QStringLiteral("1,25"));
+    ModalSeam::PushClick(QStringLiteral("btnYes"));
+    Click("btnSetValues");
+    march[1].Data.Zeit = EncodeDateTime(2024, 3, 12, 9, 0);
+    march[1].Data.E = 1.25f;
+    EXPECT_DOUBLE_EQ(frm->MData[1].Data.Zeit, march[1].Data.Zeit);
+    EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march));
+    EXPECT_EQ(Model()->data(Model()->index(1, 0)).toString(), QStringLiteral("  12.03.24 09:00"));
+}
+
+// Water sensor 17, March 2024: the February file's last record decides the offered value.
+struct TRecalc {
+    QString title, desc, unit, offered;
+    QPoint pos;
+};
+
+TRecalc AnswerInputFloat(QDialog* dlg, const QString& typed, const char* button) {
+    TRecalc seen;
+    seen.title = dlg->windowTitle();
+    seen.desc = dlg->findChild<QLabel*>(QStringLiteral("DescLabel"))->text();
+    seen.unit = dlg->findChild<QLabel*>(QStringLiteral("UnitLabel"))->text();
+    auto* edit = dlg->findChild<TFloatRangeEdit*>(QStringLiteral("FloatEdit"));
+    seen.offered = edit->text();
+    seen.pos = dlg->pos();
+    if (!typed.isEmpty()) {
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+    }
+    ModalSeam::Click(dlg, QString::fromLatin1(button));
+    return seen;
+}
+
+TEST_F(TablePage, MeterReadingFromTheLastDayOfFebruary) {
+    struct Case {
+        int lastDay;
+        const char* offered;
+    } cases[] = {{29, "120,75"}, {28, "77,00"}};
+    for (const Case& c : cases) {
+        WriteMonthFile(Folder(), 17, 2024, 2,
+                       Series(EncodeDateTime(2024, 2, c.lastDay, 23, 0), 1, 60, 17, 0.25f, 120.5f));
+        TDataArray march = Series(EncodeDate(2024, 3, 1), 5, 60, 17, 0.5f, 77.0f);
+        march[2].Data.E = 1.25f;
+        const QString file = WriteMonthFile(Folder(), 17, 2024, 3, march);
+        Open(17, EncodeDate(2024, 3, 1));
+        TRecalc seen;
+        ModalSeam::Push([&](QDialog* dlg) {
+            seen = AnswerInputFloat(dlg, QStringLiteral("130"), "OKBtn");
+            return dlg->result();
+        });
+        Click("btnCalc");
+        EXPECT_EQ(seen.offered, QString::fromLatin1(c.offered)) << c.lastDay;
+        EXPECT_EQ(seen.title, QStringLiteral("Wasserzähler - Sensor: 17"));
+        EXPECT_EQ(seen.desc, QStringLiteral("Zählerstand am 1. März 2024"));
+        EXPECT_EQ(seen.unit, QStringLiteral("m³"));
+        EXPECT_EQ(seen.pos, ControlBottomRight(frm->edtEnergy));
+        const float expected[] = {130.0f, 130.5f, 131.0f, 132.25f, 132.75f};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FLOAT_EQ(frm->MData[i].Data.P, expected[i]) << i;
+            march[i].Data.P = expected[i];
+        }
+        EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march)) << c.lastDay;
+        ModalSeam::Reset();
+        ModalSeam::Arm();
+    }
+}
+
+TEST_F(TablePage, CancellingTheMeterReadingChangesNothing) {
+    const QString file =
+        WriteMonthFile(Folder(), 9, 2024, 3, Series(EncodeDate(2024, 3, 1), 5, 60, 9, 0.5f, 10.0f));
+    Open(9, EncodeDate(2024, 3, 1));
+    const QByteArray before = testutil::ReadFile(file);
+    TRecalc seen;
+    ModalSeam::Push([&](QDialog* dlg) {
+        seen = AnswerInputFloat(dlg, QStringLiteral("555"), "CancelBtn");
+        return dlg->result();
+    });
+    Click("btnCalc");
+    EXPECT_EQ(seen.title, QStringLiteral("Gaszähler - Sensor: 9"));
+    EXPECT_EQ(seen.offered, QStringLiteral("10,00")); // no February file
+    EXPECT_FLOAT_EQ(frm->MData[1].Data.P, 10.5f);
+    EXPECT_EQ(testutil::ReadFile(file), before);
+}
+
+} // namespace
