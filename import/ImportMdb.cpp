@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,6 +39,14 @@ QTableView* MakeGrid(QWidget* parent, const char* name, TMdbGridModel* model) {
     grid->verticalHeader()->setDefaultSectionSize(18);
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
+}
+
+// Reading runs in a child process and blocks the window until it ends: show that it works.
+TMdbResult ReadWaiting(const QString& file, const QString& table, const QStringList& fields) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    TMdbResult r = MdbReadTable(file, table, fields);
+    QGuiApplication::restoreOverrideCursor();
+    return r;
 }
 
 } // namespace
@@ -133,7 +142,7 @@ bool TImportMdbDialog::OpenDatabase(const QString& Name) {
     edDbFile->setText(Name);
     DataSource1->Clear();
     DataSource2->Clear();
-    const TMdbResult r = MdbReadTable(Name, SensorNamesTableName(), SensorNamesFields());
+    const TMdbResult r = ReadWaiting(Name, SensorNamesTableName(), SensorNamesFields());
     if (!r.Ok) {
         ErrorDialog(r.Error);
         return false;

@@ -272,8 +272,12 @@ TMdbResult MdbReadTable(const QString& fileName, const QString& table, const QSt
                            .arg(std::max(1, (limits.TimeoutMs + 999) / 1000));
         return result;
     }
-    if (tooMuch || child.exitStatus() != QProcess::NormalExit ||
-        !ParseOutput(out, fileName, table, result)) {
+    if (tooMuch) {
+        result.Error = QStringLiteral("Die Tabelle \"%2\" der Datenbank %1 ist zu groß zum Lesen.")
+                           .arg(Shown(fileName), table);
+        return result;
+    }
+    if (child.exitStatus() != QProcess::NormalExit || !ParseOutput(out, fileName, table, result)) {
         result.Ok = false;
         result.Table = {};
         result.Error = DamagedText(fileName);

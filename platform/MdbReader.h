@@ -41,8 +41,8 @@ struct TMdbTable {
 
 struct TMdbLimits {
     int TimeoutMs = 20000;
-    int64_t MemoryBytes = int64_t(512) << 20; // address space of the child
-    int64_t MaxOutputBytes = int64_t(1) << 30;
+    int64_t MemoryBytes = int64_t(512) << 20;    // address space of the child
+    int64_t MaxOutputBytes = int64_t(256) << 20; // what the program takes in at most
 };
 
 // Value or error: on failure Ok is false and Error a German message naming the file.

@@ -4,6 +4,7 @@
 #include "tests/support/TestUtil.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <random>
 
 using namespace jetdb;
@@ -20,6 +21,15 @@ std::vector<TTable> SampleTables() {
     return {SensorNamesTable({{5, QStringLiteral("Küche")}, {12, QStringLiteral("Gas")}}),
             SensorTable(5, {{EncodeDateTime(2024, 3, 1, 0, 5), 125, 0.5},
                             {EncodeDateTime(1850, 6, 1, 12, 0), -1.25, 3}})};
+}
+
+// Resident memory of this process in kB.
+int64_t ResidentKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
 }
 
 } // namespace
@@ -126,6 +136,17 @@ TEST_F(MdbReader, MissingHelperProgramIsAnError) {
         << r.Error.toStdString();
 }
 
+TEST_F(MdbReader, OutputBeyondTheLimitIsRefused) {
+    std::vector<TSensorRow> rows(1000, TSensorRow{45000, 1, 2});
+    const QString file = WriteDb(Dir, QStringLiteral("big.mdb"), {SensorTable(5, rows)});
+    TMdbLimits limits;
+    limits.MaxOutputBytes = 10000;
+    const TMdbResult r = MdbReadTable(file, QStringLiteral("Sensor5"), {}, limits);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Error.contains(QStringLiteral("zu groß"))) << r.Error.toStdString();
+    EXPECT_EQ(r.Table.RowCount(), 0);
+}
+
 TEST_F(MdbReader, LoopingFileEndsAtTheTimeLimit) {
     const QString file = Dir.filePath(QStringLiteral("loop.mdb"));
     testutil::WriteFile(file, BuildDatabaseWithPropertyLoop(SampleTables()));
@@ -155,6 +176,7 @@ TEST_F(MdbReader, RandomlyDamagedFilesEndQuickly) {
     limits.TimeoutMs = 3000;
     limits.MemoryBytes = int64_t(256) << 20;
     const QString file = Dir.filePath(QStringLiteral("damaged.mdb"));
+    const int64_t before = ResidentKb();
     int failures = 0;
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes = good;
@@ -174,4 +196,5 @@ TEST_F(MdbReader, RandomlyDamagedFilesEndQuickly) {
     }
     // Most damage hits data bytes and reads as other values; some must break the structure.
     EXPECT_GT(failures, 0);
+    EXPECT_LT(ResidentKb() - before, 50 * 1024); // whatever the child did, not here
 }
