@@ -43,6 +43,7 @@ class QPushButton;
 class TPaintBox;
 class THelpWindow;
 class TExportDialog;
+class TImportMdbDialog;
 class TShellDirDialog;
 class TShellFileDialog;
 class TImportDialog;
@@ -227,6 +228,7 @@ public:
     TImportDialog* ImportDialog = nullptr; // made once, reused for every import
 
     // ======================= mdb: EnergyProfessional import (SzMainMdb.cpp) ===============
+    TImportMdbDialog* ImportMdbDialog = nullptr;
     void SetupMdb();
     void itmEnProfClick();
 
