@@ -71,8 +71,10 @@ TEST_F(MonthStoreTest, ByteExactFileIsReadAndWrittenBackIdentically) {
     const TZData& b = state.MData[1].Data;
     EXPECT_EQ(a.Zeit, EncodeDate(2024, 3, 1));
     EXPECT_EQ(b.Zeit, EncodeDateTime(2024, 3, 1, 6, 0));
-    EXPECT_EQ(std::make_tuple(int(a.Nr), int(a.Iv), float(a.E), float(a.P)), std::make_tuple(9, 15, 1.5f, 100.0f));
-    EXPECT_EQ(std::make_tuple(int(b.Nr), int(b.Iv), float(b.E), float(b.P)), std::make_tuple(9, 360, 2.0f, 7.0f));
+    EXPECT_EQ(std::make_tuple(int(a.Nr), int(a.Iv), float(a.E), float(a.P)),
+              std::make_tuple(9, 15, 1.5f, 100.0f));
+    EXPECT_EQ(std::make_tuple(int(b.Nr), int(b.Iv), float(b.E), float(b.P)),
+              std::make_tuple(9, 360, 2.0f, 7.0f));
     EXPECT_FALSE(state.MData[0].IsSelected);
     EXPECT_EQ(state.DataName, Path(QStringLiteral("EM09-202403.dat")));
     EXPECT_EQ(state.MonStart, EncodeDate(2024, 3, 1));
@@ -129,6 +131,32 @@ TEST_F(MonthStoreTest, TrailingFragmentIsNoRecord) {
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].Data.P, 100.0f);
     EXPECT_EQ(ignored, 7);
+}
+
+TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
+    // More records than one read takes, and a fragment at the end.
+    QByteArray bytes = kHeader;
+    const int count = 30000;
+    for (int i = 0; i < count; ++i) {
+        const TZData z = Rec(EncodeDate(2024, 5, 1) + i * OneMinute, 1, 0, 3, uint16_t(i));
+        bytes.append(reinterpret_cast<const char*>(&z), sizeof z);
+    }
+    Month(3, 2024, 5, bytes + QByteArray(5, 'x'));
+    state.dm = dmGas;
+    ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 5, 1), 3));
+    ASSERT_EQ(state.MLen, count);
+    for (int i : {0, 13106, 13107, 13108, count - 1}) {
+        EXPECT_EQ(state.MData[i].Data.Iv, i);
+        EXPECT_EQ(state.MData[i].Data.P, float(i)); // the running sum of E = 1
+    }
+    for (TSData& d : state.MData) d.IsSelected = true;
+
+    // A shorter month next: nothing of the longer one is left over, nothing stays marked.
+    Month(3, 2024, 6, FileOf({Rec(EncodeDate(2024, 6, 1), 7, 8, 3)}));
+    ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 6, 1), 3));
+    ASSERT_EQ(state.MData.size(), 1u);
+    EXPECT_EQ(state.MData[0].Data.E, 7.0f);
+    EXPECT_FALSE(state.MData[0].IsSelected);
 }
 
 TEST_F(MonthStoreTest, SecondLoadWithoutForceChangesNothing) {
