@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -132,6 +133,8 @@ bool TImportMdbDialog::Execute(QString& MdbName, int Sensor, TDateTime ADT, TZAr
                            .arg(unsigned(FSensor))
                            .arg(MonthNames()[MonthOf(ADT) - 1])
                            .arg(unsigned(YearOf(ADT))));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     if (ModalSeam::Exec(this) != QDialog::Accepted) return false;
     MdbName = edDbFile->text();
     IData = FIData;
