@@ -1,5 +1,6 @@
 // Reading a sensor table of 100,000 rows through the reader child, against mdb-export of the
-// same table in the same run: the reader must not be slower.
+// same table in the same run. Goal: ratio (reader / mdb-export) at most 1.
+#include "BenchRatio.h"
 #include "import/core/MdbImport.h"
 #include "platform/MdbReader.h"
 #include "tests/support/JetDatabase.h"
@@ -8,7 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 namespace {
 
@@ -41,12 +41,6 @@ qsizetype ReadWithMdbExport() {
     return p.readAllStandardOutput().size();
 }
 
-template <typename F> double SecondsPer(F f, int runs) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) benchmark::DoNotOptimize(f());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
-}
-
 void BM_MdbExportSensorTable100k(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ReadWithMdbExport());
 }
@@ -54,15 +48,9 @@ BENCHMARK(BM_MdbExportSensorTable100k)->Unit(benchmark::kMillisecond);
 
 void BM_MdbReadSensorTable100k(benchmark::State& state) {
     if (ReadWithReader() != 100000) state.SkipWithError("reader failed");
-    const double baseline = SecondsPer(ReadWithMdbExport, 5);
-    const auto t0 = std::chrono::steady_clock::now();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadWithReader());
-        ++runs;
-    }
-    const double own =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
+    for (auto _ : state) benchmark::DoNotOptimize(ReadWithReader());
+    const double baseline = BestSecondsPerRun([] { ReadWithMdbExport(); }, 3, 3);
+    const double own = BestSecondsPerRun([] { ReadWithReader(); }, 3, 3);
     state.counters["ratio"] = own / baseline;
 }
 BENCHMARK(BM_MdbReadSensorTable100k)->Unit(benchmark::kMillisecond);
