@@ -8,7 +8,6 @@
 #include "controls/NumberEd.h"
 #include "platform/DateFormat.h"
 #include "util/FileUtils.h"
-#include "util/NumberUtils.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -300,11 +299,9 @@ void TfrmMain::btnCalcClick() {
     if (MLen == 0) return;
     const int year = edtYear->value();
     const TDateTime prior = IncMonth(EncodeDate(year, cbxMonth->currentIndex() + 1, 1), -1);
-    const QString name = AddPathDelim(DataPath) + QStringLiteral("EM") + IntToStrZero(2, Sensor()) +
-                         QLatin1Char('-') + FormatDateTime(QStringLiteral("yyyymm"), prior) +
-                         QStringLiteral(".dat");
+    const QString name = AddPathDelim(DataPath) + GetDataFileName(Sensor(), prior);
     TDataArray previous;
-    if (!LoadDataFile(name, previous, false)) previous.clear();
+    if (!::LoadDataFile(name, previous)) previous.clear();
     double value = MeterStartValue(previous, DaysInMonth(prior), MData, MLen);
     previous.clear();
     if (dm == dmStrom) return;

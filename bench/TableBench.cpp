@@ -1,20 +1,16 @@
 // Rebuilding the readings table and drawing its visible rows: a month of 1-minute readings
 // must cost little more than 1,000 rows, because only the rows on screen are ever formatted.
+// Goal: ratio (month / 1,000 rows) at most 1.5.
 #include "app/TableModel.h"
 #include "app/core/MonthTable.h"
 #include "bench/BenchApp.h"
+#include "bench/BenchRatio.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 namespace {
-
-QApplication& App() {
-    return BenchApp();
-}
 
 TDataArray Minutes(int count) {
     TDataArray d(static_cast<size_t>(count));
@@ -53,34 +49,21 @@ struct TTableBench {
     }
 };
 
-double SecondsPerRun(TTableBench& b, int runs) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) benchmark::DoNotOptimize(b.Run());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
-}
-
 void BM_FillTable1000(benchmark::State& state) {
-    App();
+    BenchApp();
     TTableBench b(1000);
     for (auto _ : state) benchmark::DoNotOptimize(b.Run());
 }
 BENCHMARK(BM_FillTable1000)->Unit(benchmark::kMillisecond);
 
 void BM_FillTableMonthOfMinutes(benchmark::State& state) {
-    App();
+    BenchApp();
     TTableBench base(1000);
     TTableBench month(31 * 1440);
-    SecondsPerRun(base, 5); // warm up fonts and caches
-    const double baseline = SecondsPerRun(base, 50);
-    const auto t0 = std::chrono::steady_clock::now();
-    int64_t runs = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(month.Run());
-        ++runs;
-    }
-    const double own =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
-    state.counters["ratio"] = own / baseline;
+    const double baseline = BestSecondsPerRun([&] { benchmark::DoNotOptimize(base.Run()); });
+    for (auto _ : state) benchmark::DoNotOptimize(month.Run());
+    state.counters["ratio"] =
+        BestSecondsPerRun([&] { benchmark::DoNotOptimize(month.Run()); }) / baseline;
 }
 BENCHMARK(BM_FillTableMonthOfMinutes)->Unit(benchmark::kMillisecond);
 
