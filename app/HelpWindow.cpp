@@ -5,7 +5,9 @@
 #include <QVBoxLayout>
 
 // The help lives in a static library; its resources must be registered by hand.
-static void InitHelpResources() { Q_INIT_RESOURCE(strovia); }
+static void InitHelpResources() {
+    Q_INIT_RESOURCE(strovia);
+}
 
 THelpWindow::THelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     InitHelpResources();

@@ -2,6 +2,8 @@
 #include "app/SzMain.h"
 #include "app/HelpWindow.h"
 #include "app/PaintBox.h"
+#include "controls/NumberEd.h"
+#include "controls/ProgWind.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +61,9 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
     InstallEnterKey();
 }
 
-void TfrmMain::SetupProgress() {}
+void TfrmMain::SetupProgress() {
+    ProgressWindow = new TProgressWindow(this);
+}
 
 TfrmMain::~TfrmMain() {
     // The controls outlive this class's part of the object and still signal (focus leaves
@@ -98,7 +102,7 @@ void TfrmMain::ConnectControls() {
     connect(btnToday, &QPushButton::clicked, this, [this] { btnTodayClick(); });
     connect(btnImport, &QPushButton::clicked, this, [this] { btnImportClick(); });
     connect(cbxMonth, &QComboBox::activated, this, [this] { cbxMonthCloseUp(); });
-    connect(edtYear, &QSpinBox::editingFinished, this, [this] { edtYearExit(); });
+    connect(edtYear, &TRangeEdit::Exit, this, [this] { edtYearExit(); });
 
     const std::pair<QAction*, void (TfrmMain::*)()> items[] = {
         {itmPath, &TfrmMain::itmPathClick},

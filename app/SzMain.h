@@ -44,6 +44,8 @@ class TPaintBox;
 class THelpWindow;
 class TExportDialog;
 class TImportMdbDialog;
+class TProgressWindow;
+class TRangeEdit;
 class TShellDirDialog;
 class TShellFileDialog;
 class TImportDialog;
@@ -91,7 +93,7 @@ public:
     QComboBox* cbxMonth = nullptr;
     QToolButton *btnNextMonth = nullptr, *btnLastMonth = nullptr;
     QToolButton* btnPriorYear = nullptr;
-    QSpinBox* edtYear = nullptr;
+    TRangeEdit* edtYear = nullptr;
     QToolButton* btnNextYear = nullptr;
     QToolButton* btnUpdate = nullptr;
     QPushButton *btnToday = nullptr, *btnImport = nullptr;
@@ -155,6 +157,8 @@ public:
     TDisplayMode dm = dmStrom;
 
     void SetDisplayMode();
+    // Shown while a month loads; made once after start-up.
+    TProgressWindow* ProgressWindow = nullptr;
     void SetupProgress();
     // Appends one month file to Data (with the progress window when ShowProgress is set).
     bool LoadDataFile(const QString& FileName, TDataArray& Data, bool ShowProgress);

@@ -1,6 +1,7 @@
 // Layout of the main window: top bar, menu, page control and the chart page's bottom panel.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
+#include "controls/NumberEd.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -101,10 +102,13 @@ void TfrmMain::BuildTopBar() {
                               QStringLiteral("auf Dezember"));
     btnPriorYear = IconButton(Panel2, "btnPriorYear", QStyle::SP_MediaSeekBackward,
                               QStringLiteral("ein Jahr zurück"));
-    edtYear = Named(new QSpinBox(Panel2), "edtYear");
-    edtYear->setRange(1900, 2100);
-    edtYear->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    edtYear = Named(new TRangeEdit(Panel2), "edtYear");
+    edtYear->SetMinValue(1900);
+    edtYear->SetMaxValue(2100);
+    edtYear->SetDigits(4);
+    edtYear->setMaxLength(4);
     edtYear->setAlignment(Qt::AlignCenter);
+    edtYear->SetValue(2000);
     edtYear->setFixedWidth(44);
     btnNextYear = IconButton(Panel2, "btnNextYear", QStyle::SP_MediaSeekForward,
                              QStringLiteral("ein Jahr vor"));

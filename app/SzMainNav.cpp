@@ -2,6 +2,7 @@
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "app/core/Navigation.h"
+#include "controls/NumberEd.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,7 +58,7 @@ void TfrmMain::ShowMonth(bool Force) {
     LetWindowsPaint();
     const bool was = FUpdating;
     FUpdating = true;
-    edtYear->setValue(YearOf(ADt));
+    edtYear->SetValue(YearOf(ADt));
     cbxMonth->setCurrentIndex(MonthOf(ADt) - 1);
     FUpdating = was;
     FLoading = false;
@@ -121,7 +122,7 @@ void TfrmMain::btnNextYearClick() {
     SetStartDate(IncMonth(ADt, 12));
 }
 void TfrmMain::edtYearExit() {
-    SetStartDate(ReplaceYear(edtYear->value(), ADt));
+    SetStartDate(ReplaceYear(int(edtYear->Value()), ADt));
 }
 void TfrmMain::btnTodayClick() {
     SetStartDate(Date());

@@ -1,14 +1,14 @@
-// The program: the main window, the reusable dialogs, the message loop.
+// The program: the main window with its reusable dialogs, then the message loop.
 #include "app/SzMain.h"
-
-#include <QApplication>
+#include "controls/StroviaApplication.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TStroviaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Strovia"));
+    // Runs FormCreate, then makes the dialogs in their order.
     auto* frmMain = new TfrmMain;
     frmMain->show();
     const int rc = QApplication::exec();
-    delete frmMain; // writes the settings
+    delete frmMain; // FormDestroy writes the settings
     return rc;
 }

@@ -2,6 +2,7 @@
 // units, the update button and the Enter key.
 #include "app/HelpWindow.h"
 #include "app/SzMain.h"
+#include "controls/NumberEd.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ TEST_F(MainWindowNavTest, TheFirstActivationLoadsTheMonthOfTheStart) {
     EXPECT_EQ(w.MLen, 2);
     EXPECT_EQ(w.MData.size(), 3u);
     EXPECT_EQ(w.cbxMonth->currentText(), QStringLiteral("Januar"));
-    EXPECT_EQ(w.edtYear->value(), 2024);
+    EXPECT_EQ(w.edtYear->Value(), 2024);
     EXPECT_EQ(w.PageControl->currentIndex(), 0);
 }
 
@@ -89,7 +90,7 @@ TEST_F(MainWindowNavTest, NavigationButtonsMoveTheStartAndKeepTimeAndLength) {
         EXPECT_NEAR(w.EDt - w.ADt, length, OneSecond);
         EXPECT_EQ(w.DataName, FileOf(c.file));
         EXPECT_EQ(w.cbxMonth->currentIndex(), MonthOf(c.expected) - 1);
-        EXPECT_EQ(w.edtYear->value(), YearOf(c.expected));
+        EXPECT_EQ(w.edtYear->Value(), YearOf(c.expected));
         EXPECT_EQ(w.dtpZAnfang->time(), DateTimeToQDateTime(c.expected).time());
         Stop();
     }
