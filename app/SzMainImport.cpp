@@ -3,6 +3,7 @@
 
 #include "app/core/MonthStore.h"
 #include "controls/MsgBoxes.h"
+#include "controls/NumberEd.h"
 #include "controls/ShellFileDlg.h"
 #include "import/ImportDlg.h"
 #include "import/core/TextImport.h"
@@ -38,7 +39,7 @@ void TfrmMain::btnImportClick() {
     const QString title = QString::fromUtf8("Import-Datei für Sensor %1, %2 %3 auswählen")
                               .arg(Sensor())
                               .arg(cbxMonth->currentText())
-                              .arg(edtYear->value());
+                              .arg(edtYear->Value());
     if (!ShellFileDialog->Execute(title, QLatin1String(ImportFilter), dir, QString(), 0, name))
         return;
     if (!QFileInfo(name).isFile()) {
