@@ -63,6 +63,8 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
 
 void TfrmMain::SetupProgress() {
     ProgressWindow = new TProgressWindow(this);
+    // A load's brief progress display must not take the keyboard away from the window.
+    ProgressWindow->setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 TfrmMain::~TfrmMain() {

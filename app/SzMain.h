@@ -14,12 +14,14 @@
 //   SzMainExport.cpp    export (export)
 //   SzMainPath.cpp      data folder command (shell)
 //
-// Month state: the fields carry their usual short names and are plain members of the window
-// (MData, MLen, DataName, DataPath, MonStart, New, dm); every area reads and writes them
-// directly. The time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange.
-// Controls are public members named as on screen (object name = member name), so that tests
-// and every area reach them without accessors.
+// Month state: the month store's TMonthState is the member Month; the short names MData, MLen,
+// DataName, DataPath, MonStart, New and dm are references into it, so every area reads and
+// writes them directly and hands Month to the month store (SaveDataFile(Month, DataName, ..)). The
+// time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange. Controls are
+// public members named as on screen (object name = member name), so that tests and every area reach
+// them without accessors.
 #include "app/core/DatColumns.h"
+#include "app/core/MonthStore.h"
 #include "app/core/Records.h"
 #include "platform/DateTime.h"
 
@@ -46,6 +48,7 @@ class TExportDialog;
 class TImportMdbDialog;
 class TProgressWindow;
 class TRangeEdit;
+class TFloatRangeEdit;
 class TShellDirDialog;
 class TShellFileDialog;
 class TImportDialog;
@@ -57,7 +60,7 @@ struct TStartInfo {
     static TStartInfo FromApplication();
 };
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private TMonthLoadObserver {
     Q_OBJECT
 public:
     explicit TfrmMain(const TStartInfo& start = TStartInfo::FromApplication(),
@@ -116,7 +119,7 @@ public:
     QDateEdit *dtpDAnfang = nullptr, *dtpDEnde = nullptr;
     QTimeEdit *dtpZAnfang = nullptr, *dtpZEnde = nullptr;
     QToolButton *sbAnfUp = nullptr, *sbAnfDn = nullptr, *sbEndUp = nullptr, *sbEndDn = nullptr;
-    QDoubleSpinBox* edtYRange = nullptr;
+    TFloatRangeEdit* edtYRange = nullptr;
     QToolButton *sbScaleUp = nullptr, *sbScaleDn = nullptr;
     QLineEdit* edtSum = nullptr;
     QToolButton* btnFix = nullptr;
@@ -148,21 +151,23 @@ public:
     void itmInfoClick();
 
     // ======================= month state (records and month files) =======================
-    TDataArray MData;
-    int MLen = 0;
-    QString DataName;
-    QString DataPath;
-    TDateTime MonStart = 0;
-    bool New = true;
-    TDisplayMode dm = dmStrom;
+    // The month store's record; the short names below refer into it, so that code reads
+    // MData, MLen, ... and the month store's functions take Month.
+    TMonthState Month;
+    TDataArray& MData = Month.MData;
+    int& MLen = Month.MLen;
+    QString& DataName = Month.DataName;
+    QString& DataPath = Month.DataPath;
+    TDateTime& MonStart = Month.MonStart;
+    bool& New = Month.New;
+    TDisplayMode& dm = Month.dm;
 
     void SetDisplayMode();
+    // LoadMonth of the month store for the selected sensor, with caption and progress window.
+    bool LoadMonth(bool Force, TDateTime Date);
     // Shown while a month loads; made once after start-up.
     TProgressWindow* ProgressWindow = nullptr;
     void SetupProgress();
-    // Appends one month file to Data (with the progress window when ShowProgress is set).
-    bool LoadDataFile(const QString& FileName, TDataArray& Data, bool ShowProgress);
-    bool LoadMonth(bool Force, TDateTime Date);
 
     // ======================= table: readings table page (SzMainTable.cpp) =================
     int ActSelected = 0;
@@ -252,6 +257,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // What a month load shows on the window.
+    void MonthChanging(const QString& dataName) override;
+    void ProgressShow(const QString& title, const QString& text, int64_t max) override;
+    void ProgressPosition(int64_t pos) override;
+    void ProgressEnd() override;
+    void ProgressClose() override;
+    void ProcessMessages() override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

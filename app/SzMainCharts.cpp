@@ -1,6 +1,7 @@
 // The chart pages "Zeitverlauf" and "Verbrauch" and the range controls below the power chart.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
+#include "controls/NumberEd.h"
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -15,7 +16,7 @@ void TfrmMain::FreePlots() {}
 
 void TfrmMain::pbLeistungPaint() {
     // The scale box's value belongs to the current kind of meter.
-    (dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg) = edtYRange->value();
+    (dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg) = edtYRange->Value();
     QPainter(pbLeistung).fillRect(pbLeistung->rect(), Qt::white);
 }
 

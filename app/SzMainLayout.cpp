@@ -194,12 +194,13 @@ void TfrmMain::BuildChartPanel(QWidget* page) {
         t->setButtonSymbols(QAbstractSpinBox::NoButtons);
     }
     Label6 = Named(new QLabel(QStringLiteral("Bereich:"), Panel3), "Label6");
-    edtYRange = Named(new QDoubleSpinBox(Panel3), "edtYRange");
-    edtYRange->setRange(0.1, 1000);
-    edtYRange->setDecimals(1);
-    edtYRange->setValue(1);
+    edtYRange = Named(new TFloatRangeEdit(Panel3), "edtYRange");
+    edtYRange->SetDigits(5);
+    edtYRange->SetDecimal(1);
+    edtYRange->SetMinValue(0.1);
+    edtYRange->SetMaxValue(1000);
+    edtYRange->SetValue(1);
     edtYRange->setAlignment(Qt::AlignCenter);
-    edtYRange->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edtYRange->setFixedWidth(52);
     sbScaleUp = ArrowButton(Panel3, "sbScaleUp", Qt::UpArrow, QString());
     sbScaleDn = ArrowButton(Panel3, "sbScaleDn", Qt::DownArrow, QString());

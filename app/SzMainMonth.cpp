@@ -1,51 +1,49 @@
-// The window side of loading a month: caption and progress.
+// The window side of loading a month: caption, table and progress window.
 #include "app/SzMain.h"
-#include "platform/DateFormat.h"
-#include "util/FileUtils.h"
+#include "controls/ProgWind.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
+#include <limits>
 
-namespace {
-
-QString MonthFileName(int sensor, TDateTime date) {
-    return QStringLiteral("EM%1-%2.dat")
-        .arg(sensor, 2, 10, QLatin1Char('0'))
-        .arg(FormatDateTime(QStringLiteral("yyyymm"), date));
-}
-
-} // namespace
-
-bool TfrmMain::LoadDataFile(const QString& FileName, TDataArray& Data, bool ShowProgress) {
-    (void)ShowProgress;
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (f.read(16) != QByteArray("EM1000 DATA FILE")) return false;
-    for (QByteArray rec = f.read(20); rec.size() == 20; rec = f.read(20)) {
-        TSData d;
-        memcpy(&d.Data, rec.constData(), 20);
-        Data.push_back(d);
-    }
-    return true;
+void TfrmMain::SetDisplayMode() {
+    ::SetDisplayMode(Month, Sensor());
 }
 
 bool TfrmMain::LoadMonth(bool Force, TDateTime Date) {
-    const QString name = AddPathDelim(DataPath) + MonthFileName(Sensor(), Date);
-    if (!Force && name == DataName) return false;
-    DataName = name;
-    MonStart = StartOfTheMonth(Date);
-    setWindowTitle(QStringLiteral("Strovia [") + DataName + QLatin1Char(']'));
-    const QString next = AddPathDelim(DataPath) + MonthFileName(Sensor(), IncMonth(Date, 1));
+    return ::LoadMonth(Month, Force, Date, Sensor(), this);
+}
+
+void TfrmMain::MonthChanging(const QString& dataName) {
+    setWindowTitle(MonthCaption(dataName));
     ClearTable();
-    MData.clear();
+}
+
+void TfrmMain::ProgressShow(const QString& title, const QString& text, int64_t max) {
+    if (!ProgressWindow) return;
+    // The bar counts in int; two month files of more than 2 GB only fill it early.
+    const int bar = int(std::min<int64_t>(max, std::numeric_limits<int>::max()));
+    ProgressWindow->ShowWindow(this, title, text, 0, 0, bar);
+}
+
+void TfrmMain::ProgressPosition(int64_t pos) {
+    if (ProgressWindow && ProgressWindow->isVisible())
+        ProgressWindow->SetPosition(int(std::min<int64_t>(pos, std::numeric_limits<int>::max())));
+}
+
+void TfrmMain::ProgressEnd() {
+    if (ProgressWindow && ProgressWindow->isVisible()) ProgressWindow->ShowEndPosition();
+}
+
+void TfrmMain::ProgressClose() {
+    if (!ProgressWindow) return;
+    // The platform may have activated the progress window after all; the keyboard returns.
+    const bool hadFocus = ProgressWindow->isActiveWindow();
+    ProgressWindow->hide();
+    if (hadFocus && isVisible()) activateWindow();
+}
+
+// Pending events run so that the progress window paints, but no click or key is handled in
+// the middle of a load: it could start a second load into the same list.
+void TfrmMain::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const bool result = LoadDataFile(DataName, MData, true);
-    MLen = int(MData.size());
-    LoadDataFile(next, MData, true);
-    if (dm != dmStrom)
-        for (int i = 0; i + 1 < MLen; ++i)
-            MData[i + 1].Data.P = float(MData[i].Data.E + MData[i].Data.P);
-    New = true;
-    return result;
 }

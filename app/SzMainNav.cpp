@@ -29,12 +29,6 @@ TDateTime PickerTime(const QTimeEdit* t) {
     return EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
 }
 
-// Pending events run so that the window paints, but no click or key can start a second load
-// while this one is under way.
-void LetWindowsPaint() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 } // namespace
 
 void TfrmMain::ShowMonth(bool Force) {
@@ -55,7 +49,7 @@ void TfrmMain::ShowMonth(bool Force) {
         pbVerbrauch->update();
     else
         PageControlChange();
-    LetWindowsPaint();
+    ProcessMessages();
     const bool was = FUpdating;
     FUpdating = true;
     edtYear->SetValue(YearOf(ADt));
@@ -131,10 +125,6 @@ void TfrmMain::btnUpdateClick() {
     ShowMonth(true);
 }
 
-void TfrmMain::SetDisplayMode() {
-    dm = DisplayModeOf(Sensor());
-}
-
 void TfrmMain::ApplyUnits() {
     const TUnitTexts u = UnitTextsOf(dm);
     lblUnit1->setText(u.Unit1);
@@ -144,7 +134,7 @@ void TfrmMain::ApplyUnits() {
     lblUnit5->setText(u.Unit5);
     lblUnit6->setText(u.Unit6);
     lblLastCol->setText(u.LastCol);
-    edtYRange->setValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
+    edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
     (dm == dmGas ? rbG : dm == dmWasser ? rbW : rbS)->setChecked(true);
 }
 

@@ -2,6 +2,7 @@
 #include "app/SzMain.h"
 #include "app/core/SettingsText.h"
 #include "controls/MsgBoxes.h"
+#include "controls/NumberEd.h"
 #include "platform/DateFormat.h"
 #include "platform/IniFile.h"
 #include "util/FileUtils.h"
@@ -70,7 +71,7 @@ void TfrmMain::FormCreate() {
     if (!ForceFolder(DataPath)) DataPath = documents;
     DataName.clear();
     SetDisplayMode();
-    edtYRange->setValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
+    edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
     New = true;
     MLen = 0;
     LastSelected = -1;
@@ -82,7 +83,7 @@ void TfrmMain::FormCreate() {
 // readings shown later come from the data folder.
 void TfrmMain::TakeCommandLineFile(const QString& path) {
     TDataArray records;
-    if (LoadDataFile(path, records, false) && !records.empty()) {
+    if (::LoadDataFile(path, records) && !records.empty()) {
         edtSensor->setValue(records.front().Data.Nr);
         const TDateTime start = records.front().Data.Zeit;
         EDt = start + (EDt - ADt);

@@ -3,6 +3,7 @@
 #include "app/HelpWindow.h"
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
+#include "controls/ProgWind.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -142,19 +144,19 @@ TEST_F(MainWindowNavTest, UnitsFollowTheSensor) {
         EXPECT_EQ(l->text(), QStringLiteral("m³")) << l->objectName().toStdString();
     EXPECT_EQ(w.lblUnit1->text(), QStringLiteral("m³/h"));
     EXPECT_EQ(w.lblLastCol->text(), QStringLiteral("Summe:"));
-    EXPECT_DOUBLE_EQ(w.edtYRange->value(), 150.0);
+    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 150.0);
     EXPECT_TRUE(w.rbG->isChecked());
     EXPECT_EQ(w.DataName, FileOf("EM12-202405.dat"));
 
     w.edtSensor->setValue(20);
-    EXPECT_DOUBLE_EQ(w.edtYRange->value(), 2.0);
+    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 2.0);
 
     w.edtSensor->setValue(1);
     EXPECT_EQ(w.lblUnit5->text(), QStringLiteral("kWh"));
     EXPECT_EQ(w.lblUnit6->text(), QStringLiteral("kWh"));
     EXPECT_EQ(w.lblUnit4->text(), QStringLiteral("kW"));
     EXPECT_EQ(w.lblLastCol->text(), QStringLiteral("Max.Leistung:"));
-    EXPECT_DOUBLE_EQ(w.edtYRange->value(), 1.0);
+    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 1.0);
 }
 
 TEST_F(MainWindowNavTest, UpdateRereadsBothMonthFiles) {
@@ -184,6 +186,41 @@ TEST_F(MainWindowNavTest, ANavigationArrivingDuringALoadWaitsForItsEnd) {
     EXPECT_EQ(w.MLen, 2);
     EXPECT_EQ(w.MData.size(), 3u);
     EXPECT_EQ(w.cbxMonth->currentIndex(), 1);
+}
+
+TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
+    WriteMonth(QStringLiteral("EM01-202401.dat"), {Reading(EncodeDate(2024, 1, 2), 1)});
+    TfrmMain& w = StartAt("10.01.2024 00:00:00", "11.01.2024 00:00:00");
+    struct Seen {
+        bool visible = false;
+        QString title, action;
+        int max = -1;
+    };
+    auto watch = [&w](Seen& seen) {
+        QTimer::singleShot(0, &w, [&w, &seen] {
+            TProgressWindow* p = w.ProgressWindow;
+            seen.visible = p->isVisible();
+            seen.title = p->windowTitle();
+            seen.action = p->findChild<QLabel*>(QStringLiteral("ActionLabel"))->text();
+            seen.max = p->findChild<QProgressBar*>()->maximum();
+        });
+    };
+    Seen loading;
+    watch(loading);
+    w.btnUpdateClick();
+    EXPECT_TRUE(loading.visible);
+    EXPECT_EQ(loading.title, QStringLiteral("Daten laden"));
+    EXPECT_EQ(loading.action, QStringLiteral("Monat: 01.2024"));
+    EXPECT_EQ(loading.max, 16 + 20);
+    EXPECT_FALSE(w.ProgressWindow->isVisible());
+    EXPECT_TRUE(w.isActiveWindow());
+
+    Seen empty; // March has no files at all: no progress window
+    watch(empty);
+    w.dtpDAnfang->setDate(QDate(2024, 3, 10));
+    w.RefreshView();
+    EXPECT_EQ(w.DataName, FileOf("EM01-202403.dat"));
+    EXPECT_FALSE(empty.visible);
 }
 
 TEST_F(MainWindowNavTest, EnterMovesTheFocusOnAndShiftEnterBack) {

@@ -1,5 +1,6 @@
 // Start-up, the settings file and the month file named on the command line.
 #include "app/SzMain.h"
+#include "controls/NumberEd.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ TEST_F(StartupTest, FirstStartOnACleanHomeTakesTheDefaultsAndWritesThemOnExit) {
     EXPECT_TRUE(w.rbS->isChecked());
     EXPECT_NEAR(w.EDt - w.ADt, 1.0, 1e-6);
     EXPECT_GE(w.EDt, before - OneSecond);
-    EXPECT_DOUBLE_EQ(w.edtYRange->value(), 1.0);
+    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 1.0);
     EXPECT_EQ(w.lblUnit1->text(), QStringLiteral("kW"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Strovia"));
     EXPECT_FALSE(QFile::exists(IniPath()));
@@ -115,7 +116,7 @@ TEST_F(StartupTest, TheNextStartFindsTheSettingsAgain) {
     EXPECT_DOUBLE_EQ(v.SRg, 2.5);
     EXPECT_DOUBLE_EQ(v.GRg, 150);
     EXPECT_DOUBLE_EQ(v.WRg, 0.5);
-    EXPECT_DOUBLE_EQ(v.edtYRange->value(), 150);
+    EXPECT_DOUBLE_EQ(v.edtYRange->Value(), 150);
     EXPECT_NEAR(v.ADt, EncodeDateTime(2024, 3, 5, 10, 17), OneSecond);
     EXPECT_NEAR(v.EDt, EncodeDateTime(2024, 3, 6, 11, 0), OneSecond);
     EXPECT_DOUBLE_EQ(v.FDt, v.ADt);
