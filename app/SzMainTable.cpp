@@ -297,7 +297,7 @@ void TfrmMain::btnSetValuesClick() {
 void TfrmMain::btnCalcClick() {
     // An empty month has no first reading to set.
     if (MLen == 0) return;
-    const int year = edtYear->value();
+    const int year = int(edtYear->Value());
     const TDateTime prior = IncMonth(EncodeDate(year, cbxMonth->currentIndex() + 1, 1), -1);
     const QString name = AddPathDelim(DataPath) + GetDataFileName(Sensor(), prior);
     TDataArray previous;
