@@ -10,6 +10,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace {
 
 using S = QString;
@@ -132,6 +137,33 @@ TEST_F(FolderTest, DeleteTreeRemovesLinksNotTheirTargets) {
     EXPECT_TRUE(DeleteDirectory(P("root"), true));
     EXPECT_FALSE(QFileInfo::exists(P("root")));
     EXPECT_TRUE(DeleteDirectory(P("missing"), true));
+}
+
+// Sets or clears the immutable flag, which stops even root from deleting a file.
+bool SetImmutable(const QString& path, bool on) {
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+TEST_F(FolderTest, UndeletableFileKeepsItsFolderAndTheOnesAbove) {
+    File("root/keep/deep/locked");
+    File("root/keep/other.txt");
+    File("root/gone/x");
+    if (!SetImmutable(P("root/keep/deep/locked"), true)) GTEST_SKIP() << "no immutable files here";
+    int folders = 0, files = 0, errors = 0;
+    DeleteTree(P("root"), S(), true, folders, files, errors);
+    SetImmutable(P("root/keep/deep/locked"), false);
+    // locked, then keep and root that are not empty: three failures.
+    EXPECT_EQ(std::tie(folders, files, errors), std::make_tuple(1, 2, 3));
+    EXPECT_TRUE(QFile::exists(P("root/keep/deep/locked")));
+    EXPECT_FALSE(QFileInfo::exists(P("root/gone")));
+    EXPECT_FALSE(QFileInfo::exists(P("root/keep/other.txt")));
 }
 
 TEST_F(FolderTest, LinksAndTrash) {
