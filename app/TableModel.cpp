@@ -126,6 +126,15 @@ QItemSelectionModel::SelectionFlags TDataListView::selectionCommand(const QModel
 
 void TDataListView::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
+    ReportPress(event);
+}
+
+void TDataListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    ReportPress(event);
+}
+
+void TDataListView::ReportPress(QMouseEvent* event) {
     const QModelIndex idx = indexAt(event->position().toPoint());
     Q_EMIT MouseDown(idx.isValid() ? idx.row() : -1, event->modifiers());
 }

@@ -56,4 +56,9 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The second press of a double click counts as a press of its own.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void ReportPress(QMouseEvent* event);
 };

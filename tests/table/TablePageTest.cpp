@@ -190,6 +190,7 @@ TEST_F(TablePage, MarkingWithTheMouse) {
     struct Step {
         int row;
         Qt::KeyboardModifiers mods;
+        bool secondOfDoubleClick = false;
     };
     struct Case {
         const char* what;
@@ -201,6 +202,7 @@ TEST_F(TablePage, MarkingWithTheMouse) {
          {12}},
         {"row 5, then shift row 2", {{5, {}}, {2, Qt::ShiftModifier}}, {2, 3, 4, 5}},
         {"plain twice unmarks", {{4, {}}, {4, {}}}, {}},
+        {"a double click is two clicks", {{4, {}}, {4, {}, true}}, {}},
         {"ctrl toggles one off",
          {{4, Qt::ControlModifier}, {6, Qt::ControlModifier}, {4, Qt::ControlModifier}},
          {6}},
@@ -211,7 +213,15 @@ TEST_F(TablePage, MarkingWithTheMouse) {
     for (const Case& c : cases) {
         for (TSData& r : frm->MData) r.IsSelected = false;
         frm->LastSelected = -1;
-        for (const Step& s : c.steps) ClickRow(s.row, s.mods);
+        for (const Step& s : c.steps) {
+            if (!s.secondOfDoubleClick) {
+                ClickRow(s.row, s.mods);
+                continue;
+            }
+            const QPoint at = frm->lvwData->visualRect(Model()->index(s.row, 1)).center();
+            QTest::mouseDClick(frm->lvwData->viewport(), Qt::LeftButton, s.mods, at);
+            QTest::mouseRelease(frm->lvwData->viewport(), Qt::LeftButton, s.mods, at);
+        }
         EXPECT_EQ(Marked(), c.marked) << c.what;
         EXPECT_EQ(frm->ActSelected, c.steps.back().row) << c.what;
         EXPECT_TRUE(IsRed(c.steps.back().row)) << c.what;
