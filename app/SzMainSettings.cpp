@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <cmath>
 
 namespace {
 
@@ -83,7 +84,10 @@ void TfrmMain::FormCreate() {
 // readings shown later come from the data folder.
 void TfrmMain::TakeCommandLineFile(const QString& path) {
     TDataArray records;
-    if (::LoadDataFile(path, records) && !records.empty()) {
+    // A first reading without a possible time (1.1.100 to 31.12.9999) is no month file either.
+    if (::LoadDataFile(path, records) && !records.empty() &&
+        std::isfinite(records.front().Data.Zeit) && records.front().Data.Zeit >= -657434 &&
+        records.front().Data.Zeit < 2958466) {
         edtSensor->setValue(records.front().Data.Nr);
         const TDateTime start = records.front().Data.Zeit;
         EDt = start + (EDt - ADt);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <cmath>
 
 namespace {
 
@@ -241,16 +242,19 @@ TEST_F(StartupTest, BadCommandLineFilesAreReportedAndStartUpGoesOn) {
     QDir().mkpath(DataFolder() + QStringLiteral("/Ordner.dat"));
     testutil::WriteFile(DataFolder() + QStringLiteral("/leer.dat"), QByteArray());
     testutil::WriteFile(DataFolder() + QStringLiteral("/kopf.dat"), MonthFile({}));
+    testutil::WriteFile(DataFolder() + QStringLiteral("/zeit.dat"),
+                        MonthFile({Reading(std::nan(""), 4), Reading(EncodeDate(2024, 1, 1), 4)}));
+    testutil::WriteFile(DataFolder() + QStringLiteral("/fern.dat"), MonthFile({Reading(1e12, 4)}));
     testutil::WriteFile(DataFolder() + QStringLiteral("/fremd.dat"),
                         "em1000 data file" + QByteArray(20, '\1'));
     struct {
         const char* arg;
         const char* message;
-    } const cases[] = {{"fehlt.dat", "Datei nicht gefunden: "},
-                       {"Ordner.dat", "Datei nicht gefunden: "},
-                       {"leer.dat", "Falsches Datenformat: "},
-                       {"kopf.dat", "Falsches Datenformat: "},
-                       {"fremd.dat", "Falsches Datenformat: "}};
+    } const cases[] = {
+        {"fehlt.dat", "Datei nicht gefunden: "}, {"Ordner.dat", "Datei nicht gefunden: "},
+        {"leer.dat", "Falsches Datenformat: "},  {"kopf.dat", "Falsches Datenformat: "},
+        {"fremd.dat", "Falsches Datenformat: "}, {"zeit.dat", "Falsches Datenformat: "},
+        {"fern.dat", "Falsches Datenformat: "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);
         ModalSeam::Reset();
