@@ -53,7 +53,8 @@ void Spread(const char* src, TSData* dst, size_t count) {
 // -1 on a read error; `tail` receives the length of a fragment after the last whole record.
 // The bytes pass through one small buffer that stays in the cache, and each element is
 // written once, straight from them.
-int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& tail) {
+int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& tail,
+                    TMonthLoadObserver* progress) {
     const size_t n = static_cast<size_t>(std::max<int64_t>(size - kHeaderSize, 0) / kRecordSize);
     if (data.size() < at + n) data.resize(at + n);
     const std::unique_ptr<char[]> buf(new char[kChunkBytes]); // no need to clear it
@@ -70,6 +71,7 @@ int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& ta
         end += whole;
         carry = have % kRecordSize;
         std::memmove(buf.get(), buf.get() + whole * kRecordSize, static_cast<size_t>(carry));
+        if (progress) progress->ProgressPosition(int64_t(end) * kRecordSize);
     }
     tail = static_cast<int>(carry);
     return static_cast<int64_t>(end);
@@ -83,10 +85,9 @@ bool ReadInto(const QString& fileName, TDataArray& data, size_t at, size_t& end,
     int64_t size = 0;
     if (!OpenMonthFile(f, size)) return false;
     int tail = 0;
-    const int64_t e = ReadRecords(f, size, data, at, tail);
+    const int64_t e = ReadRecords(f, size, data, at, tail, &progress);
     if (e < 0) return false;
     end = static_cast<size_t>(e);
-    progress.ProgressPosition(int64_t(end) * kRecordSize);
     progress.ProgressEnd();
     return true;
 }
@@ -111,14 +112,11 @@ bool LoadDataFile(const QString& fileName, TDataArray& data, TMonthLoadObserver*
     if (!OpenMonthFile(f, size)) return false;
     const size_t base = data.size();
     int tail = 0;
-    const int64_t end = ReadRecords(f, size, data, base, tail);
+    const int64_t end = ReadRecords(f, size, data, base, tail, progress);
     data.resize(end < 0 ? base : static_cast<size_t>(end)); // a failed read changes nothing
     if (end < 0) return false;
     if (ignoredTailBytes) *ignoredTailBytes = tail;
-    if (progress) {
-        progress->ProgressPosition(int64_t(data.size()) * kRecordSize);
-        progress->ProgressEnd();
-    }
+    if (progress) progress->ProgressEnd();
     return true;
 }
 
