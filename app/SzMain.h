@@ -186,6 +186,7 @@ public:
     void btnCalcClick();
     // Draws the red row and the marks anew.
     void RepaintTable();
+    void SaveMonthFile();
 
     // The page's controls (class names spelled out here: this section declares its own types).
     class TDataListView* lvwData = nullptr;

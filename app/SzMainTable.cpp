@@ -70,17 +70,6 @@ QStringList ColumnCaptions(TDisplayMode dm) {
             QStringLiteral("Verbrauch in m³"), QStringLiteral("Zählerstand in m³")};
 }
 
-// Rewrites the month file from memory; a failed write is reported and the old file stays.
-void SaveMonth(TfrmMain& f) {
-    TMonthState state;
-    state.MData = std::move(f.MData); // lent to the writer, not copied
-    state.MLen = f.MLen;
-    QString error;
-    const bool saved = SaveDataFile(state, f.DataName, f.cbxMonth->currentIndex() + 1, &error);
-    f.MData = std::move(state.MData);
-    if (!saved) ErrorDialog(error);
-}
-
 } // namespace
 
 void TfrmMain::BuildTablePage() {
@@ -207,11 +196,12 @@ void TfrmMain::ClearTable() {
 void TfrmMain::FillTable() {
     if (!New) return;
     New = false;
-    // TODO progress window
-    TableModel->SetRowCount(0);
+    ProgressShow(QStringLiteral("Datentabelle erstellen"),
+                 QStringLiteral("Monat: ") + FormatDateTime(QStringLiteral("mm.yyyy"), ADt), MLen);
     edtESumme->SetValue(MonthTotal(MData, MLen));
     TableModel->SetRowCount(MLen);
     edtNumberOfSets->setText(QString::number(MLen));
+    ProgressClose();
     if (MLen > 0) {
         LastSelected = -1;
         ActSelected = 0;
@@ -230,6 +220,12 @@ void TfrmMain::PageControlChange() {
     RepaintTable();
     lvwData->ShowRow(ActSelected);
     btnCalc->setEnabled(dm == dmGas || dm == dmWasser);
+}
+
+// A failed write is reported; the old file stays and the records in memory are kept.
+void TfrmMain::SaveMonthFile() {
+    QString error;
+    if (!SaveDataFile(Month, DataName, cbxMonth->currentIndex() + 1, &error)) ErrorDialog(error);
 }
 
 void TfrmMain::RepaintTable() {
@@ -290,7 +286,7 @@ void TfrmMain::btnSetValuesClick() {
                            edtMaxP->Value()};
     if (ConfirmDialog(QStringLiteral("Strovia"), QStringLiteral("Ausgewählten Datensatz ändern?")))
         ApplyRecordEdit(MData[record].Data, edit, FormatSettings());
-    SaveMonth(*this);
+    SaveMonthFile();
     RepaintTable();
 }
 
@@ -314,6 +310,6 @@ void TfrmMain::btnCalcClick() {
                     ffFixed, 10, 2, 0, 99999, value))
         return;
     SetMeterReading(MData, MLen, value);
-    SaveMonth(*this);
+    SaveMonthFile();
     RepaintTable();
 }
