@@ -2,9 +2,17 @@
 #include "app/SzMain.h"
 #include "controls/StroviaApplication.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 int main(int argc, char** argv) {
     TStroviaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Strovia"));
+    // The program speaks German whatever the locale: Qt's own dialogs (the save dialog) too.
+    QTranslator qtGerman;
+    if (qtGerman.load(QStringLiteral("qtbase_de"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtGerman);
     // Runs FormCreate, then makes the dialogs in their order.
     auto* frmMain = new TfrmMain;
     frmMain->show();
