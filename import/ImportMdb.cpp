@@ -151,6 +151,7 @@ bool TImportMdbDialog::OpenDatabase(const QString& Name) {
         return false;
     }
     DataSource2->SetRows(r.Table);
+    DBGridSensor->resizeColumnsToContents(); // names and times are wider than the default
     if (DataSource2->rowCount() > 0) DBGridSensor->selectRow(0);
     return true;
 }
@@ -202,6 +203,7 @@ void TImportMdbDialog::btSelectSensorClick() {
         return;
     }
     DataSource1->SetRows(r.Table);
+    DBGridData->resizeColumnsToContents();
 }
 
 bool TImportMdbDialog::FormCloseQuery() {
