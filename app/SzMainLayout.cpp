@@ -2,6 +2,7 @@
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
+#include "util/MonthNames.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -59,15 +60,6 @@ QWidget* UpDown(QWidget* parent, QToolButton* up, QToolButton* down) {
     return box;
 }
 
-const QStringList& MonthNames() {
-    static const QStringList names{
-        QStringLiteral("Januar"),  QStringLiteral("Februar"),  QStringLiteral("März"),
-        QStringLiteral("April"),   QStringLiteral("Mai"),      QStringLiteral("Juni"),
-        QStringLiteral("Juli"),    QStringLiteral("August"),   QStringLiteral("September"),
-        QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
-    return names;
-}
-
 } // namespace
 
 void TfrmMain::BuildTopBar() {
@@ -92,7 +84,7 @@ void TfrmMain::BuildTopBar() {
     btnPriorMonth = IconButton(Panel2, "btnPriorMonth", QStyle::SP_ArrowLeft,
                                QStringLiteral("ein Monat zurück"));
     cbxMonth = Named(new QComboBox(Panel2), "cbxMonth");
-    cbxMonth->addItems(MonthNames());
+    cbxMonth->addItems(GermanMonthNames());
     cbxMonth->setMaxVisibleItems(12);
     cbxMonth->setToolTip(QStringLiteral("Monat auswählen"));
     cbxMonth->setFixedWidth(92);

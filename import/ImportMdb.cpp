@@ -4,6 +4,7 @@
 #include "controls/MsgBoxes.h"
 #include "import/core/MdbImport.h"
 #include "platform/SpecialFolders.h"
+#include "util/MonthNames.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,15 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QStringList& MonthNames() {
-    static const QStringList names{
-        QStringLiteral("Januar"),  QStringLiteral("Februar"),  QStringLiteral("März"),
-        QStringLiteral("April"),   QStringLiteral("Mai"),      QStringLiteral("Juni"),
-        QStringLiteral("Juli"),    QStringLiteral("August"),   QStringLiteral("September"),
-        QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
-    return names;
-}
 
 QTableView* MakeGrid(QWidget* parent, const char* name, TMdbGridModel* model) {
     auto* grid = new QTableView(parent);
@@ -131,7 +123,7 @@ bool TImportMdbDialog::Execute(QString& MdbName, int Sensor, TDateTime ADT, TZAr
     FDT = ADT;
     laHinweis->setText(QStringLiteral("Importiere Daten für Sensor %1, %2 %3")
                            .arg(unsigned(FSensor))
-                           .arg(MonthNames()[MonthOf(ADT) - 1])
+                           .arg(GermanMonthNames()[MonthOf(ADT) - 1])
                            .arg(unsigned(YearOf(ADT))));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

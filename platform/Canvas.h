@@ -192,7 +192,7 @@ protected:
     TLogFont ActiveLogFont() const;
     struct TTextScales {
         double along; // device units per logical unit along the text
-        double angle;         // visible direction, degrees counter-clockwise on the device
+        double angle; // visible direction, degrees counter-clockwise on the device
     };
     TTextScales TextScales(const TLogFont& lf) const;
 
