@@ -214,6 +214,10 @@ public:
     void FreePlots();
     void pbLeistungPaint();
     void pbVerbrauchPaint();
+    // Draw the charts of the loaded month with the given plot (a page's or any other).
+    void DrawPowerChart(class TPlot& Plot);
+    void DrawConsumptionChart(class TPlot& Plot);
+    void StepYRange(bool Up);
     void dtpDAnfangChange();
     void dtpDEndeChange();
     void sbAnfUpClick();
@@ -223,6 +227,14 @@ public:
     void sbScaleUpClick();
     void sbScaleDnClick();
     void btnFixClick();
+
+    // The plot objects on the canvases of the two paint boxes, made in AttachPlots.
+    class TCanvas *LCanvas = nullptr, *VCanvas = nullptr;
+    class TPlot *LPlot = nullptr, *VPlot = nullptr;
+    double Sum = 0; // consumption over the shown range, from the last drawing
+    // The page "Verbrauch": a lowered panel around the paint box and a strip below it.
+    class QFrame* pnlVerbrauch = nullptr;
+    QWidget* Panel4 = nullptr;
 
     // ======================= textimport: text import (SzMainImport.cpp) ===================
     // Each area's Setup runs once at construction, after FormCreate: it makes the area's

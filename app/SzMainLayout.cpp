@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,10 +249,20 @@ void TfrmMain::BuildPages() {
 
     tsVerbrauch = Named(new QWidget, "tsVerbrauch");
     auto* vl = new QVBoxLayout(tsVerbrauch);
-    vl->setContentsMargins(0, 0, 0, 6);
-    pbVerbrauch = Named(new TPaintBox(tsVerbrauch), "pbVerbrauch");
+    vl->setContentsMargins(0, 0, 0, 0);
+    vl->setSpacing(0);
+    pnlVerbrauch = Named(new QFrame(tsVerbrauch), "pnlVerbrauch");
+    pnlVerbrauch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlVerbrauch->setLineWidth(1);
+    auto* pl = new QVBoxLayout(pnlVerbrauch);
+    pl->setContentsMargins(1, 1, 1, 1);
+    pbVerbrauch = Named(new TPaintBox(pnlVerbrauch), "pbVerbrauch");
     pbVerbrauch->OnPaint = [this] { pbVerbrauchPaint(); };
-    vl->addWidget(pbVerbrauch, 1);
+    pl->addWidget(pbVerbrauch);
+    Panel4 = Named(new QWidget(tsVerbrauch), "Panel4");
+    Panel4->setFixedHeight(6);
+    vl->addWidget(pnlVerbrauch, 1);
+    vl->addWidget(Panel4);
 
     tsTabelle = Named(new QWidget, "tsTabelle");
     lblUnit3 = Named(new QLabel(QStringLiteral("kWh"), tsTabelle), "lblUnit3");
