@@ -67,7 +67,8 @@ void TfrmMain::BuildTopBar() {
     Panel2 = Named(new QWidget(this), "Panel2");
     Panel2->setFixedHeight(41);
     auto* l = new QHBoxLayout(Panel2);
-    l->setContentsMargins(6, 0, 4, 0);
+    // Everything fits the design width of 786 pixels with a few to spare.
+    l->setContentsMargins(4, 0, 4, 0);
     l->setSpacing(3);
 
     Label1 = Named(new QLabel(QStringLiteral("Sensor:"), Panel2), "Label1");
@@ -88,7 +89,7 @@ void TfrmMain::BuildTopBar() {
     cbxMonth->addItems(GermanMonthNames());
     cbxMonth->setMaxVisibleItems(12);
     cbxMonth->setToolTip(QStringLiteral("Monat auswählen"));
-    cbxMonth->setFixedWidth(92);
+    cbxMonth->setFixedWidth(88);
     btnNextMonth =
         IconButton(Panel2, "btnNextMonth", QStyle::SP_ArrowRight, QStringLiteral("ein Monat vor"));
     btnLastMonth = IconButton(Panel2, "btnLastMonth", QStyle::SP_MediaSkipForward,
@@ -116,15 +117,15 @@ void TfrmMain::BuildTopBar() {
 
     l->addWidget(Label1);
     l->addWidget(edtSensor);
-    l->addSpacing(6);
+    l->addSpacing(4);
     l->addWidget(rbS);
     l->addWidget(rbG);
     l->addWidget(rbW);
-    l->addSpacing(6);
+    l->addSpacing(4);
     for (QWidget* w : std::initializer_list<QWidget*>{btnFirstMonth, btnPriorMonth, cbxMonth,
                                                       btnNextMonth, btnLastMonth})
         l->addWidget(w);
-    l->addSpacing(6);
+    l->addSpacing(4);
     l->addWidget(btnPriorYear);
     l->addWidget(edtYear);
     l->addWidget(btnNextYear);

@@ -5,7 +5,9 @@
 #include <exception>
 
 TStroviaApplication::TStroviaApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationDisplayName(QStringLiteral("Strovia"));
+    // The title is the application name: a display name of its own would be appended to every
+    // window caption by the platform ("Strovia [file] — Strovia").
+    setApplicationName(QStringLiteral("Strovia"));
 }
 
 bool TStroviaApplication::notify(QObject* receiver, QEvent* event) {
