@@ -131,7 +131,7 @@ void TfrmMain::BuildTablePage() {
     gbDay = Named(new QGroupBox(QStringLiteral("Tageswerte:"), pnlData), "gbDay");
     auto* d = new QGridLayout(gbDay);
     edtDay = ReadOnlyEdit(gbDay, "edtDay");
-    edtDayEnergy = FloatField(gbDay, "edtDayEnergy", 6, 3, 1000, true);
+    edtDayEnergy = FloatField(gbDay, "edtDayEnergy", 6, 2, 1000, true);
     lblUnit5->setParent(gbDay);
     sb5DayDown = DayButton(gbDay, "sb5DayDown", "<<", "5 Tage zurück");
     sbDayDown = DayButton(gbDay, "sbDayDown", "<", "ein Tag zurück");
@@ -148,7 +148,7 @@ void TfrmMain::BuildTablePage() {
 
     gbMonth = Named(new QGroupBox(QStringLiteral("Monatswerte:"), pnlData), "gbMonth");
     auto* m = new QGridLayout(gbMonth);
-    edtESumme = FloatField(gbMonth, "edtESumme", 8, 3, 999999, true);
+    edtESumme = FloatField(gbMonth, "edtESumme", 8, 2, 999999, true);
     lblUnit6->setParent(gbMonth);
     edtNumberOfSets = ReadOnlyEdit(gbMonth, "edtNumberOfSets");
     edtNumberOfSets->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -109,16 +109,16 @@ TEST_F(TablePage, DayAndMonthTotals) {
     Open(1, EncodeDate(2024, 3, 1));
     ASSERT_EQ(frm->MLen, 577);
     EXPECT_EQ(Model()->RowCount(), 577);
-    EXPECT_EQ(Text("edtESumme"), QStringLiteral("577,000"));
+    EXPECT_EQ(Text("edtESumme"), QStringLiteral("577,00"));
     EXPECT_EQ(Text("edtNumberOfSets"), QStringLiteral("577"));
     EXPECT_EQ(frm->lblTotal->text(), QStringLiteral("von 577 Datensätzen"));
     struct Case {
         int row;
         const char *day, *total;
     } cases[] = {
-        {300, "2. Mär. 2024", "289,000"}, // 2 March 00:00 .. 3 March 00:00
-        {100, "1. Mär. 2024", "288,000"}, // 1 March 00:05 .. 2 March 00:00
-        {576, "3. Mär. 2024", "1,000"},   // April's records stay out
+        {300, "2. Mär. 2024", "289,00"}, // 2 March 00:00 .. 3 March 00:00
+        {100, "1. Mär. 2024", "288,00"}, // 1 March 00:05 .. 2 March 00:00
+        {576, "3. Mär. 2024", "1,00"},   // April's records stay out
     };
     for (const Case& c : cases) {
         ClickRow(c.row);
@@ -134,7 +134,7 @@ TEST_F(TablePage, EmptyMonthShowsZeroAndRecalculatesNothing) {
     EXPECT_EQ(frm->MLen, 0);
     EXPECT_FALSE(frm->MData.empty());
     EXPECT_EQ(Model()->RowCount(), 0);
-    EXPECT_EQ(Text("edtESumme"), QStringLiteral("0,000"));
+    EXPECT_EQ(Text("edtESumme"), QStringLiteral("0,00"));
     EXPECT_EQ(Text("edtNumberOfSets"), QStringLiteral("0"));
     EXPECT_EQ(frm->lblTotal->text(), QStringLiteral("von 0 Datensätzen"));
     ASSERT_TRUE(frm->btnCalc->isEnabled());
@@ -244,8 +244,8 @@ TEST_F(TablePage, DayButtons) {
     EXPECT_EQ(frm->ActSelected, 28 * 24);
     EXPECT_EQ(Text("edtDay"), QStringLiteral("29. Apr. 2024"));
     EXPECT_EQ(Text("edtTime"), QStringLiteral("00:00"));
-    EXPECT_EQ(Text("edtDayEnergy"), QStringLiteral("12,500")); // 29th 00:00 .. 30th 00:00
-    EXPECT_EQ(frm->lvwData->rowAt(0), 28 * 24);                // the new day at the top
+    EXPECT_EQ(Text("edtDayEnergy"), QStringLiteral("12,50")); // 29th 00:00 .. 30th 00:00
+    EXPECT_EQ(frm->lvwData->rowAt(0), 28 * 24);               // the new day at the top
     EXPECT_TRUE(IsRed(28 * 24));
     Click("sb5DayDown");
     EXPECT_EQ(frm->ActSelected, 23 * 24);
