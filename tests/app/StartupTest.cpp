@@ -213,6 +213,23 @@ TEST_F(StartupTest, AReadOnlySettingsFolderStartsWithDefaultsAndReportsTheFailed
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+TEST_F(StartupTest, ASettingsFolderThatCannotBeMadeMovesTheFileToTheProgramFolder) {
+    QDir().mkpath(Home() + QStringLiteral("/.config"));
+    testutil::WriteFile(Home() + QStringLiteral("/.config/Tarnwick"), "kein Ordner");
+    const QString prg = Home() + QStringLiteral("/bin");
+    QDir().mkpath(prg);
+    TStartInfo start;
+    start.ProgramFile = prg + QStringLiteral("/strovia");
+    W = std::make_unique<TfrmMain>(start);
+    EXPECT_EQ(W->IniName, prg + QStringLiteral("/strovia.ini"));
+    EXPECT_EQ(W->Sensor(), 1);
+    W->edtSensor->setValue(7);
+    Stop();
+    EXPECT_EQ(ValueOf(QString::fromUtf8(testutil::ReadFile(prg + QStringLiteral("/strovia.ini"))),
+                      QStringLiteral("Sensor")),
+              QStringLiteral("7"));
+}
+
 TEST_F(StartupTest, ABareMonthFileNameOfSensor5IsLookedUpInTheDataFolder) {
     WriteIni(QStringLiteral("[Config]\nFrom=01.01.2024 00:00:00\nTo=01.01.2024 06:00:00\n"));
     const TDateTime first = EncodeDateTime(2024, 3, 5, 10, 15);
