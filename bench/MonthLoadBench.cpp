@@ -1,6 +1,6 @@
 // Loading a month of 1-minute readings with its following month (two files of 44,640 records),
-// beside reading the same bytes in one block. Goal: ratio (load / raw read) at most 3 for
-// electricity; gas and water add the running meter reading, a chain of dependent sums.
+// beside reading the same bytes in one block. Goal: ratio (load / raw read) at most 3, for
+// electricity and for gas (which adds the running meter reading, a chain of dependent sums).
 #include "BenchRatio.h"
 #include "app/core/MonthStore.h"
 
@@ -60,14 +60,14 @@ const TMonthFiles& Files() {
     return files;
 }
 
-void BM_ReadMonthFilesRaw(benchmark::State& state) {
+void BM_MonthLoadRawRead(benchmark::State& state) {
     const TMonthFiles& f = Files();
     for (auto _ : state) f.ReadRaw();
     state.SetBytesProcessed(state.iterations() * 2 * (16 + 20 * int64_t(kRecords)));
 }
-BENCHMARK(BM_ReadMonthFilesRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonthLoadRawRead)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadMonth(benchmark::State& state) {
+void BM_MonthLoad(benchmark::State& state) {
     const TMonthFiles& f = Files();
     const TDisplayMode dm = static_cast<TDisplayMode>(state.range(0));
     TMonthState s;
@@ -78,6 +78,6 @@ void BM_LoadMonth(benchmark::State& state) {
     state.counters["raw_us"] = raw * 1e6;
     state.counters["ratio"] = load / raw;
 }
-BENCHMARK(BM_LoadMonth)->Arg(dmStrom)->Arg(dmGas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonthLoad)->Arg(dmStrom)->Arg(dmGas)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -48,18 +48,36 @@ void Spread(const char* src, TSData* dst, size_t count) {
     }
 }
 
+// As Spread, giving every element the running meter reading of gas and water: P is the one
+// before plus its consumption. Returns the P of the element after the last one. Taken in the
+// same pass, the chain of dependent additions overlaps with the copying. A float sum rounds to
+// the same float as a sum taken wider and rounded afterwards.
+float SpreadRunning(const char* src, TSData* dst, size_t count, float p) {
+    for (size_t i = 0; i < count; ++i, src += kRecordSize, ++dst) {
+        std::memcpy(reinterpret_cast<char*>(&dst->Data), src, kRecordSize);
+        dst->IsSelected = false;
+        float e;
+        std::memcpy(&e, src + offsetof(TZData, E), sizeof e);
+        dst->Data.P = p;
+        p += e;
+    }
+    return p;
+}
+
 // Reads the records of an open month file into data from index `at` on, using elements that
 // are already there and adding the missing ones. Returns the index after the last record, or
 // -1 on a read error; `tail` receives the length of a fragment after the last whole record.
 // The bytes pass through one small buffer that stays in the cache, and each element is
-// written once, straight from them.
+// written once, straight from them. With `running` the records get the running meter reading.
 int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& tail,
-                    TMonthLoadObserver* progress) {
+                    TMonthLoadObserver* progress, bool running = false) {
     const size_t n = static_cast<size_t>(std::max<int64_t>(size - kHeaderSize, 0) / kRecordSize);
     if (data.size() < at + n) data.resize(at + n);
     const std::unique_ptr<char[]> buf(new char[kChunkBytes]); // no need to clear it
     size_t end = at;
-    int64_t carry = 0; // bytes of a record split between two reads
+    int64_t carry = 0;    // bytes of a record split between two reads
+    float p = 0;          // running meter reading
+    bool first = running; // the file's first record keeps its stored P
     for (;;) {
         const int64_t r = f.read(buf.get() + carry, kChunkBytes - carry);
         if (r < 0) return -1;
@@ -67,7 +85,14 @@ int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& ta
         const int64_t have = carry + r;
         const size_t whole = static_cast<size_t>(have / kRecordSize);
         if (data.size() < end + whole) data.resize(end + whole); // the file grew meanwhile
-        Spread(buf.get(), data.data() + end, whole);
+        if (first && whole > 0) {
+            std::memcpy(&p, buf.get() + offsetof(TZData, P), sizeof p);
+            first = false;
+        }
+        if (running)
+            p = SpreadRunning(buf.get(), data.data() + end, whole, p);
+        else
+            Spread(buf.get(), data.data() + end, whole);
         end += whole;
         carry = have % kRecordSize;
         std::memmove(buf.get(), buf.get() + whole * kRecordSize, static_cast<size_t>(carry));
@@ -79,13 +104,13 @@ int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& ta
 
 // One file of a month load: read into data from `at` on; `end` receives the new length.
 bool ReadInto(const QString& fileName, TDataArray& data, size_t at, size_t& end,
-              TMonthLoadObserver& progress) {
+              TMonthLoadObserver& progress, bool running) {
     end = at;
     QFile f(fileName);
     int64_t size = 0;
     if (!OpenMonthFile(f, size)) return false;
     int tail = 0;
-    const int64_t e = ReadRecords(f, size, data, at, tail, &progress);
+    const int64_t e = ReadRecords(f, size, data, at, tail, &progress, running);
     if (e < 0) return false;
     end = static_cast<size_t>(e);
     progress.ProgressEnd();
@@ -144,21 +169,13 @@ bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
             QStringLiteral("Monat: ") + FormatDateTime(QStringLiteral("mm.yyyy"), date), total);
     obs.ProcessMessages();
     size_t own = 0, end = 0;
-    const bool result = ReadInto(state.DataName, list, 0, own, obs);
-    ReadInto(next, list, own, end, obs);
+    // Gas and water get the running meter reading over the month's own records; the
+    // following month's records keep their stored P.
+    const bool result = ReadInto(state.DataName, list, 0, own, obs, state.dm != dmStrom);
+    ReadInto(next, list, own, end, obs, false);
     list.resize(end);
     if (total > 0) obs.ProgressClose();
 
-    if (state.dm != dmStrom) {
-        // Running meter reading of gas and water: each P is the one before plus its
-        // consumption; the first keeps its stored P, the following month's records theirs.
-        // A float sum rounds to the same float as a sum taken wider and rounded afterwards.
-        float p = own > 0 ? list[0].Data.P : 0;
-        for (size_t i = 1; i < own; ++i) {
-            p += list[i - 1].Data.E;
-            list[i].Data.P = p;
-        }
-    }
     state.MData = std::move(list);
     state.MLen = static_cast<int>(own);
     state.New = true;
