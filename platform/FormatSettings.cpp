@@ -36,9 +36,12 @@ QString FromQtPattern(const QString& qt) {
             out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
         else if (c == QLatin1Char('d') || c == QLatin1Char('s'))
             out += run;
-        else if (c == QLatin1Char('a') || c == QLatin1Char('A') || c == QLatin1Char('t') ||
-                 c == QLatin1Char('z'))
-            ; // no AM/PM, zone or milliseconds in the program's forms
+        else if (c == QLatin1Char('a') || c == QLatin1Char('A')) {
+            // "AP" or "A" (upper case), "ap" or "a" (lower case): the 12-hour clock's mark.
+            if (i + n < qt.size() && qt.at(i + n).toLower() == QLatin1Char('p')) ++n;
+            out += c == QLatin1Char('A') ? QStringLiteral("AM/PM") : QStringLiteral("am/pm");
+        } else if (c == QLatin1Char('t') || c == QLatin1Char('z'))
+            ; // no zone or milliseconds in the program's forms
         else
             out += run;
         i += n - 1;

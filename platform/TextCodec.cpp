@@ -1,7 +1,8 @@
 #include "TextCodec.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
+
+#include <array>
 
 QString DecodeWin1252(const QByteArray& bytes) {
     QStringDecoder dec("windows-1252");
@@ -10,9 +11,33 @@ QString DecodeWin1252(const QByteArray& bytes) {
 }
 
 QByteArray EncodeWin1252(const QString& text) {
-    QStringEncoder enc("windows-1252", QStringConverter::Flag::Default);
-    if (!enc.isValid()) return text.toLatin1();
-    QByteArray out = enc.encode(text);
+    // The characters of bytes 0x80..0x9F, as the decoder gives them, so that encoding undoes
+    // decoding. The converter's own encoder writes an unmapped character as 0x1A, not "?".
+    static const std::array<char16_t, 32> high = [] {
+        std::array<char16_t, 32> h{};
+        QByteArray b;
+        for (int i = 0; i < 32; ++i) b += char(0x80 + i);
+        const QString s = DecodeWin1252(b);
+        for (int i = 0; i < 32 && i < s.size(); ++i) h[i] = s.at(i).unicode();
+        return h;
+    }();
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out += char(u);
+            continue;
+        }
+        char b = '?';
+        for (int k = 0; k < 32; ++k)
+            if (high[k] == u) b = char(0x80 + k);
+        // A character beyond 16 bits is one "?", not two.
+        if (b == '?' && QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate())
+            ++i;
+        out += b;
+    }
     return out;
 }
 

@@ -20,6 +20,7 @@ bool ReadNumber(const QString& s, int& pos, int maxDigits, int& value) {
 struct Fields {
     int year = -1, month = -1, day = -1, hour = 0, min = 0, sec = 0;
     bool twoDigitYear = false;
+    int pm = -1; // 12-hour clock: 0 before noon, 1 after; -1 on a 24-hour clock
 };
 
 // The longest of the names that Text continues with at pos (case ignored).
@@ -95,12 +96,28 @@ bool Match(const QString& pattern, const QString& text, int& pos, Fields& f,
             i += run;
             continue;
         }
-        // A 12-hour clock is not written by the program's forms; other letters are literals.
-        if (c == QLatin1Char('A') &&
-            (QStringView(pattern).mid(i).startsWith(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
-             QStringView(pattern).mid(i).startsWith(QLatin1String("a/p"), Qt::CaseInsensitive) ||
-             QStringView(pattern).mid(i).startsWith(QLatin1String("ampm"), Qt::CaseInsensitive)))
-            return false;
+        // The mark of a 12-hour clock: "am"/"pm", or "a"/"p" for "a/p", in any case.
+        if (c == QLatin1Char('A')) {
+            const QStringView rest = QStringView(pattern).mid(i);
+            int len = 0, markLen = 2;
+            if (rest.startsWith(QLatin1String("am/pm"), Qt::CaseInsensitive))
+                len = 5;
+            else if (rest.startsWith(QLatin1String("ampm"), Qt::CaseInsensitive))
+                len = 4;
+            else if (rest.startsWith(QLatin1String("a/p"), Qt::CaseInsensitive))
+                len = 3, markLen = 1;
+            if (len > 0) {
+                const QString mark = text.mid(pos, markLen).toLower();
+                const QString am = markLen == 1 ? QStringLiteral("a") : QStringLiteral("am");
+                const QString pm = markLen == 1 ? QStringLiteral("p") : QStringLiteral("pm");
+                if (mark != am && mark != pm) return false;
+                f.pm = mark == pm ? 1 : 0;
+                pos += markLen;
+                i += len;
+                continue;
+            }
+        }
+        // Other letters are literals.
         // A literal: the separators the form names stand for themselves here.
         for (int k = 0; k < run; ++k) {
             if (pos >= text.size() || text.at(pos) != pattern.at(i + k)) return false;
@@ -148,6 +165,10 @@ bool TryReadDateTime(const QString& Text, TDateTime& Value, const TFormatSetting
     }
     if (pos != text.size()) return false;
     if (f.twoDigitYear) f.year += f.year < 50 ? 2000 : 1900;
+    if (f.pm >= 0) {
+        if (f.hour < 1 || f.hour > 12) return false;
+        f.hour = f.hour % 12 + 12 * f.pm;
+    }
     TDateTime date = 0, time = 0;
     if (!TryEncodeDate(f.year, f.month, f.day, date) ||
         !TryEncodeTime(f.hour, f.min, f.sec, 0, time))
