@@ -29,8 +29,9 @@ static_assert(std::is_trivially_copyable_v<TSData>, "records are read into the l
 
 // Opens a month file and checks its header; the file is then positioned at the first record.
 bool OpenMonthFile(QFile& f, int64_t& size) {
+    // Only regular files: opening a named pipe would wait for a writer.
     const QFileInfo fi(f.fileName());
-    if (!fi.exists() || fi.isDir()) return false;
+    if (!fi.isFile()) return false;
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     char header[kHeaderSize];
     if (f.read(header, kHeaderSize) != kHeaderSize ||

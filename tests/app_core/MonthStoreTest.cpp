@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -107,6 +108,10 @@ TEST_F(MonthStoreTest, BadFilesLeaveTheListUnchanged) {
     EXPECT_FALSE(LoadDataFile(Path(QStringLiteral("missing.dat")), data));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("EM01-202401.dat")));
     EXPECT_FALSE(LoadDataFile(Path(QStringLiteral("EM01-202401.dat")), data));
+    // A named pipe nobody writes to: refused at once instead of waiting.
+    const QString pipe = Path(QStringLiteral("EM02-202401.dat"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(LoadDataFile(pipe, data));
     if (geteuid() != 0) { // permissions do not stop root
         const QString locked = Path(QStringLiteral("locked.dat"));
         testutil::WriteFile(locked, kHeader + kRecord1);
@@ -273,7 +278,15 @@ TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("EM09-202403.dat")});
 
-    EXPECT_FALSE(SaveDataFile(state, Path(QStringLiteral("no/such/EM09-202403.dat")), 3, &error));
+    // No folder to write into: a missing one, or a file standing where the folder should be.
+    testutil::WriteFile(Path(QStringLiteral("plain")), "x");
+    for (const char* rel : {"no/such/EM09-202403.dat", "plain/EM09-202403.dat"}) {
+        const QString target = Path(QString::fromUtf8(rel));
+        error.clear();
+        EXPECT_FALSE(SaveDataFile(state, target, 3, &error)) << rel;
+        EXPECT_TRUE(error.contains(target)) << error.toStdString();
+    }
+    EXPECT_EQ(testutil::ReadFile(Path(QStringLiteral("plain"))), QByteArray("x"));
 }
 
 TEST(MonthNames, FileNamesMonthsAndKinds) {
