@@ -1,0 +1,177 @@
+// The chart pages in the main window: the paint of "Zeitverlauf" with its sum, the range
+// pickers' corrections, the scale steps and the time mark.
+#include "app/PaintBox.h"
+#include "app/SzMain.h"
+#include "controls/NumberEd.h"
+#include "tests/app/MainWindowFixture.h"
+#include "tests/charts/ChartTestUtil.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace {
+
+using namespace chartfix;
+
+class ChartPageTest : public MainWindowTest {
+protected:
+    // Starts shown with this range, sensor and electricity full scale.
+    TfrmMain& StartAt(const char* from, const char* to, int sensor = 1, const char* range = "2,0") {
+        WriteIni(QStringLiteral("[Config]\nSensor=%1\nRange=%2\nGRange=150,0\nFrom=%3\nTo=%4\n")
+                     .arg(sensor)
+                     .arg(QLatin1String(range), QLatin1String(from), QLatin1String(to)));
+        TfrmMain& w = StartShown();
+        QApplication::setActiveWindow(&w);
+        return w;
+    }
+    QImage PowerImage() const { return W->pbLeistung->grab().toImage(); }
+};
+
+const TDateTime Day = EncodeDate(2026, 3, 10);
+
+TEST_F(ChartPageTest, PaintShowsTheMeanPowerAndTheSumWithoutReading) {
+    WriteMonth(QStringLiteral("EM01-202603.dat"),
+               {Reading(Day + 6 * OneHour, 1, 0.25f), Reading(Day + 12 * OneHour, 1, 7.0f, 0, 0),
+                Reading(Day + 18 * OneHour, 1, 0.25f)});
+    TfrmMain& w = StartAt("10.03.2026 00:00:00", "11.03.2026 00:00:00");
+    for (QSize size : {QSize(780, 400), QSize(1900, 950)}) {
+        w.pbLeistung->resize(size);
+        const QImage img = PowerImage();
+        // 1 kW of full scale 2 lies at 5.4 of the 10 units from the bottom; the reading without
+        // an interval would have pulled the line to the top.
+        const QRect red = ColorBounds(img, PaletteColor(4));
+        const int y = int(std::lround(size.height() * (1 - 0.054 * 10)));
+        EXPECT_NEAR(red.top(), y, 1) << size.width();
+        EXPECT_NEAR(red.bottom(), y, 1) << size.width();
+        EXPECT_NEAR(red.left(), size.width() * 0.32, 2) << size.width();
+        EXPECT_EQ(w.edtSum->text(), QStringLiteral("0,50"));
+        // Painting only draws: the month file is not read again.
+        QFile::remove(DataFolder() + QStringLiteral("/EM01-202603.dat"));
+    }
+    EXPECT_EQ(w.MData.size(), 3u);
+}
+
+TEST_F(ChartPageTest, EmptyMonthShowsZeroSum) {
+    TfrmMain& w = StartAt("10.03.2026 00:00:00", "11.03.2026 00:00:00");
+    PowerImage();
+    EXPECT_EQ(w.edtSum->text(), QStringLiteral("0,00"));
+}
+
+TEST_F(ChartPageTest, EndPickerCorrections) {
+    struct {
+        const char *from, *to;
+        QDate endDate; // set in the end date picker
+        TDateTime expected;
+    } const cases[] = {
+        // Before the start: the start, then one hour because the end time is not later.
+        {"10.03.2026 10:17:00", "11.03.2026 10:17:00", QDate(2026, 3, 8),
+         EncodeDateTime(2026, 3, 10, 11, 17)},
+        // More days than the start's month has: that many days.
+        {"02.02.2026 10:17:00", "03.02.2026 10:17:00", QDate(2026, 3, 14),
+         EncodeDateTime(2026, 3, 2, 10, 17)},
+        {"02.02.2028 10:17:00", "03.02.2028 10:17:00", QDate(2028, 3, 14),
+         EncodeDateTime(2028, 3, 2, 10, 17)},
+        {"02.02.2026 10:17:00", "03.02.2026 10:17:00", QDate(2026, 3, 2),
+         EncodeDateTime(2026, 3, 2, 10, 17)}, // exactly 28 days stays
+        {"02.02.2026 10:17:00", "03.02.2026 10:17:00", QDate(2026, 2, 20),
+         EncodeDateTime(2026, 2, 20, 10, 17)},
+    };
+    for (const auto& c : cases) {
+        TfrmMain& w = StartAt(c.from, c.to);
+        w.dtpDEnde->setDate(c.endDate);
+        w.dtpDEndeChange();
+        EXPECT_NEAR(w.EDt, c.expected, OneSecond)
+            << c.from << " " << c.endDate.toString().toStdString();
+        const QDateTime shown(w.dtpDEnde->date(), w.dtpZEnde->time());
+        EXPECT_NEAR(QDateTimeToDateTime(shown), c.expected, OneSecond);
+        Stop();
+    }
+}
+
+TEST_F(ChartPageTest, ScaleButtonsStepTheFullScale) {
+    struct {
+        double from;
+        bool up;
+        double to;
+    } const cases[] = {
+        {1000, true, 1000}, {0.15, false, 0.15}, {0.2, false, 0.1}, {2, true, 3},
+        {3, false, 2},      {2, false, 1.9},     {1.9, true, 2},    {19, true, 20},
+        {20, false, 19},    {200, true, 300},    {200, false, 190}, {0.1, true, 0.2},
+    };
+    TfrmMain& w = StartAt("10.03.2026 00:00:00", "11.03.2026 00:00:00");
+    for (const auto& c : cases) {
+        w.edtYRange->SetValue(c.from);
+        QTest::mouseClick(c.up ? w.sbScaleUp : w.sbScaleDn, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(w.edtYRange->Value(), c.to) << c.from << (c.up ? " up" : " down");
+        w.pbLeistung->repaint();
+        EXPECT_DOUBLE_EQ(w.SRg, c.to) << c.from;
+    }
+    // Nineteen steps up from the smallest value reach 2 exactly, so that down takes 0.1 again.
+    w.edtYRange->SetValue(0.1);
+    for (int i = 0; i < 19; ++i) QTest::mouseClick(w.sbScaleUp, Qt::LeftButton);
+    QTest::mouseClick(w.sbScaleDn, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 1.9);
+}
+
+TEST_F(ChartPageTest, GasScaleIsStoredAsTheGasFullScale) {
+    TfrmMain& w = StartAt("10.03.2026 00:00:00", "11.03.2026 00:00:00", 9);
+    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 150);
+    QTest::mouseClick(w.sbScaleUp, Qt::LeftButton);
+    w.pbLeistung->repaint();
+    EXPECT_DOUBLE_EQ(w.GRg, 160);
+    EXPECT_DOUBLE_EQ(w.SRg, 2);
+}
+
+TEST_F(ChartPageTest, TimeMarkShowsThePreviousDayAfterOneDayOn) {
+    std::vector<TZData> month;
+    for (int h = 0; h < 48; ++h) // 1 kW on the 10th, 0.5 kW on the 11th
+        month.push_back(Reading(Day + (h + 0.5) * OneHour, 1, h < 24 ? 0.25f : 0.125f));
+    WriteMonth(QStringLiteral("EM01-202603.dat"), month);
+    TfrmMain& w = StartAt("10.03.2026 00:00:00", "11.03.2026 00:00:00");
+    QTest::mouseClick(w.btnFix, Qt::LeftButton);
+    EXPECT_EQ(w.btnFix->text(), QStringLiteral("10.03.26 00:00"));
+    QTest::mouseClick(w.sbAnfUp, Qt::LeftButton);
+    EXPECT_EQ(w.ADt, Day + 1);
+    {
+        TRecordedPlot rec;
+        w.DrawPowerChart(rec.Plot);
+        const auto blue = CurvePoints(rec.Canvas, PaletteColor(1));
+        const auto red = CurvePoints(rec.Canvas, PaletteColor(4));
+        ASSERT_EQ(blue.size(), 24u);
+        ASSERT_EQ(red.size(), 24u);
+        EXPECT_EQ(blue.front().X, red.front().X);
+        EXPECT_EQ(blue.front().Y, YOf(1, 2));
+        EXPECT_EQ(red.front().Y, YOf(0.5, 2));
+        EXPECT_EQ(w.edtSum->text(), QStringLiteral("3,00"));
+    }
+    QTest::mouseClick(w.btnFix, Qt::LeftButton);
+    EXPECT_EQ(w.btnFix->text(), QStringLiteral("Zeitmarke"));
+    TRecordedPlot rec;
+    w.DrawPowerChart(rec.Plot);
+    EXPECT_TRUE(CurvePoints(rec.Canvas, PaletteColor(1)).empty());
+    EXPECT_EQ(CurvePoints(rec.Canvas, PaletteColor(4)).size(), 24u);
+}
+
+TEST_F(ChartPageTest, ConsumptionPageDrawsTheLoadedMonth) {
+    std::vector<TZData> month;
+    for (int d = 0; d < 31; ++d) month.push_back(Reading(EncodeDate(2026, 1, 1) + d, 9, 2.0f));
+    WriteMonth(QStringLiteral("EM09-202601.dat"), month);
+    TfrmMain& w = StartAt("10.01.2026 00:00:00", "11.01.2026 00:00:00", 9);
+    TRecordedPlot rec;
+    w.DrawConsumptionChart(rec.Plot);
+    EXPECT_EQ(UpwardTexts(rec.Canvas), std::vector<QString>{QStringLiteral("Gasverbrauch / m³")});
+    const auto points = CurvePoints(rec.Canvas, PaletteColor(4));
+    ASSERT_EQ(points.size(), 31u); // to 31 January 00:00, which closes the window
+    EXPECT_EQ(points.back(), (TPoint{980, YOf(60, 62)}));
+    // The page's paint box draws the same chart.
+    w.PageControl->setCurrentWidget(w.tsVerbrauch);
+    const QImage img = w.pbVerbrauch->grab().toImage();
+    EXPECT_FALSE(ColorBounds(img, PaletteColor(4)).isEmpty());
+}
+
+} // namespace
