@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QTransform>
+#include <QVector>
+#include <algorithm>
 #include <cmath>
 
 QColor ColorToQColor(TColor c) {
@@ -91,6 +93,35 @@ double EmPerCell(const QFont& f) {
     QFontMetricsF fm(probe);
     const double cell = fm.ascent() + fm.descent();
     return cell > 0 ? 1000.0 / cell : 1.0;
+}
+
+// A run of four or more consecutive points in one device column becomes its first point, its
+// lowest and highest in the order they come, and its last: the run's segments all lie in the
+// column and together cover it from the lowest to the highest point, as the shorter path does.
+// A month of minute readings puts dozens of points into each column of a chart.
+void CollapseColumns(QVector<QPoint>& pts) {
+    const qsizetype n = pts.size();
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < n;) {
+        qsizetype j = i, lo = i, hi = i;
+        while (j + 1 < n && pts[j + 1].x() == pts[i].x()) {
+            ++j;
+            if (pts[j].y() < pts[lo].y()) lo = j;
+            if (pts[j].y() > pts[hi].y()) hi = j;
+        }
+        if (j - i < 3) {
+            for (qsizetype k = i; k <= j; ++k) pts[out++] = pts[k];
+        } else {
+            const qsizetype a = std::min(lo, hi), b = std::max(lo, hi);
+            const QPoint first = pts[i], pa = pts[a], pb = pts[b], last = pts[j];
+            pts[out++] = first;
+            if (a != i) pts[out++] = pa;
+            if (b != a && b != i && b != j) pts[out++] = pb;
+            pts[out++] = last;
+        }
+        i = j + 1;
+    }
+    pts.resize(out);
 }
 
 } // namespace
@@ -301,6 +332,10 @@ void TCanvas::DoLine(const std::vector<TPoint>& polyline) {
         pen.setWidth(w);
         pen.setCapStyle(Qt::SquareCap);
         p->setPen(pen);
+        // Each segment is filled on its own, so the pixels are the union of the segments' and
+        // a column's run may shrink to its extremes (raster modes other than copy see every
+        // overlap and keep all).
+        if (Pen.Mode == pmCopy) CollapseColumns(pts);
         QVector<QLine> lines;
         lines.reserve(pts.size());
         for (qsizetype i = 1; i < pts.size(); ++i) lines.append(QLine(pts[i - 1], pts[i]));

@@ -4,6 +4,7 @@
 #include "tests/support/TestUtil.h"
 
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +130,38 @@ TEST(Canvas, PenWidthFollowsTheMapping) {
     for (int x = 10; x < 90; ++x) gaps += Pixel(img, x, 20) == clWhite;
     EXPECT_GT(gaps, 10);
     for (int x = 10; x < 90; ++x) EXPECT_EQ(Pixel(img, x, 60), clBlack) << x;
+}
+
+// A dense curve with a wide pen (many points per device column, as a month of minute readings
+// gives on a large window) lands in the same pixels as its segments drawn one by one.
+TEST(Canvas, DenseWideCurveCoversTheSamePixelsAsItsSegments) {
+    for (int pixels : {1600, 1920, 3000}) {
+        QImage joined = WhiteImage(pixels, pixels / 2), single = joined;
+        TCanvas a(&joined), b(&single);
+        for (TCanvas* cv : {&a, &b}) {
+            cv->SetMapMode(MM_ANISOTROPIC);
+            cv->SetWindowExtEx(1000, -500);
+            cv->SetWindowOrgEx(0, 500);
+            cv->SetViewportExtEx(pixels, pixels / 2);
+        }
+        std::vector<TPoint> points;
+        unsigned seed = 12345;
+        for (int i = 0; i < 6000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const int jump = int(seed >> 16) % 7 == 0 ? int(seed >> 8) % 200 : 0;
+            points.push_back({i / 7, 250 + int(120 * std::sin(i * 0.37)) + jump - 100});
+        }
+        a.MoveTo(points[0].X, points[0].Y);
+        for (size_t i = 1; i < points.size(); ++i) {
+            a.LineTo(points[i].X, points[i].Y);
+            b.MoveTo(points[i - 1].X, points[i - 1].Y);
+            b.LineTo(points[i].X, points[i].Y);
+        }
+        a.EndPaint();
+        b.EndPaint();
+        EXPECT_TRUE(joined == single) << pixels;
+        EXPECT_FALSE(InkBounds(joined).isEmpty());
+    }
 }
 
 TEST(Canvas, TextHangsBelowItsReferencePointAndTurnsWithTheEscapement) {
