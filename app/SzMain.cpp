@@ -129,9 +129,11 @@ void TfrmMain::ConnectControls() {
     };
     connect(dtpDAnfang, &QDateEdit::editingFinished, this, startChanged);
     connect(dtpDAnfang->calendarWidget(), &QCalendarWidget::clicked, this, startChanged);
+    connect(dtpDAnfang->calendarWidget(), &QCalendarWidget::activated, this, startChanged);
     connect(dtpZAnfang, &QTimeEdit::editingFinished, this, startChanged);
     connect(dtpDEnde, &QDateEdit::editingFinished, this, endChanged);
     connect(dtpDEnde->calendarWidget(), &QCalendarWidget::clicked, this, endChanged);
+    connect(dtpDEnde->calendarWidget(), &QCalendarWidget::activated, this, endChanged);
     connect(dtpZEnde, &QTimeEdit::editingFinished, this, endChanged);
 }
 

@@ -7,9 +7,11 @@
 #include "tests/charts/ChartTestUtil.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -91,6 +93,18 @@ TEST_F(ChartPageTest, EndPickerCorrections) {
         EXPECT_NEAR(QDateTimeToDateTime(shown), c.expected, OneSecond);
         Stop();
     }
+}
+
+// The calendar of the end picker closes up with a click or with Enter: both check the end.
+TEST_F(ChartPageTest, EndChosenInTheCalendarIsChecked) {
+    TfrmMain& w = StartAt("10.03.2026 10:17:00", "11.03.2026 10:17:00");
+    QCalendarWidget* calendar = w.dtpDEnde->calendarWidget();
+    auto* view = calendar->findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
+    calendar->setSelectedDate(QDate(2026, 3, 9));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 3, 10, 11, 17), OneSecond);
+    EXPECT_EQ(w.dtpDEnde->date(), QDate(2026, 3, 10));
 }
 
 TEST_F(ChartPageTest, ScaleButtonsStepTheFullScale) {
