@@ -204,5 +204,9 @@ QString IntToStr(int64_t value) {
 }
 
 int64_t Round(double value) {
+    // Beyond the 64-bit range the conversion would be undefined: saturate (NaN gives 0).
+    if (std::isnan(value)) return 0;
+    if (value >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (value <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(std::nearbyint(value));
 }

@@ -27,5 +27,6 @@ double StrToFloatDef(const QString& s, double def, const TFormatSettings& fs = F
 
 QString IntToStr(int64_t value);
 
-// Nearest integer, a tie going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// Nearest integer, a tie going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2);
+// values beyond the 64-bit range give its ends, NaN gives 0.
 int64_t Round(double value);

@@ -2,6 +2,8 @@
 #include "platform/Exceptions.h"
 #include "tests/support/TestUtil.h"
 
+#include <cmath>
+
 namespace {
 
 TEST(StrToInt, AcceptedForms) {
@@ -97,6 +99,9 @@ TEST(Round, TiesGoToTheEvenNeighbour) {
                  {-2.5, -2}, {-3.5, -4}, {2.4999, 2},
                  {2.6, 3},   {-0.6, -1}, {1e12 + 0.5, 1000000000000}};
     for (const auto& c : cases) EXPECT_EQ(Round(c.value), c.rounded) << c.value;
+    EXPECT_EQ(Round(1e300), INT64_MAX);
+    EXPECT_EQ(Round(-1e300), INT64_MIN);
+    EXPECT_EQ(Round(std::nan("")), 0);
 }
 
 } // namespace
