@@ -7,9 +7,11 @@
 #include "util/NumberUtils.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 QPointer<TInputFloatDialog> InputFloatDialog;
@@ -21,6 +23,10 @@ TInputFloatDialog::TInputFloatDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("Dialog"));
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
+    // Where Tahoma is missing the stand-in is much wider; the face with Arial's metrics keeps
+    // the texts within the designed size.
+    if (QFontInfo(f).family().compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) != 0)
+        f.setFamily(QStringLiteral("Arial"));
     setFont(f);
     setFixedSize(195, 94);
     DescLabel = new QLabel(this);
@@ -85,6 +91,8 @@ bool InputFloat(QPoint Pos, const QString& Title, const QString& Desc, const QSt
     if (!CancelText.isEmpty()) dlg->CancelBtn->setText(CancelText);
     dlg->DescLabel->setText(Desc);
     dlg->DescLabel->adjustSize();
+    // A description longer than the dialog widens it rather than being cut off.
+    dlg->setFixedWidth(std::max(195, dlg->DescLabel->geometry().right() + 11));
     dlg->UnitLabel->setText(UnitText);
     dlg->UnitLabel->adjustSize();
     TFloatRangeEdit* e = dlg->FloatEdit;

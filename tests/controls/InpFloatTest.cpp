@@ -104,6 +104,26 @@ TEST_F(InpFloat, EachCallGetsAFreshDialog) {
     EXPECT_DOUBLE_EQ(value, 1);
 }
 
+TEST_F(InpFloat, ALongDescriptionWidensTheDialogAShortOneKeepsItsSize) {
+    for (const QString& desc : {QStringLiteral("Stand:"),
+                                QStringLiteral("Zählerstand am 1. September 2026 (Gaszähler)")}) {
+        double value = 1;
+        QRect label;
+        int width = 0;
+        ModalSeam::Push([&](QDialog* dlg) {
+            label = dlg->findChild<QLabel*>(QStringLiteral("DescLabel"))->geometry();
+            width = dlg->width();
+            return QDialog::Rejected;
+        });
+        InputFloat(QPoint(200, 150), QStringLiteral("Zähler"), desc, QStringLiteral("m³"),
+                   QString(), ffFixed, 10, 2, 0, 99999, value);
+        EXPECT_GE(width, label.right() + 10) << desc.toStdString();
+        if (desc.size() < 10) {
+            EXPECT_EQ(width, 195);
+        }
+    }
+}
+
 TEST_F(InpFloat, UnreadableTextKeepsTheDialogOpen) {
     double value = 3;
     bool open = false;
