@@ -5,6 +5,23 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The list is one of whole rows: no frame around the single cell that holds the focus.
+class TRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+} // namespace
 
 TTableModel::TTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -87,6 +104,7 @@ TDataListView::TDataListView(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
+    setItemDelegate(new TRowDelegate(this));
     // Marks stay visible while the list has no focus.
     QPalette pal = palette();
     pal.setBrush(QPalette::Inactive, QPalette::Highlight,

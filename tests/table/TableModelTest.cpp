@@ -4,6 +4,8 @@
 #include "tests/table/MonthFixtures.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +44,25 @@ TEST(TableModel, HighlightFollowsTheMarksNotTheClicks) {
     view.SyncMarks(d, 10);
     EXPECT_FALSE(view.selectionModel()->isRowSelected(3));
     EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2);
+}
+
+TEST(TableModel, TheFocusedCellHasNoFrameOfItsOwn) {
+    TDataArray d = tablefix::Series(EncodeDate(2024, 3, 1), 5, 60);
+    TTableModel model;
+    model.SetList(&d);
+    model.SetRowCount(5);
+    TDataListView view;
+    view.setModel(&model);
+    view.resize(400, 200);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    view.setFocus();
+    const auto grab = [&view] { return view.viewport()->grab().toImage(); };
+    view.ShowRow(2);
+    view.selectionModel()->setCurrentIndex(model.index(2, 2), QItemSelectionModel::NoUpdate);
+    const QImage focused = grab();
+    view.selectionModel()->clearCurrentIndex();
+    EXPECT_EQ(focused, grab());
 }
 
 } // namespace
