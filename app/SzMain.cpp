@@ -161,9 +161,16 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
+// The window counts as activated, as forms are on the original platform, when it is first
+// shown and when it takes over from another window of the program (a dialog, a message box),
+// not when the user comes back from another program.
 void TfrmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (event->type() != QEvent::ActivationChange) return;
+    if (!isActiveWindow())
+        FActivateOnReturn = QApplication::activeWindow() != nullptr;
+    else if (FActivateOnReturn)
+        FormActivate();
 }
 
 void TfrmMain::FormShow() {

@@ -283,7 +283,8 @@ protected:
 private:
     TStartInfo FStart;
     THelpWindow* FHelp = nullptr;
-    bool FUpdating = false; // the program is setting controls; their handlers stay quiet
+    bool FUpdating = false;        // the program is setting controls; their handlers stay quiet
+    bool FActivateOnReturn = true; // the next activation runs FormActivate
     // A month is being loaded and shown; a navigation arriving meanwhile waits for its end.
     bool FLoading = false;
     bool FPendingRefresh = false, FPendingForce = false;

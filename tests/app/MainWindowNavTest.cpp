@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -221,6 +222,19 @@ TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
     w.RefreshView();
     EXPECT_EQ(w.DataName, FileOf("EM01-202403.dat"));
     EXPECT_FALSE(empty.visible);
+}
+
+TEST_F(MainWindowNavTest, ReturningFromADialogRefreshesTheViewReturningFromElsewhereDoesNot) {
+    TfrmMain& w = StartAt("10.01.2024 00:00:00", "11.01.2024 00:00:00");
+    // A start date the view has not taken up yet.
+    w.dtpDAnfang->setDate(QDate(2024, 3, 10));
+    QApplication::setActiveWindow(nullptr); // another program
+    QApplication::setActiveWindow(&w);
+    EXPECT_EQ(w.DataName, FileOf("EM01-202401.dat"));
+    QDialog dialog(&w);
+    QApplication::setActiveWindow(&dialog);
+    QApplication::setActiveWindow(&w);
+    EXPECT_EQ(w.DataName, FileOf("EM01-202403.dat"));
 }
 
 TEST_F(MainWindowNavTest, EnterMovesTheFocusOnAndShiftEnterBack) {
