@@ -312,4 +312,6 @@ void TfrmMain::btnCalcClick() {
     SetMeterReading(MData, MLen, value);
     SaveMonthFile();
     RepaintTable();
+    // The record box shows the new reading at once, not only after the next activation.
+    ShowDataSet(ActSelected);
 }

@@ -344,6 +344,7 @@ TEST_F(TablePage, MeterReadingFromTheLastDayOfFebruary) {
             march[i].Data.P = expected[i];
         }
         EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march)) << c.lastDay;
+        EXPECT_EQ(Text("edtMaxP"), QStringLiteral("130,50")); // record 1 is current
         ModalSeam::Reset();
         ModalSeam::Arm();
     }
