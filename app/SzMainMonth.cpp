@@ -2,7 +2,6 @@
 #include "app/SzMain.h"
 #include "controls/ProgWind.h"
 
-#include <QCoreApplication>
 #include <limits>
 
 void TfrmMain::SetDisplayMode() {
@@ -45,5 +44,5 @@ void TfrmMain::ProgressClose() {
 // Pending events run so that the progress window paints, but no click or key is handled in
 // the middle of a load: it could start a second load into the same list.
 void TfrmMain::ProcessMessages() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (ProgressWindow) ProgressWindow->Update();
 }
