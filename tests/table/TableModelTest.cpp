@@ -28,40 +28,42 @@ TEST(TableModel, RowsComeFromTheListAndTheCurrentRowIsRed) {
     EXPECT_FALSE(model.data(model.index(2, 0)).isValid());
 }
 
-TEST(TableModel, HighlightFollowsTheMarksNotTheClicks) {
-    TDataArray d = tablefix::Series(EncodeDate(2024, 3, 1), 10, 60);
+// Hourly records of 1 March 2024 in a model and its list view.
+struct TListOfHours {
+    TDataArray d;
     TTableModel model;
-    model.SetList(&d);
-    model.SetRowCount(10);
     TDataListView view;
-    view.setModel(&model);
-    view.resize(400, 300);
+    explicit TListOfHours(int rows) : d(tablefix::Series(EncodeDate(2024, 3, 1), rows, 60)) {
+        model.SetList(&d);
+        model.SetRowCount(rows);
+        view.setModel(&model);
+        view.resize(400, 300);
+    }
+};
+
+TEST(TableModel, HighlightFollowsTheMarksNotTheClicks) {
+    TListOfHours l(10);
+    TDataArray& d = l.d;
+    QItemSelectionModel* sm = l.view.selectionModel();
     d[2].IsSelected = d[3].IsSelected = d[7].IsSelected = true;
-    view.SyncMarks(d, 10);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(view.selectionModel()->isRowSelected(i), d[i].IsSelected) << i;
+    l.view.SyncMarks(d, 10);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(sm->isRowSelected(i), d[i].IsSelected) << i;
     d[3].IsSelected = false;
-    view.SyncMarks(d, 10);
-    EXPECT_FALSE(view.selectionModel()->isRowSelected(3));
-    EXPECT_EQ(view.selectionModel()->selectedRows().size(), 2);
+    l.view.SyncMarks(d, 10);
+    EXPECT_FALSE(sm->isRowSelected(3));
+    EXPECT_EQ(sm->selectedRows().size(), 2);
 }
 
 TEST(TableModel, TheFocusedCellHasNoFrameOfItsOwn) {
-    TDataArray d = tablefix::Series(EncodeDate(2024, 3, 1), 5, 60);
-    TTableModel model;
-    model.SetList(&d);
-    model.SetRowCount(5);
-    TDataListView view;
-    view.setModel(&model);
-    view.resize(400, 200);
-    view.show();
-    QApplication::setActiveWindow(&view);
-    view.setFocus();
-    const auto grab = [&view] { return view.viewport()->grab().toImage(); };
-    view.ShowRow(2);
-    view.selectionModel()->setCurrentIndex(model.index(2, 2), QItemSelectionModel::NoUpdate);
+    TListOfHours l(5);
+    l.view.show();
+    QApplication::setActiveWindow(&l.view);
+    l.view.setFocus();
+    const auto grab = [&l] { return l.view.viewport()->grab().toImage(); };
+    l.view.ShowRow(2);
+    l.view.selectionModel()->setCurrentIndex(l.model.index(2, 2), QItemSelectionModel::NoUpdate);
     const QImage focused = grab();
-    view.selectionModel()->clearCurrentIndex();
+    l.view.selectionModel()->clearCurrentIndex();
     EXPECT_EQ(focused, grab());
 }
 
