@@ -198,6 +198,8 @@ void TfrmMain::FillTable() {
     New = false;
     ProgressShow(QStringLiteral("Datentabelle erstellen"),
                  QStringLiteral("Monat: ") + FormatDateTime(QStringLiteral("mm.yyyy"), ADt), MLen);
+    // The window paints; user input waits until the rows are made.
+    ProcessMessages();
     edtESumme->SetValue(MonthTotal(MData, MLen));
     TableModel->SetRowCount(MLen);
     edtNumberOfSets->setText(QString::number(MLen));

@@ -222,6 +222,19 @@ TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
     w.RefreshView();
     EXPECT_EQ(w.DataName, FileOf("EM01-202403.dat"));
     EXPECT_FALSE(empty.visible);
+
+    // On the table page the rows are made under the window too, and it paints: the watch set
+    // while the month loads runs while the rows are made.
+    w.PageControl->setCurrentWidget(w.tsTabelle);
+    Seen building;
+    QTimer::singleShot(0, &w, [&] { watch(building); });
+    w.dtpDAnfang->setDate(QDate(2024, 1, 10));
+    w.RefreshView();
+    EXPECT_TRUE(building.visible);
+    EXPECT_EQ(building.title, QStringLiteral("Datentabelle erstellen"));
+    EXPECT_EQ(building.action, QStringLiteral("Monat: 01.2024"));
+    EXPECT_EQ(building.max, 1);
+    EXPECT_FALSE(w.ProgressWindow->isVisible());
 }
 
 TEST_F(MainWindowNavTest, ReturningFromADialogRefreshesTheViewReturningFromElsewhereDoesNot) {
