@@ -161,9 +161,9 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
-// The window counts as activated, as forms are on the original platform, when it is first
-// shown and when it takes over from another window of the program (a dialog, a message box),
-// not when the user comes back from another program.
+// The window counts as activated when it is first shown and when it takes over from another
+// window of the program (a dialog, a message box): the view is refreshed then. Coming back from
+// another program leaves the view, and the table's current record, as the user left them.
 void TfrmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange) return;
