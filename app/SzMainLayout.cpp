@@ -166,8 +166,8 @@ void TfrmMain::BuildMenu() {
 void TfrmMain::BuildChartPanel(QWidget* page) {
     Panel3 = Named(new QWidget(page), "Panel3");
     auto* l = new QHBoxLayout(Panel3);
-    l->setContentsMargins(6, 4, 6, 4);
-    l->setSpacing(3);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setSpacing(2);
 
     Label4 = Named(new QLabel(QStringLiteral("Anfang:"), Panel3), "Label4");
     dtpDAnfang = Named(new QDateEdit(Panel3), "dtpDAnfang");
@@ -199,30 +199,32 @@ void TfrmMain::BuildChartPanel(QWidget* page) {
     sbScaleUp = ArrowButton(Panel3, "sbScaleUp", Qt::UpArrow, QString());
     sbScaleDn = ArrowButton(Panel3, "sbScaleDn", Qt::DownArrow, QString());
     lblUnit1 = Named(new QLabel(QStringLiteral("kW"), Panel3), "lblUnit1");
-    lblUnit1->setMinimumWidth(30);
+    lblUnit1->setMinimumWidth(26);
     Label2 = Named(new QLabel(QStringLiteral("Summe:"), Panel3), "Label2");
     edtSum = Named(new QLineEdit(Panel3), "edtSum");
     edtSum->setReadOnly(true);
     edtSum->setFocusPolicy(Qt::ClickFocus);
     edtSum->setAlignment(Qt::AlignRight);
-    edtSum->setFixedWidth(70);
+    edtSum->setFixedWidth(62);
     lblUnit2 = Named(new QLabel(QStringLiteral("kWh"), Panel3), "lblUnit2");
-    lblUnit2->setMinimumWidth(30);
+    lblUnit2->setMinimumWidth(26);
     btnFix = Named(new QToolButton(Panel3), "btnFix");
     btnFix->setText(QStringLiteral("Zeitmarke"));
     btnFix->setCheckable(true);
-    btnFix->setMinimumWidth(90);
+    // As wide as the time mark's caption, so that pressing it never widens the panel.
+    btnFix->setFixedWidth(
+        btnFix->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00 00:00")) + 12);
 
     l->addWidget(Label4);
     l->addWidget(dtpDAnfang);
     l->addWidget(dtpZAnfang);
     l->addWidget(UpDown(Panel3, sbAnfUp, sbAnfDn));
-    l->addSpacing(8);
+    l->addSpacing(4);
     l->addWidget(Label5);
     l->addWidget(dtpDEnde);
     l->addWidget(dtpZEnde);
     l->addWidget(UpDown(Panel3, sbEndUp, sbEndDn));
-    l->addSpacing(8);
+    l->addSpacing(4);
     l->addWidget(Label6);
     l->addWidget(edtYRange);
     l->addWidget(UpDown(Panel3, sbScaleUp, sbScaleDn));
