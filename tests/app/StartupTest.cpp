@@ -3,6 +3,7 @@
 #include "controls/NumberEd.h"
 #include "tests/app/MainWindowFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
@@ -289,3 +292,14 @@ TEST_F(StartupTest, BadCommandLineFilesAreReportedAndStartUpGoesOn) {
 }
 
 } // namespace
+
+TEST_F(StartupTest, TheWindowOpensAtTheDesignSizeAndThePressedTimeMarkKeepsIt) {
+    TfrmMain& w = StartShown();
+    EXPECT_EQ(w.width(), 786);
+    EXPECT_LE(w.minimumSizeHint().width(), 786);
+    QTest::mouseClick(w.btnFix, Qt::LeftButton);
+    ASSERT_TRUE(w.btnFix->isChecked());
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), 786);
+    EXPECT_LE(w.btnFix->fontMetrics().horizontalAdvance(w.btnFix->text()), w.btnFix->width());
+}
