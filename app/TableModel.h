@@ -47,6 +47,8 @@ public:
     void SyncMarks(const TDataArray& data, int rows);
     // Makes row the current item and scrolls it into view (at the top with atTop).
     void ShowRow(int row, bool atTop = false);
+    // Ctrl+A as well leaves the highlight on the marks: records are marked with the mouse only.
+    void selectAll() override {}
 
 Q_SIGNALS:
     // A press of any mouse button on the rows area; row is -1 when it hits no row.

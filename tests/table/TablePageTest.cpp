@@ -230,6 +230,24 @@ TEST_F(TablePage, MarkingWithTheMouse) {
     }
 }
 
+// The keyboard moves no marks: what looks marked is what the export takes.
+TEST_F(TablePage, KeysLeaveTheMarksAlone) {
+    WriteMarch(Folder(), 1);
+    Open(1, EncodeDate(2024, 3, 1));
+    ClickRow(5);
+    ClickRow(7, Qt::ControlModifier);
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {{Qt::Key_A, Qt::ControlModifier},
+                                                          {Qt::Key_Down, Qt::ShiftModifier},
+                                                          {Qt::Key_Space, Qt::ControlModifier},
+                                                          {Qt::Key_End, Qt::ShiftModifier},
+                                                          {Qt::Key_Up, Qt::NoModifier}};
+    for (const auto& [key, mods] : keys) {
+        QTest::keyClick(frm->lvwData, Qt::Key(key), mods);
+        EXPECT_EQ(Marked(), (std::vector<int>{5, 7})) << key;
+        ExpectHighlightFollowsMarks();
+    }
+}
+
 TEST_F(TablePage, DayButtons) {
     // April 2024 has 30 days; hourly records through the month.
     WriteMonthFile(Folder(), 1, 2024, 4, Series(EncodeDate(2024, 4, 1), 30 * 24, 60, 1, 0.5f));
