@@ -1,5 +1,6 @@
 #include "TextLines.h"
 
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 #include <cstdint>
@@ -13,9 +14,8 @@ TLineReader::TLineReader(const QString& fileName) : FFile(fileName) {}
 
 bool TLineReader::Open() {
     // Unbuffered: the reader keeps its own buffer, a second copy would only cost time.
-    if (!FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!OpenRegularFile(FFile, FError)) {
         FFailed = true;
-        FError = FFile.errorString();
         return false;
     }
     FBuf.resize(ChunkBytes);
@@ -165,7 +165,8 @@ private:
 
 TTextEncoding DetectTextEncoding(const QString& fileName) {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return TTextEncoding::Cp1252;
+    QString error;
+    if (!OpenRegularFile(f, error)) return TTextEncoding::Cp1252;
     std::vector<unsigned char> buf(static_cast<size_t>(ChunkBytes));
     TUtf8Check check;
     for (;;) {

@@ -1,8 +1,11 @@
 // Both passes of the text import and the merge of what they collect, on files made here.
 #include "ImportFixture.h"
 
+#include "import/core/TextLines.h"
+
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 TDateTime Mar(int d, int h, int n) {
@@ -234,6 +237,17 @@ TEST(ImportFile, UnreadableOrVanishingFile) {
     TImportResult r = run.Run(Options(';', 0, '.', 1));
     EXPECT_EQ(r.Status, isReadError);
     EXPECT_FALSE(r.Error.isEmpty());
+
+    // A FIFO put in the file's place has no writer: reading it must fail, not wait for one.
+    run.path = run.dir.filePath(QStringLiteral("fifo.slk"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(run.path).constData(), 0600), 0);
+    r = run.Run(Options(';', 0, '.', 1));
+    EXPECT_EQ(r.Status, isReadError);
+    EXPECT_FALSE(r.Error.isEmpty());
+    QStringList preview;
+    QString error;
+    EXPECT_FALSE(ReadFirstLines(run.path, 9, preview, error));
+    EXPECT_FALSE(error.isEmpty());
 
     // The file goes away while the question of the first pass is open.
     run.path = run.dir.filePath(QStringLiteral("import.csv"));
