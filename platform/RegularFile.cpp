@@ -1,5 +1,7 @@
 #include "RegularFile.h"
 
+#include "SystemError.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,7 @@ bool OpenRegularFile(QFile& file, QString& error) {
     if (fd < 0) {
         // Qt words the reason in the user's language.
         if (file.open(QIODevice::ReadOnly)) file.close();
-        error = file.errorString();
+        error = FileErrorText(file);
         if (error.isEmpty() || file.error() == QFileDevice::NoError)
             error = QStringLiteral("Die Datei kann nicht geöffnet werden.");
         return false;
@@ -29,7 +31,7 @@ bool OpenRegularFile(QFile& file, QString& error) {
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        error = file.errorString();
+        error = FileErrorText(file);
         return false;
     }
     return true;

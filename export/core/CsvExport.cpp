@@ -2,6 +2,7 @@
 
 #include "app/core/MonthStore.h"
 #include "platform/DateFormat.h"
+#include "platform/SystemError.h"
 #include "platform/TextCodec.h"
 #include "util/NumberUtils.h"
 
@@ -76,13 +77,13 @@ bool WriteExportFile(const QString& fileName, const QByteArray& bytes, QString* 
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2")
-                         .arg(fileName, f.errorString());
+                         .arg(fileName, FileErrorText(f));
         return false;
     }
     if (f.write(bytes) != bytes.size() || !f.commit()) {
         if (error)
             *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
-                         .arg(fileName, f.errorString());
+                         .arg(fileName, FileErrorText(f));
         f.cancelWriting();
         return false;
     }

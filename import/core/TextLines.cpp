@@ -1,6 +1,7 @@
 #include "TextLines.h"
 
 #include "platform/RegularFile.h"
+#include "platform/SystemError.h"
 #include "platform/TextCodec.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ bool TLineReader::Fill() {
     const qint64 n = FFile.read(FBuf.data() + FEnd, ChunkBytes);
     if (n < 0) {
         FFailed = true;
-        FError = FFile.errorString();
+        FError = FileErrorText(FFile);
         return false;
     }
     if (n == 0) {
@@ -79,7 +80,7 @@ bool TLineReader::Next(std::string_view& line) {
                 const qint64 n = FFile.read(FBuf.data() + FEnd, ChunkBytes);
                 if (n <= 0) {
                     FFailed = n < 0;
-                    if (FFailed) FError = FFile.errorString();
+                    if (FFailed) FError = FileErrorText(FFile);
                     FEof = n == 0;
                     break;
                 }

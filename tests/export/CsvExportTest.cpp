@@ -87,4 +87,8 @@ TEST(CsvExport, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(WriteExportFile(dir.filePath(QStringLiteral("no/such/out.csv")), "x", &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Datei")));
     EXPECT_EQ(testutil::ReadFile(name), QByteArray("old\r\n"));
+    // Under a file there is no folder: the reason is worded in German, not by the C library.
+    EXPECT_FALSE(WriteExportFile(name + QStringLiteral("/out.csv"), "x", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("kein Ordner"))) << error.toStdString();
+    EXPECT_EQ(testutil::ReadFile(name), QByteArray("old\r\n"));
 }
