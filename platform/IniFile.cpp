@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/FloatFormat.h"
+#include "platform/SystemError.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -231,7 +232,7 @@ bool TIniFile::UpdateFile() {
     for (const QString& line : FLines) bytes += line.toUtf8() + '\n';
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         FError = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
-                     .arg(FFileName, f.errorString());
+                     .arg(FFileName, FileErrorText(f));
         FLines = mine;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "MonthStore.h"
 
 #include "platform/DateFormat.h"
+#include "platform/SystemError.h"
 #include "util/FileUtils.h"
 #include "util/NumberUtils.h"
 
@@ -198,7 +199,7 @@ bool SaveDataFile(const TMonthState& state, const QString& fileName, int selecte
     if (error)
         *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2\n"
                                 "Die bisherige Datei ist unverändert.")
-                     .arg(fileName, f.errorString());
+                     .arg(fileName, FileErrorText(f));
     return false;
 }
 

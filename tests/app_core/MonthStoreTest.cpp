@@ -286,6 +286,7 @@ TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
         EXPECT_FALSE(SaveDataFile(state, target, 3, &error)) << rel;
         EXPECT_TRUE(error.contains(target)) << error.toStdString();
     }
+    EXPECT_TRUE(error.contains(QStringLiteral("kein Ordner"))) << error.toStdString();
     EXPECT_EQ(testutil::ReadFile(Path(QStringLiteral("plain"))), QByteArray("x"));
 }
 
