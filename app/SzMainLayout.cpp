@@ -1,4 +1,5 @@
 // Layout of the main window: top bar, menu, page control and the chart page's bottom panel.
+#include "app/DateTyping.h"
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
@@ -182,6 +183,7 @@ void TfrmMain::BuildChartPanel(QWidget* page) {
     for (QDateEdit* d : {dtpDAnfang, dtpDEnde}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
+        new TDateTyping(d);
     }
     for (QTimeEdit* t : {dtpZAnfang, dtpZEnde}) {
         t->setDisplayFormat(QStringLiteral("HH:mm"));

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
@@ -105,6 +106,37 @@ TEST_F(ChartPageTest, EndChosenInTheCalendarIsChecked) {
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 3, 10, 11, 17), OneSecond);
     EXPECT_EQ(w.dtpDEnde->date(), QDate(2026, 3, 10));
+}
+
+// A date typed the usual way: the point after a day or month that moved on by itself
+// ("15" fills the day) does not skip the next part as well.
+TEST_F(ChartPageTest, TypedDatesReachThePickers) {
+    const struct {
+        const char* typed;
+        QDate date;
+    } cases[] = {{"15.03.2026", QDate(2026, 3, 15)},
+                 {"1.3.2026", QDate(2026, 3, 1)},
+                 {"09.12.2025", QDate(2025, 12, 9)},
+                 {"28022026", QDate(2026, 2, 28)}};
+    TfrmMain& w = StartAt("10.01.2026 10:17:00", "11.01.2026 10:17:00");
+    for (const auto& c : cases) {
+        for (QDateEdit* picker : {w.dtpDAnfang, w.dtpDEnde}) {
+            picker->setFocus();
+            picker->setCurrentSection(QDateTimeEdit::DaySection);
+            picker->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClicks(picker, QLatin1String(c.typed));
+            EXPECT_EQ(picker->date().toString(Qt::ISODate), c.date.toString(Qt::ISODate))
+                << c.typed << " " << picker->objectName().toStdString();
+        }
+    }
+    // Typed into the start, the date is taken over when the picker is left.
+    w.dtpDAnfang->setFocus();
+    w.dtpDAnfang->setCurrentSection(QDateTimeEdit::DaySection);
+    w.dtpDAnfang->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(w.dtpDAnfang, QStringLiteral("15.03.2026"));
+    QTest::keyClick(w.dtpDAnfang, Qt::Key_Return);
+    EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 3, 15, 10, 17), OneSecond);
+    EXPECT_EQ(w.cbxMonth->currentIndex(), 2);
 }
 
 TEST_F(ChartPageTest, ScaleButtonsStepTheFullScale) {

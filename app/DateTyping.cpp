@@ -1,0 +1,36 @@
+#include "app/DateTyping.h"
+
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+
+TDateTyping::TDateTyping(QDateTimeEdit* edit) : QObject(edit), FEdit(edit) {
+    edit->installEventFilter(this);
+}
+
+bool TDateTyping::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != FEdit) return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const int section = FEdit->currentSectionIndex();
+        const int digitSection = FDigitSection;
+        FDigitSection = -1;
+        if (text.size() != 1) return false;
+        const QChar c = text.front();
+        if (c.isDigit()) {
+            FDigitSection = section;
+            return false;
+        }
+        // A separator after the digit that moved the picker to the next section.
+        const bool separator = c.isPrint() && !c.isLetterOrNumber() && !c.isSpace();
+        return separator && digitSection >= 0 && section != digitSection;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        FDigitSection = -1;
+        return false;
+    default:
+        return false;
+    }
+}
