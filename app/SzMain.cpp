@@ -2,6 +2,7 @@
 #include "app/SzMain.h"
 #include "app/HelpWindow.h"
 #include "app/PaintBox.h"
+#include "app/PickerStep.h"
 #include "controls/NumberEd.h"
 #include "controls/ProgWind.h"
 
@@ -135,6 +136,10 @@ void TfrmMain::ConnectControls() {
     connect(dtpDEnde->calendarWidget(), &QCalendarWidget::clicked, this, endChanged);
     connect(dtpDEnde->calendarWidget(), &QCalendarWidget::activated, this, endChanged);
     connect(dtpZEnde, &QTimeEdit::editingFinished, this, endChanged);
+    new TPickerStep(dtpDAnfang, startChanged);
+    new TPickerStep(dtpZAnfang, startChanged);
+    new TPickerStep(dtpDEnde, endChanged);
+    new TPickerStep(dtpZEnde, endChanged);
 }
 
 // The window sees every key first (key preview): Enter moves the focus on instead of

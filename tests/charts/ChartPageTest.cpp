@@ -139,6 +139,29 @@ TEST_F(ChartPageTest, TypedDatesReachThePickers) {
     EXPECT_EQ(w.cbxMonth->currentIndex(), 2);
 }
 
+// A step with the arrow keys is a whole change: the range follows at once, not only when the
+// picker is left.
+TEST_F(ChartPageTest, ArrowKeysInThePickersMoveTheRangeAtOnce) {
+    TfrmMain& w = StartAt("10.01.2026 10:17:00", "11.01.2026 10:17:00");
+    w.dtpZAnfang->setFocus();
+    QTest::keyClick(w.dtpZAnfang, Qt::Key_Up);
+    EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 1, 10, 11, 17), OneSecond);
+    EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 1, 11, 11, 17), OneSecond);
+    w.dtpZEnde->setFocus();
+    QTest::keyClick(w.dtpZEnde, Qt::Key_Down);
+    EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 1, 11, 10, 17), OneSecond);
+    w.dtpDEnde->setFocus();
+    w.dtpDEnde->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(w.dtpDEnde, Qt::Key_Up);
+    EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 1, 12, 10, 17), OneSecond);
+    // Stepping the start date into the next month loads it.
+    w.dtpDAnfang->setFocus();
+    w.dtpDAnfang->setCurrentSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(w.dtpDAnfang, Qt::Key_Up);
+    EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 2, 10, 11, 17), OneSecond);
+    EXPECT_EQ(w.cbxMonth->currentIndex(), 1);
+}
+
 TEST_F(ChartPageTest, ScaleButtonsStepTheFullScale) {
     struct {
         double from;
