@@ -30,6 +30,7 @@ QTableView* MakeGrid(QWidget* parent, const char* name, TMdbGridModel* model) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->verticalHeader()->hide(); // rows have no numbers: the room goes to the columns
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
@@ -72,6 +73,16 @@ void TImportMdbDialog::BuildControls() {
         SensorDataFields(), this);
     DBGridSensor = MakeGrid(this, "DBGridSensor", DataSource2);
     DBGridData = MakeGrid(this, "DBGridData", DataSource1);
+    // The time keeps its width; the two values share the rest, so all three stay in view.
+    // A reset of the rows makes the header copy one section's mode to the others: set again.
+    QHeaderView* dataHeader = DBGridData->horizontalHeader();
+    dataHeader->setStretchLastSection(false);
+    const auto fitColumns = [dataHeader] {
+        dataHeader->setSectionResizeMode(QHeaderView::Stretch);
+        dataHeader->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    };
+    fitColumns();
+    connect(DataSource1, &QAbstractItemModel::modelReset, this, fitColumns);
     btSelectSensor = new QPushButton(QStringLiteral("Sensordaten anzeigen"), this);
     btSelectSensor->setObjectName(QStringLiteral("btSelectSensor"));
     btSelectSensor->setAutoDefault(false);
@@ -90,13 +101,17 @@ void TImportMdbDialog::BuildControls() {
     left->addWidget(DBGridSensor, 1);
     left->addWidget(btSelectSensor);
     auto* grids = new QHBoxLayout;
-    grids->addLayout(left, 2);
-    grids->addWidget(DBGridData, 3);
+    // Number and name get the width of the button below them; the rows' three columns
+    // need all the rest.
+    DBGridSensor->setFixedWidth(btSelectSensor->sizeHint().width());
+    grids->addLayout(left);
+    grids->addWidget(DBGridData, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
     auto* all = new QVBoxLayout(this);
+    all->setContentsMargins(6, 6, 6, 6);
     all->addWidget(laHinweis);
     all->addLayout(fileRow);
     all->addLayout(grids, 1);
@@ -195,7 +210,6 @@ void TImportMdbDialog::btSelectSensorClick() {
         return;
     }
     DataSource1->SetRows(r.Table);
-    DBGridData->resizeColumnsToContents();
 }
 
 bool TImportMdbDialog::FormCloseQuery() {

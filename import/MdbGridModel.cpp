@@ -39,8 +39,15 @@ QString TMdbGridModel::Text(const TMdbValue& v) {
         return QString::number(v.Int);
     case mkFloat:
         return FloatToStr(v.Float);
-    case mkDateTime:
-        return DateTimeToStr(v.Float);
+    case mkDateTime: {
+        // The table's times are rounded to the minute: seconds are shown only when there are
+        // any, so that the three columns fit the window.
+        int h = 0, n = 0, sec = 0, ms = 0;
+        DecodeTime(v.Float, h, n, sec, ms);
+        if (sec != 0 || ms != 0) return DateTimeToStr(v.Float);
+        return DateToStr(v.Float) + QLatin1Char(' ') +
+               FormatDateTime(FormatSettings().ShortTimeFormat, v.Float);
+    }
     case mkNull:
         break;
     }

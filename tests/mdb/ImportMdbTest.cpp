@@ -7,6 +7,7 @@
 #include "tests/support/TestUtil.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,7 +76,7 @@ TEST_F(ImportMdb, TakesTheDisplayedMonthUnderTheWindowsSensor) {
         QTest::mouseClick(dlg->btSelectSensor, Qt::LeftButton);
         EXPECT_EQ(dlg->DataSource1->rowCount(), 5);
         EXPECT_EQ(dlg->DataSource1->index(2, 0).data().toString(),
-                  QStringLiteral("01.03.2024 00:15:00"));
+                  QStringLiteral("01.03.2024 00:15"));
         EXPECT_EQ(dlg->DataSource1->index(2, 2).data().toString(), QStringLiteral("126,25"));
         return ModalSeam::Click(d, QStringLiteral("OKBtn"));
     });
@@ -247,4 +248,31 @@ TEST_F(ImportMdb, SensorNumbersThatNameATable) {
         }
     }
     EXPECT_EQ(SensorTableName(42), QStringLiteral("Sensor42"));
+}
+
+TEST_F(ImportMdb, RowsColumnsFitTheWindow) {
+    ModalSeam::Push([](QDialog* d) {
+        auto* dlg = Of(d);
+        PickSensor(dlg, 1);
+        QTest::mouseClick(dlg->btSelectSensor, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        // Every caption and every row's text in view without scrolling sideways.
+        const QHeaderView* h = dlg->DBGridData->horizontalHeader();
+        const int view = dlg->DBGridData->viewport()->width();
+        EXPECT_LE(h->length(), view);
+        const QFontMetrics fm(dlg->DBGridData->font());
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << c;
+            for (int r = 0; r < dlg->DataSource1->rowCount(); ++r)
+                EXPECT_GT(h->sectionSize(c),
+                          fm.horizontalAdvance(dlg->DataSource1->index(r, c).data().toString()))
+                    << r << ", " << c;
+        }
+        EXPECT_EQ(dlg->DataSource1->index(0, 0).data().toString(),
+                  QStringLiteral("29.02.2024 23:45"));
+        return ModalSeam::Click(d, QStringLiteral("CancelBtn"));
+    });
+    TZArray data;
+    QString name = Db;
+    EXPECT_FALSE(Dlg.Execute(name, 3, At(3, 1, 0, 0), data));
 }
