@@ -2,12 +2,28 @@
 
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 
-TDateTyping::TDateTyping(QDateTimeEdit* edit) : QObject(edit), FEdit(edit) {
+TDateTyping::TDateTyping(QDateTimeEdit* edit)
+    : QObject(edit), FEdit(edit), FText(edit->findChild<QLineEdit*>()) {
     edit->installEventFilter(this);
+    if (FText) FText->installEventFilter(this);
 }
 
 bool TDateTyping::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FText) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            FDigitSection = -1;
+            // After the edit has placed its cursor and so found the field that was clicked.
+            QTimer::singleShot(0, this, [this] {
+                if (FEdit->hasFocus()) FEdit->setSelectedSection(FEdit->currentSection());
+            });
+        }
+        return false;
+    }
     if (watched != FEdit) return false;
     switch (event->type()) {
     case QEvent::KeyPress: {

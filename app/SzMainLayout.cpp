@@ -188,6 +188,7 @@ void TfrmMain::BuildChartPanel(QWidget* page) {
     for (QTimeEdit* t : {dtpZAnfang, dtpZEnde}) {
         t->setDisplayFormat(QStringLiteral("HH:mm"));
         t->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        new TDateTyping(t);
     }
     Label6 = Named(new QLabel(QStringLiteral("Bereich:"), Panel3), "Label6");
     edtYRange = Named(new TFloatRangeEdit(Panel3), "edtYRange");

@@ -129,13 +129,29 @@ TEST_F(ChartPageTest, TypedDatesReachThePickers) {
                 << c.typed << " " << picker->objectName().toStdString();
         }
     }
+    // A click into a field, and the digits typed next replace that field.
+    const struct {
+        QDateTimeEdit* picker;
+        const char* typed;
+    } clicks[] = {{w.dtpDAnfang, "05.02.2026"},
+                  {w.dtpZAnfang, "14:45"},
+                  {w.dtpDEnde, "06.02.2026"},
+                  {w.dtpZEnde, "16:30"}};
+    for (const auto& c : clicks) {
+        auto* text = c.picker->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(6, text->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(c.picker, QLatin1String(c.typed));
+        EXPECT_EQ(c.picker->text(), QString::fromLatin1(c.typed));
+    }
     // Typed into the start, the date is taken over when the picker is left.
     w.dtpDAnfang->setFocus();
     w.dtpDAnfang->setCurrentSection(QDateTimeEdit::DaySection);
     w.dtpDAnfang->setSelectedSection(QDateTimeEdit::DaySection);
     QTest::keyClicks(w.dtpDAnfang, QStringLiteral("15.03.2026"));
     QTest::keyClick(w.dtpDAnfang, Qt::Key_Return);
-    EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 3, 15, 10, 17), OneSecond);
+    EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 3, 15, 14, 45), OneSecond);
     EXPECT_EQ(w.cbxMonth->currentIndex(), 2);
 }
 
