@@ -16,8 +16,10 @@
 
 namespace {
 
+// To the minute, as the end time picker shows it.
 TDateTime PickerDateTime(const QDateEdit* d, const QTimeEdit* t) {
-    return QDateTimeToDateTime(QDateTime(d->date(), t->time()));
+    const QTime time = t->time();
+    return QDateTimeToDateTime(QDateTime(d->date(), QTime(time.hour(), time.minute())));
 }
 
 // Whole days from a to b (b not before a), counted in milliseconds as the clock does.

@@ -24,9 +24,11 @@ TDateTime PickerDate(const QDateEdit* d) {
     return QDateTimeToDateTime(d->date().startOfDay());
 }
 
+// The time of day to the minute the picker shows: seconds left in it from a stored start
+// would shift the range by an amount nobody can see.
 TDateTime PickerTime(const QTimeEdit* t) {
     const QTime time = t->time();
-    return EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
+    return EncodeTime(time.hour(), time.minute(), 0, 0);
 }
 
 } // namespace

@@ -59,6 +59,22 @@ TEST_F(ChartPageTest, PaintShowsTheMeanPowerAndTheSumWithoutReading) {
     EXPECT_EQ(w.MData.size(), 3u);
 }
 
+// The pickers show hours and minutes, and the range is what they show: seconds left over from
+// a stored start do not drop the reading at the start minute from the sum.
+TEST_F(ChartPageTest, TheRangeIsTakenToTheMinuteThePickersShow) {
+    WriteMonth(QStringLiteral("EM01-202603.dat"),
+               {Reading(Day + 10 * OneHour + 17 * OneMinute, 1, 0.25f),
+                Reading(Day + 1 + 10 * OneHour + 17 * OneMinute, 1, 0.25f)});
+    TfrmMain& w = StartAt("10.03.2026 10:17:42", "11.03.2026 10:17:42");
+    EXPECT_NEAR(w.ADt, Day + 10 * OneHour + 17 * OneMinute, OneSecond / 10);
+    EXPECT_NEAR(w.EDt, Day + 1 + 10 * OneHour + 17 * OneMinute, OneSecond / 10);
+    PowerImage();
+    EXPECT_EQ(w.edtSum->text(), QStringLiteral("0,50"));
+    w.dtpZEnde->setTime(QTime(12, 30, 42));
+    w.dtpDEndeChange();
+    EXPECT_NEAR(w.EDt, Day + 1 + 12 * OneHour + 30 * OneMinute, OneSecond / 10);
+}
+
 TEST_F(ChartPageTest, EmptyMonthShowsZeroSum) {
     TfrmMain& w = StartAt("10.03.2026 00:00:00", "11.03.2026 00:00:00");
     PowerImage();
