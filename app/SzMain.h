@@ -187,6 +187,8 @@ public:
     // Draws the red row and the marks anew.
     void RepaintTable();
     void SaveMonthFile();
+    // What the record box showed of the current record (after its fields' clamping).
+    double FShownEnergy = 0, FShownLastValue = 0;
 
     // The page's controls (class names spelled out here: this section declares its own types).
     class TDataListView* lvwData = nullptr;

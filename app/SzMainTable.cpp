@@ -245,6 +245,8 @@ void TfrmMain::ShowDataSet(int a) {
     edtTime->setText(FormatDateTime(QStringLiteral("hh:nn"), r.Zeit));
     edtEnergy->SetValue(r.E);
     edtMaxP->SetValue(r.P);
+    FShownEnergy = edtEnergy->Value();
+    FShownLastValue = edtMaxP->Value();
     edtDay->setText(edtDate->text());
     edtDayEnergy->SetValue(DayTotal(MData, MLen, a));
 }
@@ -284,8 +286,9 @@ void TfrmMain::btnSetValuesClick() {
     // Taken before the question: the window's reactivation afterwards shows the record at the
     // start time again, which must not decide what is written where.
     const int record = ActSelected;
-    const TRecordEdit edit{edtTime->isModified(), edtTime->text(), edtEnergy->Value(),
-                           edtMaxP->Value()};
+    TRecordEdit edit{edtTime->isModified(), edtTime->text(), edtEnergy->Value(), edtMaxP->Value()};
+    edit.energyChanged = edit.energy != FShownEnergy;
+    edit.lastValueChanged = edit.lastValue != FShownLastValue;
     if (ConfirmDialog(QStringLiteral("Strovia"), QStringLiteral("Ausgewählten Datensatz ändern?")))
         ApplyRecordEdit(MData[record].Data, edit, FormatSettings());
     SaveMonthFile();

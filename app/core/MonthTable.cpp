@@ -140,8 +140,8 @@ bool TryStrToTime(const QString& text, const TFormatSettings& fs, TDateTime& tim
 void ApplyRecordEdit(TZData& rec, const TRecordEdit& edit, const TFormatSettings& fs) {
     TDateTime t = 0;
     if (edit.timeChanged && TryStrToTime(edit.timeText, fs, t)) rec.Zeit = std::trunc(rec.Zeit) + t;
-    rec.E = static_cast<float>(edit.energy);
-    rec.P = static_cast<float>(edit.lastValue);
+    if (edit.energyChanged) rec.E = static_cast<float>(edit.energy);
+    if (edit.lastValueChanged) rec.P = static_cast<float>(edit.lastValue);
 }
 
 double MeterStartValue(const TDataArray& prev, int prevDays, const TDataArray& data, int mlen) {

@@ -65,6 +65,10 @@ struct TRecordEdit {
     QString timeText;
     double energy = 0;
     double lastValue = 0;
+    // A field left as the record box showed it keeps the stored value: the box clamps what it
+    // shows into its range, and writing that back would change a reading nobody edited.
+    bool energyChanged = true;
+    bool lastValueChanged = true;
 };
 void ApplyRecordEdit(TZData& rec, const TRecordEdit& edit, const TFormatSettings& fs);
 

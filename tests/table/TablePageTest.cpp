@@ -291,6 +291,31 @@ TEST_F(TablePage, AnsweringNoStillRewritesTheFileFromMemory) {
     EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march));
 }
 
+TEST_F(TablePage, AReadingBeyondTheEnergyFieldsRangeSurvivesATimeEdit) {
+    // 12.5 kWh is more than the record box can show (it shows 10); editing only the time must
+    // not write the shown 10 back, while a typed energy still counts.
+    TDataArray march = Series(EncodeDateTime(2024, 3, 12, 10, 0), 3, 15, 1, 12.5f, 2.0f);
+    const QString file = WriteMonthFile(Folder(), 1, 2024, 3, march);
+    Open(1, EncodeDate(2024, 3, 1));
+    ClickRow(1);
+    auto* energy = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
+    ASSERT_DOUBLE_EQ(energy->Value(), 10.0);
+    frm->edtTime->selectAll();
+    QTest::keyClicks(frm->edtTime, QStringLiteral("10:20"));
+    ModalSeam::PushClick(QStringLiteral("btnYes"));
+    Click("btnSetValues");
+    march[1].Data.Zeit = EncodeDateTime(2024, 3, 12, 10, 20);
+    EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march));
+
+    ClickRow(2);
+    energy->selectAll();
+    QTest::keyClicks(energy, QStringLiteral("7,5"));
+    ModalSeam::PushClick(QStringLiteral("btnYes"));
+    Click("btnSetValues");
+    march[2].Data.E = 7.5f;
+    EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march));
+}
+
 TEST_F(TablePage, TimeEditKeepsTheDate) {
     TDataArray march = Series(EncodeDateTime(2024, 3, 12, 10, 0), 4, 15, 1, 0.5f, 2.0f);
     const QString file = WriteMonthFile(Folder(), 1, 2024, 3, march);
