@@ -103,9 +103,17 @@ bool TPlot::PlotTime(double X, double Y, TDateTime DT, double Zwg, int Align, TC
     return true;
 }
 
-void TPlot::PlotDate(double X, double Y, TDateTime DT, bool Wd, int Align, TColor Farbe) {
+namespace {
+
+QString DateLabel(TDateTime DT, bool Wd) {
     const QString pattern = Wd ? QStringLiteral("dd.mm.yy (ddd)") : QStringLiteral("dd.mm.yy");
-    PlotEdgeLabel(X, Y, FormatDateTime(pattern, ToMilliseconds(DT)), Align, Farbe);
+    return FormatDateTime(pattern, ToMilliseconds(DT));
+}
+
+} // namespace
+
+void TPlot::PlotDate(double X, double Y, TDateTime DT, bool Wd, int Align, TColor Farbe) {
+    PlotEdgeLabel(X, Y, DateLabel(DT, Wd), Align, Farbe);
 }
 
 void TPlot::TimeAxis(double Pos, TAxisStyles AxStyle, TColor Farbe, double& Grid) {
@@ -139,8 +147,14 @@ void TPlot::TimeAxis(double Pos, TAxisStyles AxStyle, TColor Farbe, double& Grid
         double y = Pos - ax.Abst;
         if (PlotTime(x, y, AGrob, Zwg, 6, Farbe)) y -= 1.2 * ax.TSz;
         // Midnight: the nearest whole day is less than a second away.
-        if (first || std::fabs(AGrob - std::round(AGrob)) < OneSecond) {
-            PlotDate(x, y, AGrob, AxStyle.Contains(asWeekday), 6, Farbe);
+        const bool midnight = std::fabs(AGrob - std::round(AGrob)) < OneSecond;
+        if (first || midnight) {
+            const QString date = DateLabel(AGrob, AxStyle.Contains(asWeekday));
+            // The first tick's date gives way when it would run into the next midnight's.
+            const TDateTime next = std::floor(AGrob) + 1;
+            const bool crowded = !midnight && next <= Tsc.scend + HalfSecond &&
+                                 TimeScale(next) - x < GetTextWidth(date) + ax.TSz;
+            if (!crowded) PlotEdgeLabel(x, y, date, 6, Farbe);
             first = false;
         }
         AGrob += Zwg;

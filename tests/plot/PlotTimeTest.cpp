@@ -166,6 +166,36 @@ TEST(PlotTime, ThirtyDaysFromMidnight) {
                                             QStringLiteral("28.01.26 (Mi)")}));
 }
 
+TEST(PlotTime, DateLabelsNeverRunIntoEachOther) {
+    // On the power chart's paint box at the design size: a first coarse tick shortly before a
+    // midnight would put its date onto the midnight's, so it gives way; with room both stay.
+    struct Case {
+        TDateTime from, span;
+        int dates;
+    } cases[] = {
+        {EncodeDateTime(2024, 3, 9, 9, 0), 4.9, 5},         // 12:00 gives way to 10.03 .. 14.03
+        {EncodeDateTime(2024, 3, 9, 22, 10), 8 * Hour, 1},  // 23:00 gives way to 10.03
+        {EncodeDateTime(2024, 3, 9, 14, 45), 10 * Hour, 2}, // 15:00 and the midnight
+        {EncodeDateTime(2026, 3, 2, 10, 17), 1, 2},         // 12:00 and the midnight
+    };
+    for (const Case& c : cases) {
+        TRecordedPlot rp;
+        rp.Plot.SetScreenWindow(shNoMargin, {786, 379});
+        rp.Plot.SetTextHeight(0.25);
+        rp.Plot.DefUserField(1, 1.0, 9.8, 1.3, 9.5);
+        rp.Plot.DefTimeScale(c.from, c.from + c.span);
+        double grid = 0;
+        rp.Plot.TimeAxis(1.3, {asGrid, asBottom, asWeekday}, clBlack, grid);
+        std::vector<std::pair<int, int>> dates; // left and right end of each date label
+        for (const auto& t : rp.Canvas.Texts())
+            if (t.Text.contains(QLatin1Char('(')))
+                dates.push_back({t.Points[0].X, t.Points[0].X + t.TextWidth});
+        EXPECT_EQ(int(dates.size()), c.dates) << c.from;
+        for (size_t i = 1; i < dates.size(); ++i)
+            EXPECT_LT(dates[i - 1].second, dates[i].first) << c.from;
+    }
+}
+
 TEST(PlotTime, ShortIntervalsAndTheirLabels) {
     struct Case {
         TDateTime span;
