@@ -58,6 +58,15 @@ TfrmMain& MainWindowTest::StartShown(const QStringList& args) {
     return *W;
 }
 
+TfrmMain& MainWindowTest::StartIn(const char* from, int sensor) {
+    WriteIni(QStringLiteral("[Config]\nSensor=%1\nFrom=%2\nTo=%2\n")
+                 .arg(sensor)
+                 .arg(QLatin1String(from)));
+    TfrmMain& w = StartShown();
+    QApplication::setActiveWindow(&w);
+    return w;
+}
+
 void MainWindowTest::Stop() {
     W.reset();
 }

@@ -30,6 +30,8 @@ protected:
     TfrmMain& Start(const QStringList& args = {});
     // Shows it and lets it activate, as after start-up.
     TfrmMain& StartShown(const QStringList& args = {});
+    // Shown and active with this sensor and a range starting and ending at from (as saved).
+    TfrmMain& StartIn(const char* from, int sensor);
     // Ends it: writes the settings.
     void Stop();
 

@@ -2,6 +2,7 @@
 // Fixture of the edit-field tests: an active window holding the field under test and a plain
 // edit to move the focus to; every question must be answered in advance.
 #include "controls/ModalSeam.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QApplication>
@@ -9,7 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-template <class TField> class FieldForm : public ::testing::Test {
+template <class TField> class FieldForm : public SeamTest {
 protected:
     explicit FieldForm(const char* name) {
         field->setObjectName(QLatin1String(name));
@@ -18,15 +19,10 @@ protected:
         lay->addWidget(other);
     }
     void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
+        SeamTest::SetUp();
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-    void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0);
-        ModalSeam::Reset();
     }
     // Replaces the text of edit by typing.
     void Type(QLineEdit* edit, const QString& text) {

@@ -1,6 +1,7 @@
 #include "controls/InpFloat.h"
 #include "controls/ModalSeam.h"
 #include "controls/NumberEd.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QLabel>
@@ -9,16 +10,8 @@
 
 namespace {
 
-class InpFloat : public ::testing::Test {
+class InpFloat : public SeamTest {
 protected:
-    void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
-    }
-    void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0);
-        ModalSeam::Reset();
-    }
     bool Ask(double& value, ModalSeam::Answer answer, const QString& cancel = QString()) {
         ModalSeam::Push(std::move(answer));
         return InputFloat(QPoint(200, 150), QStringLiteral("Zählerstand"),

@@ -1,5 +1,6 @@
 #include "controls/MsgBoxes.h"
 #include "controls/ModalSeam.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QApplication>
@@ -13,17 +14,7 @@
 
 namespace {
 
-class MsgBoxes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
-    }
-    void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0);
-        ModalSeam::Reset();
-    }
-};
+using MsgBoxes = SeamTest;
 
 QString DefaultButtonName(QDialog* dlg) {
     for (QPushButton* b : dlg->findChildren<QPushButton*>())

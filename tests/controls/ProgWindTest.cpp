@@ -1,5 +1,6 @@
 #include "controls/ProgWind.h"
 #include "controls/ModalSeam.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QLabel>
@@ -19,16 +20,8 @@ public:
     }
 };
 
-class ProgWind : public ::testing::Test {
+class ProgWind : public SeamTest {
 protected:
-    void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
-    }
-    void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0);
-        ModalSeam::Reset();
-    }
     QProgressBar* Bar() { return w.findChild<QProgressBar*>(QStringLiteral("ProgressBar")); }
     QPushButton* Button() { return w.findChild<QPushButton*>(QStringLiteral("Button")); }
     QString Action() { return w.findChild<QLabel*>(QStringLiteral("ActionLabel"))->text(); }

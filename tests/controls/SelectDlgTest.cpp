@@ -1,5 +1,6 @@
 #include "controls/SelectDlg.h"
 #include "controls/ModalSeam.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QCheckBox>
@@ -9,17 +10,7 @@
 
 namespace {
 
-class SelectDlg : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
-    }
-    void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0);
-        ModalSeam::Reset();
-    }
-};
+using SelectDlg = SeamTest;
 
 struct TSeen {
     QMap<QString, QRect> geo;

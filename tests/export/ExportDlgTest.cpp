@@ -2,6 +2,7 @@
 #include "controls/ModalSeam.h"
 #include "controls/NumUpDown.h"
 #include "controls/NumberEd.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QButtonGroup>
@@ -12,15 +13,7 @@
 
 namespace {
 
-struct ExportDlgTest : ::testing::Test {
-    void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
-    }
-    void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0);
-        ModalSeam::Reset();
-    }
+struct ExportDlgTest : SeamTest {
     static void Choose(QDialog* d, const char* name) {
         QTest::mouseClick(d->findChild<QRadioButton*>(QLatin1String(name)), Qt::LeftButton);
     }

@@ -16,14 +16,6 @@ namespace {
 
 class ImportFlowTest : public MainWindowTest {
 protected:
-    TfrmMain& StartIn(const char* from, int sensor) {
-        WriteIni(QStringLiteral("[Config]\nSensor=%1\nFrom=%2\nTo=%2\n")
-                     .arg(sensor)
-                     .arg(QLatin1String(from)));
-        TfrmMain& w = StartShown();
-        QApplication::setActiveWindow(&w);
-        return w;
-    }
     QString ImportPath(const char* name, const QByteArray& bytes) {
         const QString path = Home() + QStringLiteral("/Documents/") + QLatin1String(name);
         QDir().mkpath(QFileInfo(path).absolutePath());

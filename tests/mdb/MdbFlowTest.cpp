@@ -21,14 +21,6 @@ protected:
         MainWindowTest::SetUp();
         UseBuiltReader();
     }
-    TfrmMain& StartIn(const char* from, int sensor) {
-        WriteIni(QStringLiteral("[Config]\nSensor=%1\nFrom=%2\nTo=%2\n")
-                     .arg(sensor)
-                     .arg(QLatin1String(from)));
-        TfrmMain& w = StartShown();
-        QApplication::setActiveWindow(&w);
-        return w;
-    }
     QString Database() {
         const QString path = Home() + QStringLiteral("/Documents/ep.mdb");
         QDir().mkpath(QFileInfo(path).absolutePath());
