@@ -20,9 +20,9 @@
 // time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange. Controls are
 // public members named as on screen (object name = member name), so that tests and every area reach
 // them without accessors.
-#include "app/core/DatColumns.h"
-#include "app/core/MonthStore.h"
-#include "app/core/Records.h"
+#include "store/DatColumns.h"
+#include "store/MonthStore.h"
+#include "store/Records.h"
 #include "platform/DateTime.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 // Export of the month's readings and the export options.
 #include "app/SzMain.h"
 
-#include "app/core/MonthStore.h"
+#include "store/MonthStore.h"
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "export/ExportDlg.h"

@@ -1,7 +1,7 @@
 // Text import from SLK, CSV and other delimited files.
 #include "app/SzMain.h"
 
-#include "app/core/MonthStore.h"
+#include "store/MonthStore.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
 #include "controls/ShellFileDlg.h"

@@ -2,7 +2,7 @@
 #include "app/SzMain.h"
 
 #include "app/PaintBox.h"
-#include "app/core/MonthStore.h"
+#include "store/MonthStore.h"
 #include "controls/MsgBoxes.h"
 #include "import/ImportMdb.h"
 #include "import/core/Merge.h"

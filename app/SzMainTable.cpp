@@ -1,7 +1,7 @@
 // The readings table page "Messwerte-Tabelle": the list, the record box, day and month values.
 #include "app/SzMain.h"
 #include "app/TableModel.h"
-#include "app/core/MonthStore.h"
+#include "store/MonthStore.h"
 #include "app/core/MonthTable.h"
 #include "controls/InpFloat.h"
 #include "controls/MsgBoxes.h"

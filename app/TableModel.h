@@ -1,7 +1,7 @@
 #pragma once
 // The readings table as a virtual list: row texts are made only when a row is drawn, the
 // current record is red, and the view's highlight shows the records' IsSelected marks.
-#include "app/core/Records.h"
+#include "store/Records.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // beside reading the same bytes in one block. Goal: ratio (load / raw read) at most 3, for
 // electricity and for gas (which adds the running meter reading, a chain of dependent sums).
 #include "BenchRatio.h"
-#include "app/core/MonthStore.h"
+#include "store/MonthStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #pragma once
 // TImportDialog, the window "Import ASCII-Data": how a delimited text file is read, with the
 // file's first lines and, for the first line read, what each assigned column holds.
-#include "app/core/DatColumns.h"
+#include "store/DatColumns.h"
 
 #include <QChar>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 // The window that picks an EnergyProfessional database, one of its sensors, shows that
 // sensor's rows, and on OK collects the rows of the month to import as readings.
-#include "app/core/Records.h"
+#include "store/Records.h"
 #include "import/MdbGridModel.h"
 
 #include <QDialog>

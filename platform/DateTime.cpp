@@ -188,3 +188,10 @@ TDateTime QDateTimeToDateTime(const QDateTime& qdt) {
     return Combine(EncodeDate(date.year(), date.month(), date.day()),
                    EncodeTime(time.hour(), time.minute(), time.second(), time.msec()));
 }
+
+bool IsSameMonth(TDateTime a, TDateTime b) {
+    int ya, ma, da, yb, mb, db;
+    DecodeDate(a, ya, ma, da);
+    DecodeDate(b, yb, mb, db);
+    return ya == yb && ma == mb;
+}

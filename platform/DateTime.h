@@ -38,6 +38,8 @@ int DayOfWeek(TDateTime dt);
 TDateTime DateOf(TDateTime dt); // midnight of the day
 TDateTime TimeOf(TDateTime dt); // time of day only
 TDateTime StartOfTheMonth(TDateTime dt);
+// Same calendar month of the same year.
+bool IsSameMonth(TDateTime a, TDateTime b);
 // Moves by whole calendar months; the day is clamped to the target month's length and the
 // time of day is kept.
 TDateTime IncMonth(TDateTime dt, int months = 1);

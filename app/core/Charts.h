@@ -2,7 +2,7 @@
 // The two chart pages' drawings on a plot object: the mean power (or flow) over a time range
 // and the consumption accumulating over a month. Free of widgets, so that tests and an export
 // draw them on any canvas; the caller has set the plot's field and window.
-#include "app/core/Records.h"
+#include "store/Records.h"
 #include "platform/DateTime.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // The readings table on plain values: totals, marks, day stepping, record edits and the
 // meter reading of gas and water months. Only the first mlen records of a month list belong
 // to the month; the records of the following month behind them are never touched here.
-#include "app/core/Records.h"
+#include "store/Records.h"
 #include "platform/FormatSettings.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic behind the main window's navigation, on plain values.
-#include "app/core/Records.h"
+#include "store/Records.h"
 #include "platform/DateTime.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // Text forms of the settings file's values that need more than a plain number.
-#include "app/core/DatColumns.h"
+#include "store/DatColumns.h"
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 

@@ -1,6 +1,6 @@
 #include "CsvExport.h"
 
-#include "app/core/MonthStore.h"
+#include "store/MonthStore.h"
 #include "platform/DateFormat.h"
 #include "platform/SystemError.h"
 #include "platform/TextCodec.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Writing a month's readings as delimited text that spreadsheet programs read.
-#include "app/core/Records.h"
+#include "store/Records.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // How a delimited text file is read: the values the import options window edits and the
 // text import receives.
-#include "app/core/DatColumns.h"
+#include "store/DatColumns.h"
 
 #include <QChar>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The GUI-free side of the database import: which tables and fields are read, the checked
 // sensor number that names a sensor table, and the readings taken from a sensor's rows.
-#include "app/core/Records.h"
+#include "store/Records.h"
 #include "platform/MdbReader.h"
 
 #include <QString>

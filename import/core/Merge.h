@@ -1,7 +1,7 @@
 #pragma once
 // Merging a block of new readings into the readings of the month on display. Shared by the
 // text import and the database import (which merges without overwrite and running total).
-#include "app/core/Records.h"
+#include "store/Records.h"
 
 struct TMergeOptions {
     // Remove the readings of the month whose time lies in [OverFrom, OverTo] first.

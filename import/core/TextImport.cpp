@@ -1,6 +1,6 @@
 #include "TextImport.h"
 
-#include "app/core/MonthStore.h"
+#include "store/MonthStore.h"
 #include "import/core/FieldScan.h"
 #include "import/core/TextLines.h"
 #include "platform/DateFormat.h"

@@ -2,7 +2,7 @@
 // Importing readings from a delimited text file (device exports or any CSV/text file) into the
 // readings of the month on display, on plain values. The main window supplies the question and
 // the display; this unit opens no window.
-#include "app/core/Records.h"
+#include "store/Records.h"
 #include "import/core/ImportOptions.h"
 #include "import/core/Merge.h"
 

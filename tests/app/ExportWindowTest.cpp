@@ -1,4 +1,4 @@
-#include "app/core/MonthStore.h"
+#include "store/MonthStore.h"
 #include "export/ExportDlg.h"
 #include "tests/app/MainWindowFixture.h"
 

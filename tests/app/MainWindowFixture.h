@@ -2,7 +2,7 @@
 // A fresh home folder per test, month files to order, and the main window started as the
 // program would start it.
 #include "app/SzMain.h"
-#include "app/core/Records.h"
+#include "store/Records.h"
 #include "controls/ModalSeam.h"
 #include "tests/support/TestUtil.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the chart tests read off a recorded drawing, in logical units of a 10 by 10 sheet on
 // 1000 by 1000 pixels (the user field runs from x 100 to 980 and y 130 to 950).
-#include "app/core/Records.h"
+#include "store/Records.h"
 #include "tests/plot/PlotTestUtil.h"
 
 #include <QString>

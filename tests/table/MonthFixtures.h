@@ -1,6 +1,6 @@
 #pragma once
 // Month lists and month files made in the test.
-#include "app/core/Records.h"
+#include "store/Records.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/core/MonthStore.h"
+#include "store/MonthStore.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDir>

@@ -1,11 +1,16 @@
 #pragma once
+// The store layer: the reading records (Records.h), the column roles of import files
+// (DatColumns.h) and the month files below. It holds the month's records and knows the file
+// layout; it never asks the user anything, never touches the settings and never includes
+// anything above platform/ and util/. Import, export, the charts and both front ends build on it.
+//
 // Month data files: naming, reading, loading a month with the following one, writing.
 //
 // File layout: the 16 ASCII bytes "EM1000 DATA FILE", then 20-byte records (TZData, little
 // endian). A tail of fewer than 20 bytes after the last whole record is no reading: it is not
 // loaded (the records before it are), LoadDataFile reports its length, and the next save of
 // that month writes whole records only.
-#include "app/core/Records.h"
+#include "store/Records.h"
 
 #include <QString>
 #include <cstdint>
@@ -63,6 +68,4 @@ bool SaveDataFile(const TMonthState& state, const QString& fileName, int selecte
 
 // Size in bytes, 0 when the file does not exist (or is a folder).
 int64_t FileSizeOf(const QString& fileName);
-// Same calendar month of the same year.
-bool IsSameMonth(TDateTime a, TDateTime b);
 void SetDisplayMode(TMonthState& state, int sensor);

@@ -208,13 +208,6 @@ int64_t FileSizeOf(const QString& fileName) {
     return GetFindData(fileName, fd) ? FindDataSize(fd) : 0;
 }
 
-bool IsSameMonth(TDateTime a, TDateTime b) {
-    int ya, ma, da, yb, mb, db;
-    DecodeDate(a, ya, ma, da);
-    DecodeDate(b, yb, mb, db);
-    return ya == yb && ma == mb;
-}
-
 void SetDisplayMode(TMonthState& state, int sensor) {
     state.dm = DisplayModeOf(sensor);
 }
