@@ -81,8 +81,8 @@ TEST_F(MonthStoreTest, ByteExactFileIsReadAndWrittenBackIdentically) {
     EXPECT_EQ(state.MonStart, EncodeDate(2024, 3, 1));
 
     const QString copy = Path(QStringLiteral("copy.dat"));
-    QString error;
-    ASSERT_TRUE(SaveDataFile(state, copy, 3, &error)) << error.toStdString();
+    const TStatus saved = SaveDataFile(state.MData, state.MLen, copy, 3);
+    ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     EXPECT_EQ(testutil::ReadFile(copy), file);
 }
 
@@ -248,7 +248,7 @@ TEST_F(MonthStoreTest, SaveKeepsTheSelectedMonthOfAnyYear) {
         state.MData.push_back(TSData{z, true});
     state.MLen = 3; // the last record stands for the following month's part
     const QString name = Path(QStringLiteral("save.dat"));
-    ASSERT_TRUE(SaveDataFile(state, name, 3));
+    ASSERT_TRUE(SaveDataFile(state.MData, state.MLen, name, 3).ok());
     EXPECT_EQ(testutil::ReadFile(name), FileOf({march, marchBefore}));
 }
 
@@ -267,13 +267,12 @@ TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
-    QString error;
-    const bool ok = SaveDataFile(state, name, 3, &error);
+    TStatus written = SaveDataFile(state.MData, state.MLen, name, 3);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(error.contains(name)) << error.toStdString();
+    EXPECT_FALSE(written.ok());
+    EXPECT_TRUE(written.error().contains(name)) << written.error().toStdString();
     EXPECT_EQ(testutil::ReadFile(name), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("EM09-202403.dat")});
@@ -282,11 +281,12 @@ TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
     testutil::WriteFile(Path(QStringLiteral("plain")), "x");
     for (const char* rel : {"no/such/EM09-202403.dat", "plain/EM09-202403.dat"}) {
         const QString target = Path(QString::fromUtf8(rel));
-        error.clear();
-        EXPECT_FALSE(SaveDataFile(state, target, 3, &error)) << rel;
-        EXPECT_TRUE(error.contains(target)) << error.toStdString();
+        written = SaveDataFile(state.MData, state.MLen, target, 3);
+        EXPECT_FALSE(written.ok()) << rel;
+        EXPECT_TRUE(written.error().contains(target)) << written.error().toStdString();
     }
-    EXPECT_TRUE(error.contains(QStringLiteral("kein Ordner"))) << error.toStdString();
+    EXPECT_TRUE(written.error().contains(QStringLiteral("kein Ordner")))
+        << written.error().toStdString();
     EXPECT_EQ(testutil::ReadFile(Path(QStringLiteral("plain"))), QByteArray("x"));
 }
 

@@ -275,11 +275,11 @@ TEST_F(TablePage, DayButtons) {
 
 TEST_F(TablePage, AnsweringNoStillRewritesTheFileFromMemory) {
     const TDataArray march = Series(EncodeDate(2024, 3, 1), 10, 60, 1, 0.5f, 2.0f);
+    // A fragment after the last record is no reading: only a write from memory drops it.
     const QString file = WriteMonthFile(Folder(), 1, 2024, 3, march);
+    testutil::WriteFile(file, tablefix::MonthFileBytes(march) + "frag");
     Open(1, EncodeDate(2024, 3, 1));
     ClickRow(3);
-    // What lies on disk now differs from memory; only the write can restore it.
-    testutil::WriteFile(file, tablefix::MonthFileBytes({}));
     auto* energy = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
     energy->selectAll();
     QTest::keyClicks(energy, QStringLiteral("7,5"));
