@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QFile>
 
-#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -27,8 +26,10 @@ TFileStamp FromStat(const struct stat& st) {
     s.ModifiedNs = Ns(st.st_mtim);
     s.ChangedNs = Ns(st.st_ctim);
     const int64_t now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
-    // A clock behind the file's times (another machine's share) counts as recent too.
-    s.Recent = now - std::max(s.ModifiedNs, s.ChangedNs) < kResolutionNs;
+    // A later write moves the modification time on unless it falls in the same tick; one that
+    // sets it back still moves the change time. A clock behind the file's times (another
+    // machine's share) counts as recent too.
+    s.Recent = now - s.ModifiedNs < kResolutionNs;
     return s;
 }
 

@@ -18,14 +18,14 @@ struct TFileStamp {
     uint32_t Mode = 0; // kind and permissions
     int64_t Size = 0;
     int64_t ModifiedNs = 0, ChangedNs = 0; // nanoseconds since the epoch
-    bool Recent = false;                   // changed just before the stamp: the bytes count too
+    bool Recent = false;                   // modified just before the stamp: the bytes count too
     QByteArray Checksum;                   // of the whole file, when Recent
 
     bool SameEntry(const TFileStamp& other) const; // all but the checksum
 };
 
 // The algorithm of Checksum; a reader that stamps while it reads feeds the same one.
-constexpr QCryptographicHash::Algorithm kStampHash = QCryptographicHash::Sha1;
+constexpr QCryptographicHash::Algorithm kStampHash = QCryptographicHash::Blake2b_160;
 
 // The stamp of the open file fd (Checksum left to the caller that reads it).
 TFileStamp StampOfDescriptor(int fd);

@@ -1,6 +1,7 @@
 #include "store/MonthStore.h"
 #include "tests/support/TestUtil.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -420,6 +421,23 @@ TEST(FileStamp, TheBytesTellAChangeTheTimesMissed) {
     EXPECT_FALSE(IsUnchanged(name, sameTimes));
     sameTimes.Checksum = FileChecksum(name);
     EXPECT_TRUE(IsUnchanged(name, sameTimes));
+
+    // A file last written long ago: the times alone tell, also when a writer sets them back.
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    const auto setModified = [&](const QDateTime& t) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) &&
+                    f.setFileTime(t, QFileDevice::FileModificationTime));
+    };
+    setModified(dayAgo);
+    const TFileStamp old = TakeFileStamp(name);
+    EXPECT_FALSE(old.Recent);
+    EXPECT_TRUE(old.Checksum.isEmpty());
+    EXPECT_TRUE(IsUnchanged(name, old));
+    testutil::WriteFile(name, "third");
+    EXPECT_FALSE(IsUnchanged(name, old));
+    setModified(dayAgo);
+    EXPECT_FALSE(IsUnchanged(name, old));
 }
 
 TEST_F(MonthStoreTest, LeftoversOfAnInterruptedSaveGoWithTheNextSave) {
