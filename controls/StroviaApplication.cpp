@@ -2,12 +2,25 @@
 
 #include "controls/MsgBoxes.h"
 
+#include <QDir>
+#include <QIcon>
 #include <exception>
 
 TStroviaApplication::TStroviaApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The title is the application name: a display name of its own would be appended to every
     // window caption by the platform ("Strovia [file] — Strovia").
     setApplicationName(QStringLiteral("Strovia"));
+    // Desktops match the windows to the menu entry by this name.
+    setDesktopFileName(QStringLiteral("de.tarnwick.Strovia"));
+    setWindowIcon(StroviaIcon());
+}
+
+QIcon StroviaIcon() {
+    // One picture per size, rendered from the SVG of the menu entry at build time.
+    QIcon icon;
+    for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Dirs))
+        icon.addFile(size.filePath() + QStringLiteral("/de.tarnwick.Strovia.png"));
+    return icon;
 }
 
 bool TStroviaApplication::notify(QObject* receiver, QEvent* event) {
