@@ -79,6 +79,10 @@ check_install() {
   }
   diff <(expected_files "$with_cli" | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) ||
     fail "installed files differ from the list (< expected, > installed)"
+  # A file manager offers the program for month files.
+  update-desktop-database "$prefix/share/applications" || fail "update-desktop-database"
+  grep -qx 'application/x-strovia-month=de.tarnwick.Strovia.desktop;' \
+    "$prefix/share/applications/mimeinfo.cache" || fail "the menu entry does not open month files"
   for page in strovia strovia-cli; do
     local warnings
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
