@@ -1,6 +1,6 @@
 # Strovia on a Linux desktop: what `cmake --install` puts where (GNUInstallDirs), the icons
-# made from the SVG, and the Debian package (CPack). Included at the end of the top-level
-# CMakeLists.txt, after every program target exists.
+# made from the SVG, and the Debian package (CPack). Read at the end of the top-level
+# CMakeLists.txt (deferred), when every program target exists.
 include(GNUInstallDirs)
 
 set(STROVIA_APP_ID de.tarnwick.Strovia)
