@@ -79,6 +79,8 @@ check_install() {
   }
   diff <(expected_files "$with_cli" | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) ||
     fail "installed files differ from the list (< expected, > installed)"
+  # The metadata, its menu entry and its icon fit together as installed.
+  appstreamcli validate-tree --no-net "$prefix" >/dev/null || fail "appstreamcli validate-tree"
   # A file manager offers the program for month files.
   update-desktop-database "$prefix/share/applications" || fail "update-desktop-database"
   grep -qx 'application/x-strovia-month=de.tarnwick.Strovia.desktop;' \
