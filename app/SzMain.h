@@ -21,10 +21,10 @@
 // time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange. Controls are
 // public members named as on screen (object name = member name), so that tests and every area reach
 // them without accessors.
+#include "platform/DateTime.h"
 #include "store/DatColumns.h"
 #include "store/MonthStore.h"
 #include "store/Records.h"
-#include "platform/DateTime.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -300,6 +300,9 @@ protected:
 private:
     TStartInfo FStart;
     THelpWindow* FHelp = nullptr;
+    // The data folder of the settings while it cannot be reached (DataPath is then the documents
+    // folder); written in its place until the user chooses a folder.
+    QString FUnreachablePath;
     bool FUpdating = false;        // the program is setting controls; their handlers stay quiet
     bool FActivateOnReturn = true; // the next activation runs FormActivate
     // A month is being loaded and shown; a navigation arriving meanwhile waits for its end.
