@@ -29,8 +29,9 @@ const QString& BigDatabase() {
 
 int ReadWithReader() {
     SetMdbReaderProgram(QStringLiteral(STROVIA_BINARY_DIR "/strovia-mdbread"));
-    const TMdbResult r = MdbReadTable(BigDatabase(), QStringLiteral("Sensor5"), SensorDataFields());
-    return r.Ok ? r.Table.RowCount() : -1;
+    const TResult<TMdbTable> r =
+        MdbReadTable(BigDatabase(), QStringLiteral("Sensor5"), SensorDataFields());
+    return r ? r->RowCount() : -1;
 }
 
 qsizetype ReadWithMdbExport() {

@@ -123,11 +123,13 @@ TEST_F(ImportMdb, CollectingFollowsTheIntervalRule) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString file = WriteDb(Dir, QStringLiteral("c.mdb"), {SensorTable(5, c.Rows)});
-        const TMdbResult r = MdbReadTable(file, QStringLiteral("Sensor5"), SensorDataFields());
-        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-        const TZArray got = CollectMdbReadings(r.Table, 9, c.Month);
+        const TResult<TMdbTable> r =
+            MdbReadTable(file, QStringLiteral("Sensor5"), SensorDataFields());
+        ASSERT_TRUE(r) << r.error().toStdString();
+        const TResult<TZArray> got = CollectMdbReadings(r.value(), 9, c.Month);
+        ASSERT_TRUE(got) << got.error().toStdString();
         std::vector<int> iv;
-        for (const TZData& z : got) iv.push_back(z.Iv);
+        for (const TZData& z : got.value()) iv.push_back(z.Iv);
         EXPECT_EQ(iv, c.Iv);
     }
 }

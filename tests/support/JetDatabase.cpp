@@ -7,7 +7,7 @@
 namespace jetdb {
 namespace {
 
-constexpr int PageSize = 4096;
+constexpr int PageSize = JetPageSize;
 constexpr int CatalogPage = 2;
 constexpr int UsageMapPage = 1;
 constexpr int DataHeaderSize = 14; // type, 1, free space, table page, stamp, row count
@@ -306,7 +306,8 @@ const TTable& CatalogShape() {
 
 } // namespace
 
-QByteArray BuildDatabase(const std::vector<TTable>& tables, const QByteArray& catalogProps) {
+QByteArray BuildDatabase(const std::vector<TTable>& tables, const QByteArray& catalogProps,
+                         const QString& propsTable) {
     // Pages: 0 header, 1 usage maps, 2 catalog definition, then the catalog's data, then per
     // table its definition and its data pages.
     struct TPlaced {
@@ -337,7 +338,8 @@ QByteArray BuildDatabase(const std::vector<TTable>& tables, const QByteArray& ca
             u.Data = DataPages(u.DefPage, rows);
             next += 1 + int(u.Data.size());
             TValue props;
-            if (!catalogProps.isEmpty()) props = catalogProps;
+            if (!catalogProps.isEmpty() && (propsTable.isEmpty() || propsTable == u.Table->Name))
+                props = catalogProps;
             catalog.Rows.push_back({int64_t(u.DefPage), int64_t(0x0F000001), u.Table->Name,
                                     int64_t(1), int64_t(0), props});
         }
@@ -374,13 +376,14 @@ QByteArray BuildDatabase(const std::vector<TTable>& tables, const QByteArray& ca
     return file;
 }
 
-QByteArray BuildDatabaseWithPropertyLoop(const std::vector<TTable>& tables) {
+QByteArray BuildDatabaseWithPropertyLoop(const std::vector<TTable>& tables,
+                                         const QString& loopTable) {
     const int page = int(BuildDatabase(tables).size() / PageSize); // the page appended below
     const uint32_t self = RowPointer(page, 0);
     QByteArray field(12, '\0');
     Put32(field, 0, 100); // length 100, kept on long-value pages
     Put32(field, 4, self);
-    QByteArray file = BuildDatabase(tables, field);
+    QByteArray file = BuildDatabase(tables, field, loopTable);
     QByteArray lval(PageSize, '\0');
     Put8(lval, 0, 0x01);
     Put8(lval, 1, 0x01);
@@ -390,6 +393,25 @@ QByteArray BuildDatabaseWithPropertyLoop(const std::vector<TTable>& tables) {
     Put16(lval, DataHeaderSize, uint16_t(start));
     Put32(lval, start, self); // the next part of the value: this very row
     return file + lval;
+}
+
+std::vector<int> DataPageNumbers(const std::vector<TTable>& tables, int index) {
+    // As BuildDatabase places them: after the catalog, each table's definition page and then
+    // its data pages.
+    int next = CatalogPage + 2;
+    for (int i = 0; i < int(tables.size()); ++i) {
+        const TLayout l = LayoutOf(tables[i]);
+        std::vector<QByteArray> rows;
+        for (const TRow& r : tables[i].Rows) rows.push_back(EncodeRow(tables[i], l, r));
+        const int count = int(DataPages(next, rows).size());
+        if (i == index) {
+            std::vector<int> pages;
+            for (int k = 0; k < count; ++k) pages.push_back(next + 1 + k);
+            return pages;
+        }
+        next += 1 + count;
+    }
+    return {};
 }
 
 bool WriteDatabase(const QString& path, const std::vector<TTable>& tables) {
