@@ -1,8 +1,8 @@
 #include "ImportMdb.h"
 
 #include "controls/ModalSeam.h"
-#include "controls/ProgWind.h"
 #include "controls/MsgBoxes.h"
+#include "controls/ProgWind.h"
 #include "import/core/MdbImport.h"
 #include "platform/SpecialFolders.h"
 #include "util/MonthNames.h"

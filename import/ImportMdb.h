@@ -1,8 +1,8 @@
 #pragma once
 // The window that picks an EnergyProfessional database, one of its sensors, shows that
 // sensor's rows, and on OK collects the rows of the month to import as readings.
-#include "store/Records.h"
 #include "import/MdbGridModel.h"
+#include "store/Records.h"
 
 #include <QDialog>
 #include <QString>
@@ -46,8 +46,8 @@ public:
     QPushButton* btSelectSensor = nullptr;
     QTableView* DBGridData = nullptr;
     QPushButton *OKBtn = nullptr, *CancelBtn = nullptr;
-    TMdbGridModel* DataSource2 = nullptr; // sensors
-    TMdbGridModel* DataSource1 = nullptr; // rows of the chosen sensor
+    TMdbGridModel* DataSource2 = nullptr;      // sensors
+    TMdbGridModel* DataSource1 = nullptr;      // rows of the chosen sensor
     TProgressWindow* ProgressWindow = nullptr; // shown while the database is read
     TMdbLimits Limits;
 

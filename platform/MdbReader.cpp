@@ -9,10 +9,10 @@
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
-#include <limits>
-#include <optional>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace mdbproto;

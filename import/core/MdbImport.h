@@ -1,8 +1,8 @@
 #pragma once
 // The GUI-free side of the database import: which tables and fields are read, the checked
 // sensor number that names a sensor table, and the readings taken from a sensor's rows.
-#include "store/Records.h"
 #include "platform/MdbReader.h"
+#include "store/Records.h"
 
 #include <QString>
 #include <QStringList>

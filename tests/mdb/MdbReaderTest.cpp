@@ -7,8 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFile>
+#include <QTimer>
 #include <random>
 
 using namespace jetdb;
@@ -76,7 +76,8 @@ TEST_F(MdbReader, NullsAndEveryColumnType) {
               {QStringLiteral("X"), TColType::Text}},
              {{int64_t(200), int64_t(-5), 0.5, QStringLiteral("€")},
               {std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}}}};
-    const TResult<TMdbTable> read = MdbReadTable(WriteDb(Dir, QStringLiteral("t.mdb"), {t}), t.Name);
+    const TResult<TMdbTable> read =
+        MdbReadTable(WriteDb(Dir, QStringLiteral("t.mdb"), {t}), t.Name);
     ASSERT_TRUE(read) << read.error().toStdString();
     const TMdbTable& r = read.value();
     ASSERT_EQ(r.RowCount(), 2);
@@ -215,7 +216,8 @@ TEST_F(MdbReader, DamagedPagesAndRowsAreCountedWithWhatLibmdbSaid) {
     const int mid = pages[1];
     const int last = pages.back();
     auto rowsOn = [&](int page) {
-        return int(uint8_t(good[page * JetPageSize + 12]) | uint8_t(good[page * JetPageSize + 13]) << 8);
+        return int(uint8_t(good[page * JetPageSize + 12]) | uint8_t(good[page * JetPageSize + 13])
+                                                                << 8);
     };
     struct TCase {
         const char* Name;
@@ -241,7 +243,8 @@ TEST_F(MdbReader, DamagedPagesAndRowsAreCountedWithWhatLibmdbSaid) {
         SCOPED_TRACE(c.Name);
         const QString file = Dir.filePath(QStringLiteral("damaged.mdb"));
         testutil::WriteFile(file, c.Bytes);
-        const TResult<TMdbTable> r = MdbReadTable(file, QStringLiteral("Sensor5"), SensorDataFields());
+        const TResult<TMdbTable> r =
+            MdbReadTable(file, QStringLiteral("Sensor5"), SensorDataFields());
         ASSERT_TRUE(r) << r.error().toStdString();
         EXPECT_EQ(r->LostRows, c.Lost);
         EXPECT_EQ(r->RowCount(), 600 - c.Lost);

@@ -306,8 +306,7 @@ const TTable& CatalogShape() {
 
 } // namespace
 
-QByteArray BuildDatabase(const std::vector<TTable>& tables, const QByteArray& catalogProps,
-                         const QString& propsTable) {
+QByteArray BuildDatabase(const std::vector<TTable>& tables, const QByteArray& catalogProps) {
     // Pages: 0 header, 1 usage maps, 2 catalog definition, then the catalog's data, then per
     // table its definition and its data pages.
     struct TPlaced {
@@ -338,8 +337,7 @@ QByteArray BuildDatabase(const std::vector<TTable>& tables, const QByteArray& ca
             u.Data = DataPages(u.DefPage, rows);
             next += 1 + int(u.Data.size());
             TValue props;
-            if (!catalogProps.isEmpty() && (propsTable.isEmpty() || propsTable == u.Table->Name))
-                props = catalogProps;
+            if (!catalogProps.isEmpty()) props = catalogProps;
             catalog.Rows.push_back({int64_t(u.DefPage), int64_t(0x0F000001), u.Table->Name,
                                     int64_t(1), int64_t(0), props});
         }
@@ -376,14 +374,13 @@ QByteArray BuildDatabase(const std::vector<TTable>& tables, const QByteArray& ca
     return file;
 }
 
-QByteArray BuildDatabaseWithPropertyLoop(const std::vector<TTable>& tables,
-                                         const QString& loopTable) {
+QByteArray BuildDatabaseWithPropertyLoop(const std::vector<TTable>& tables) {
     const int page = int(BuildDatabase(tables).size() / PageSize); // the page appended below
     const uint32_t self = RowPointer(page, 0);
     QByteArray field(12, '\0');
     Put32(field, 0, 100); // length 100, kept on long-value pages
     Put32(field, 4, self);
-    QByteArray file = BuildDatabase(tables, field, loopTable);
+    QByteArray file = BuildDatabase(tables, field);
     QByteArray lval(PageSize, '\0');
     Put8(lval, 0, 0x01);
     Put8(lval, 1, 0x01);

@@ -161,7 +161,6 @@ void PutValue(MdbHandle* mdb, TBound& b) {
     Put8(kNull);
 }
 
-
 // The table's pages are walked here rather than by mdb_fetch_row, which ends the table at the
 // first page it cannot read and drops damaged rows without a word: both are counted instead.
 struct TWalk {
