@@ -180,6 +180,9 @@ void TImportMdbDialog::BuildControls() {
 }
 
 bool TImportMdbDialog::Execute(QString& MdbName, int Sensor, TDateTime ADT, TZArray& IData) {
+    // Placed first, so that the progress window of the first read stands where it will be.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     if (QFileInfo(MdbName).isFile()) {
         // A file that cannot be read is reported; the window still opens so that another
         // file can be picked.
@@ -195,8 +198,6 @@ bool TImportMdbDialog::Execute(QString& MdbName, int Sensor, TDateTime ADT, TZAr
                            .arg(unsigned(FSensor))
                            .arg(GermanMonthNames()[MonthOf(ADT) - 1])
                            .arg(unsigned(YearOf(ADT))));
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     if (ModalSeam::Exec(this) != QDialog::Accepted) return false;
     MdbName = edDbFile->text();
     IData = std::move(FIData);
