@@ -258,33 +258,45 @@ TEST_F(MdbReader, DamagedPagesAndRowsAreCountedWithWhatLibmdbSaid) {
     }
 }
 
-TEST_F(MdbReader, ReadingWithoutBlockingEndsAtOnceWhenCancelled) {
+TEST_F(MdbReader, ReadingWithoutBlockingEndsOnCancelOrAtTheTimeLimit) {
     const QString file = Dir.filePath(QStringLiteral("loop.mdb"));
     testutil::WriteFile(file, BuildDatabaseWithPropertyLoop(SampleTables()));
-    TMdbLimits limits;
-    limits.TimeoutMs = 60000;
-    TMdbReading reading(file, QStringLiteral("Sensor5"), {}, limits);
-    QEventLoop loop;
-    QObject::connect(&reading, &TMdbReading::Finished, &loop, &QEventLoop::quit);
-    bool ticked = false; // the loop keeps running while the child works
-    QTimer::singleShot(300, [&] {
-        ticked = true;
-        EXPECT_FALSE(reading.IsDone());
-        reading.Cancel();
-    });
-    QElapsedTimer clock;
-    clock.start();
-    reading.Start();
-    loop.exec();
-    EXPECT_TRUE(ticked);
-    EXPECT_LT(clock.elapsed(), 10000);
-    ASSERT_TRUE(reading.IsDone());
-    EXPECT_TRUE(reading.WasCancelled());
-    const TResult<TMdbTable> r = reading.TakeResult();
-    EXPECT_FALSE(r);
-    EXPECT_TRUE(r.error().contains(QStringLiteral("abgebrochen"))) << r.error().toStdString();
+    struct TCase {
+        const char* Name;
+        int TimeoutMs;
+        bool Cancel; // after 300 ms
+        QString Said;
+    };
+    const std::vector<TCase> cases{{"cancelled", 60000, true, QStringLiteral("abgebrochen.")},
+                                   {"time limit", 800, false, QStringLiteral("beschädigt")}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMdbLimits limits;
+        limits.TimeoutMs = c.TimeoutMs;
+        TMdbReading reading(file, QStringLiteral("Sensor5"), {}, limits);
+        QEventLoop loop;
+        QObject::connect(&reading, &TMdbReading::Finished, &loop, &QEventLoop::quit);
+        bool ticked = false; // the loop keeps running while the child works
+        QTimer::singleShot(300, [&] {
+            ticked = true;
+            EXPECT_FALSE(reading.IsDone());
+            if (c.Cancel) reading.Cancel();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        reading.Start();
+        loop.exec();
+        EXPECT_TRUE(ticked);
+        EXPECT_LT(clock.elapsed(), 10000);
+        ASSERT_TRUE(reading.IsDone());
+        EXPECT_EQ(reading.WasCancelled(), c.Cancel);
+        const TResult<TMdbTable> r = reading.TakeResult();
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.error().contains(c.Said)) << r.error().toStdString();
+    }
 
     // Without an event loop the same read ends at its time limit.
+    TMdbLimits limits;
     limits.TimeoutMs = 800;
     TMdbReading blocking(file, QStringLiteral("Sensor5"), {}, limits);
     blocking.Start();
