@@ -22,6 +22,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 QTableView* MakeGrid(QWidget* parent, const char* name, TMdbGridModel* model) {
@@ -105,6 +109,9 @@ void TImportMdbDialog::done(int r) {
     // The rows can take hundreds of megabytes; the window opens afresh from the file anyway.
     DataSource1->Clear();
     DataSource2->Clear();
+#ifdef __GLIBC__
+    malloc_trim(0); // the reader's buffers were freed in small pieces glibc would keep
+#endif
 }
 
 void TImportMdbDialog::BuildControls() {
