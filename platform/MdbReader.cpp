@@ -2,6 +2,7 @@
 
 #include "platform/MdbProtocol.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -274,7 +275,8 @@ void TMdbReading::Start() {
     connect(&FChild, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) Fail(CannotStartText(FChild.program(), FFile));
     });
-    FTimer.start(std::max(0, FLimits.TimeoutMs));
+    // Without an event loop (a blocking read outside an application) Wait keeps the clock.
+    if (QAbstractEventDispatcher::instance()) FTimer.start(std::max(0, FLimits.TimeoutMs));
     FChild.start(QIODevice::ReadOnly);
 }
 
