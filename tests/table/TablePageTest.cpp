@@ -422,7 +422,8 @@ TEST_F(TablePage, TwoWindowsOnOneMonthFileNeverUndoEachOther) {
         TDataArray data;
         std::vector<float> e;
         if (LoadDataFile(file, data))
-            for (const TSData& d : data) e.push_back(d.Data.E);
+            for (const TSData& d : data)
+                e.push_back(float(d.Data.E)); // a copy: the field is packed
         return e;
     };
     Open(9, EncodeDate(2024, 3, 1));
@@ -457,8 +458,8 @@ TEST_F(TablePage, TwoWindowsOnOneMonthFileNeverUndoEachOther) {
     ASSERT_EQ(ModalSeam::Pending(), 0);
     EXPECT_EQ(ModalSeam::Log().last(), changed);
     EXPECT_EQ(onDisk(), energy);
-    EXPECT_FLOAT_EQ(frm->MData[3].Data.E, 7.5f);
-    EXPECT_FLOAT_EQ(frm->MData[0].Data.P, 10.0f);
+    EXPECT_FLOAT_EQ(float(frm->MData[3].Data.E), 7.5f);
+    EXPECT_FLOAT_EQ(float(frm->MData[0].Data.P), 10.0f);
 
     // Loaded anew, B's change goes through.
     editEnergy(5, "4,25");
@@ -472,8 +473,8 @@ TEST_F(TablePage, TwoWindowsOnOneMonthFileNeverUndoEachOther) {
     ASSERT_EQ(ModalSeam::Pending(), 0);
     EXPECT_EQ(ModalSeam::Log().last(), changed);
     EXPECT_EQ(onDisk(), energy);
-    EXPECT_FLOAT_EQ(frm->MData[5].Data.E, 4.25f);
-    EXPECT_FLOAT_EQ(frm->MData[1].Data.E, 0.5f);
+    EXPECT_FLOAT_EQ(float(frm->MData[5].Data.E), 4.25f);
+    EXPECT_FLOAT_EQ(float(frm->MData[1].Data.E), 0.5f);
     other.reset();
 }
 
