@@ -152,7 +152,7 @@ TEST_F(InpFloat, EnterAndSpacePressTheFocusedButtonEnterOkFromTheField) {
         {"OKBtn", Qt::Key_Return, QDialog::Accepted},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.key));
+        SCOPED_TRACE(keytest::Name(c));
         double value = 120.5;
         const bool ok = Ask(value, [&](QDialog* dlg) {
             dlg->activateWindow();

@@ -159,7 +159,7 @@ TEST_F(MsgBoxes, EnterAndSpacePressTheFocusedButtonEnterTheDefaultOtherwise) {
         {mbOKOnly, mbOK, {"", Qt::Key_Space, mrOk}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.press.button) + " " + std::to_string(c.press.key));
+        SCOPED_TRACE(keytest::Name(c.press));
         ModalSeam::Push([&](QDialog* dlg) {
             return keytest::PressOn(dlg, QString::fromLatin1(c.press.button), c.press.key);
         });

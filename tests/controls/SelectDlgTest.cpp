@@ -129,7 +129,7 @@ TEST_F(SelectDlg, EnterAndSpacePressTheFocusedButtonEnterTheDefaultOtherwise) {
         {"cbOption", Qt::Key_Return, -1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.key));
+        SCOPED_TRACE(keytest::Name(c));
         ModalSeam::Push([&](QDialog* dlg) {
             return keytest::PressOn(dlg, QString::fromLatin1(c.button), c.key);
         });

@@ -95,13 +95,10 @@ TEST_F(ExportDlgTest, EnterAndSpacePressTheFocusedButtonEnterOkElsewhere) {
         {"OKBtn", Qt::Key_Space, QDialog::Accepted},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.key));
+        SCOPED_TRACE(keytest::Name(c));
         TExportDialog dlg;
-        ModalSeam::Push([&](QDialog* d) {
-            d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-            return keytest::PressOn(d, QString::fromLatin1(c.button), c.key);
-        });
+        ModalSeam::Push(
+            [&](QDialog* d) { return keytest::PressOn(d, QString::fromLatin1(c.button), c.key); });
         QChar sep = QLatin1Char(',');
         int width = 20;
         bool fill = false, enclose = true;

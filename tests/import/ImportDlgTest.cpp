@@ -193,12 +193,10 @@ TEST_F(ImportDlgTest, EnterAndSpacePressTheFocusedButtonEnterOkElsewhere) {
         {"OKBtn", Qt::Key_Space, QDialog::Accepted},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.key));
+        SCOPED_TRACE(keytest::Name(c));
         Settings s;
         EXPECT_EQ(Run(File("a;b;c\n"), s,
                       [&](TImportDialog& d) {
-                          d.activateWindow();
-                          EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
                           return keytest::PressOn(&d, QString::fromLatin1(c.button), c.key);
                       }),
                   c.result == QDialog::Accepted);

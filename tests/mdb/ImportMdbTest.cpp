@@ -117,7 +117,7 @@ TEST_F(ImportMdb, EnterAndSpacePressTheFocusedButtonEnterOkElsewhere) {
         {{"btSelectSensor", Qt::Key_Return, -98}, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.press.button) + " " + std::to_string(c.press.key));
+        SCOPED_TRACE(keytest::Name(c.press));
         int rows = -1;
         ModalSeam::Push([&](QDialog* d) {
             auto* dlg = Of(d);

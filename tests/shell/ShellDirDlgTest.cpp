@@ -207,11 +207,9 @@ TEST_F(DirDialog, EnterAndSpacePressTheFocusedButtonEnterOkElsewhere) {
         {"spbUp", Qt::Key_Return, -98},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.key));
+        SCOPED_TRACE(keytest::Name(c));
         QString shownAfter;
         Answer([&](QDialog* d) {
-            d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
             const int r = keytest::PressOn(d, QString::fromLatin1(c.button), c.key);
             shownAfter = Shown();
             return r;

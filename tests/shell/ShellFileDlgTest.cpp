@@ -417,10 +417,8 @@ TEST_F(FileDialog, EnterAndSpacePressTheFocusedButtonEnterOkFromTheNameBox) {
         {"spbUp", Qt::Key_Return, -98},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.key));
+        SCOPED_TRACE(keytest::Name(c));
         Answer([&](QDialog* d) {
-            d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
             const int r = keytest::PressOn(d, QString::fromLatin1(c.button), c.key);
             if (r == -98) {
                 EXPECT_EQ(dlg.Combo()->Path(), QFileInfo(root).absolutePath());

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace keytest {
 
@@ -20,9 +21,11 @@ inline bool TabTo(QWidget* target, bool back = false) {
     return window->focusWidget() == target;
 }
 
-// Tabs to the button with this object name (none: the focus stays where the dialog put it),
-// presses key there and returns the dialog's result.
+// Makes the dialog the active window, tabs to the button with this object name (none: the
+// focus stays where the dialog put it), presses key there and returns the dialog's result.
 inline int PressOn(QDialog* dlg, const QString& button, Qt::Key key) {
+    dlg->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
     if (!button.isEmpty()) {
         auto* b = dlg->findChild<QWidget*>(button);
         EXPECT_TRUE(b) << button.toStdString();
@@ -43,5 +46,9 @@ struct TKeyCase {
     Qt::Key key;
     int result; // the dialog's result; -98: it stays open
 };
+
+inline std::string Name(const TKeyCase& c) {
+    return std::string(c.button) + " key " + std::to_string(c.key);
+}
 
 } // namespace keytest
