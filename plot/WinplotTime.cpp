@@ -86,10 +86,12 @@ void TPlot::TimeGrid(TDateTime Anf, TDateTime Ende, TDateTime& AGrob, double& Zw
 }
 
 double TPlot::EdgeLabelCentre(double X, const QString& text) const {
-    // A centred label that would run past the right edge of the field ends at the edge.
+    // A centred label that would run past the right edge of the field ends at the edge; one
+    // past the left edge starts there, where clamping puts it anyway.
     const double w = GetTextWidth(text) / 2;
     const double edge = PlotField.Right - PlotField.Left;
-    return X + w > edge ? edge - w : X;
+    if (X + w > edge) return edge - w;
+    return X - w < 0 ? w : X;
 }
 
 void TPlot::PlotEdgeLabel(double X, double Y, const QString& text, int Align, TColor Farbe) {
@@ -150,8 +152,9 @@ void TPlot::TimeAxis(double Pos, TAxisStyles AxStyle, TColor Farbe, double& Grid
         return Zwf != 0 ? std::fabs((t - AGrob) / Zwf) <= 0.5 : std::fabs(t - AGrob) < HalfSecond;
     };
 
-    // A time scale that is not a number (or unbounded) gets its axis line only.
-    const bool ticks = std::isfinite(AFein) && std::isfinite(AGrob) && std::isfinite(Tsc.scfak) &&
+    // A time scale that is not a number or reaches beyond the calendar gets its axis line only.
+    const bool ticks = IsValidDateTime(Tsc.scanf) && IsValidDateTime(Tsc.scend) &&
+                       std::isfinite(AFein) && std::isfinite(AGrob) && std::isfinite(Tsc.scfak) &&
                        std::isfinite(Tsc.scoff) && std::isfinite(Pos);
     if (!ticks) IFein = -1;
     // Each row of labels keeps the right end of its last label: a label that would come

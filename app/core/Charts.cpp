@@ -20,7 +20,7 @@ bool InWindow(const TZData& r, TDateTime From, TDateTime To) {
 constexpr double DesignRatio = 786.0 / 460.0;
 
 void PlotTitle(TPlot& Plot, const QString& Title) {
-    constexpr double Height = 0.4, X = 0.1, Edge = 0.02, Gap = 0.05, Smallest = 0.12;
+    constexpr double Height = 0.4, X = 0.1, Edge = 0.02, Gap = 0.05, Smallest = 0.06;
     Plot.SetTextHeight(Height);
     double x = X, h = Height;
     const double room = Plot.AxisLabelBounds.Left - Gap;
@@ -49,13 +49,13 @@ void PlotFrame(TPlot& Plot, TDateTime From, TDateTime To, double Top, const QStr
     Plot.DefTimeScale(From, To);
     Plot.DefUserScale(5, {stLin, stVert}, 0, Top);
     Plot.SetTextHeight(0.25);
-    double grid = 0;
-    Plot.TimeAxis(Plot.UserScale(5, 0), {asGrid, asBottom, asWeekday}, clBlack, grid);
-    // The value labels' height follows the sheet's height and their width the sheet's width:
-    // in a paint box taller than its design shape they keep the width they have there.
+    // The labels' height follows the sheet's height and their width the sheet's width: in a
+    // paint box taller than its design shape they keep the width they have there.
     const double size = Plot.AxisProperties.TSz;
     const double ratio = Plot.Ratio > 0 ? Plot.Ratio : 1;
     Plot.AxisProperties.TSz = size * std::min(1.0, ratio / DesignRatio);
+    double grid = 0;
+    Plot.TimeAxis(Plot.UserScale(5, 0), {asGrid, asBottom, asWeekday}, clBlack, grid);
     Plot.Axis(5, Plot.TimeScale(From), Plot.GetGrid(5), 10, {asGrid, asPrefix, asLeft}, 0);
     Plot.AxisProperties.TSz = size;
     PlotTitle(Plot, Title);
