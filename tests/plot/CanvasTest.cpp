@@ -4,6 +4,7 @@
 #include "tests/support/TestUtil.h"
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -162,6 +163,55 @@ TEST(Canvas, DenseWideCurveCoversTheSamePixelsAsItsSegments) {
         EXPECT_TRUE(joined == single) << pixels;
         EXPECT_FALSE(InkBounds(joined).isEmpty());
     }
+}
+
+// The same with a thin pen, solid and dotted (the time mark's comparison curve): solid, the
+// pixels of a plain one-pixel polyline through every point; dotted, only pixels of the solid
+// curve, and a good part of them.
+TEST(Canvas, DenseThinCurveCoversThePixelsOfAllItsPoints) {
+    const int pixels = 1920;
+    QImage joined = WhiteImage(pixels, pixels / 2), plain = joined, dotted = joined;
+    TCanvas a(&joined), c(&dotted);
+    for (TCanvas* cv : {&a, &c}) {
+        cv->SetMapMode(MM_ANISOTROPIC);
+        cv->SetWindowExtEx(2000, -1000);
+        cv->SetWindowOrgEx(0, 1000);
+        cv->SetViewportExtEx(pixels, pixels / 2);
+        cv->Pen.Width = 1;
+    }
+    c.Pen.Style = psDot;
+    std::vector<TPoint> points;
+    QVector<QPoint> device;
+    for (int i = 0; i < 12000; ++i) {
+        points.push_back({i / 7, 500 + int(240 * std::sin(i * 0.37)) + (i % 11 == 0 ? 150 : 0)});
+        const TPoint d = a.LPtoDP(points.back());
+        device.append(QPoint(d.X, d.Y));
+    }
+    for (TCanvas* cv : {&a, &c}) {
+        cv->MoveTo(points[0].X, points[0].Y);
+        for (size_t i = 1; i < points.size(); ++i) cv->LineTo(points[i].X, points[i].Y);
+    }
+    a.EndPaint();
+    c.EndPaint();
+    {
+        QPainter p(&plain);
+        QPen pen(Qt::black, 0);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawPolyline(device.constData(), int(device.size()));
+    }
+    EXPECT_TRUE(joined == plain);
+    int solid = 0, dots = 0, strays = 0;
+    for (int y = 0; y < joined.height(); ++y)
+        for (int x = 0; x < joined.width(); ++x) {
+            const bool ink = Pixel(joined, x, y) != clWhite, dot = Pixel(dotted, x, y) != clWhite;
+            solid += ink;
+            dots += dot;
+            strays += dot && !ink;
+        }
+    EXPECT_EQ(strays, 0);
+    EXPECT_GT(dots, solid / 3);
+    EXPECT_EQ(InkBounds(dotted), InkBounds(joined));
 }
 
 TEST(Canvas, TextHangsBelowItsReferencePointAndTurnsWithTheEscapement) {
