@@ -56,11 +56,14 @@ double DayTotal(const TDataArray& data, int mlen, int a) {
     return sum;
 }
 
+QString RecordTimeText(const QString& pattern, TDateTime t) {
+    return IsValidDateTime(t) ? FormatDateTime(pattern, t) : QStringLiteral("ungültig");
+}
+
 QString RecordText(const TZData& r, int column) {
     switch (column) {
     case 0:
-        if (!IsValidDateTime(r.Zeit)) return QStringLiteral("  ungültig");
-        return FormatDateTime(QStringLiteral("  dd.mm.yy hh:nn"), r.Zeit);
+        return QStringLiteral("  ") + RecordTimeText(QStringLiteral("dd.mm.yy hh:nn"), r.Zeit);
     case 1:
         return QString::number(r.Nr);
     case 2:
