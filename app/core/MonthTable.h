@@ -6,6 +6,7 @@
 #include "store/Records.h"
 
 #include <QString>
+#include <QStringList>
 
 // True when both times lie on the same calendar day.
 bool IsSameDay(TDateTime a, TDateTime b);
@@ -32,6 +33,9 @@ QString RecordTimeText(const QString& pattern, TDateTime t);
 // Text of a table column for a record: 0 time, 1 sensor, 2 consumption, 3 peak power or meter
 // reading.
 QString RecordText(const TZData& r, int column);
+
+// Captions of the table's four columns for a kind of meter.
+QStringList TableColumnCaptions(TDisplayMode dm);
 
 // Index of the first record later than dt; mlen when there is none.
 int FirstRecordAfter(const TDataArray& data, int mlen, TDateTime dt);
