@@ -133,18 +133,22 @@ TEST(Canvas, PenWidthFollowsTheMapping) {
     for (int x = 10; x < 90; ++x) EXPECT_EQ(Pixel(img, x, 60), clBlack) << x;
 }
 
+// A logical window `width` wide and half as high, y upwards, stretched over `pixels` by half as
+// many device pixels.
+void StretchUpwards(TCanvas& cv, int width, int pixels) {
+    cv.SetMapMode(MM_ANISOTROPIC);
+    cv.SetWindowExtEx(width, -width / 2);
+    cv.SetWindowOrgEx(0, width / 2);
+    cv.SetViewportExtEx(pixels, pixels / 2);
+}
+
 // A dense curve with a wide pen (many points per device column, as a month of minute readings
 // gives on a large window) lands in the same pixels as its segments drawn one by one.
 TEST(Canvas, DenseWideCurveCoversTheSamePixelsAsItsSegments) {
     for (int pixels : {1600, 1920, 3000}) {
         QImage joined = WhiteImage(pixels, pixels / 2), single = joined;
         TCanvas a(&joined), b(&single);
-        for (TCanvas* cv : {&a, &b}) {
-            cv->SetMapMode(MM_ANISOTROPIC);
-            cv->SetWindowExtEx(1000, -500);
-            cv->SetWindowOrgEx(0, 500);
-            cv->SetViewportExtEx(pixels, pixels / 2);
-        }
+        for (TCanvas* cv : {&a, &b}) StretchUpwards(*cv, 1000, pixels);
         std::vector<TPoint> points;
         unsigned seed = 12345;
         for (int i = 0; i < 6000; ++i) {
@@ -173,10 +177,7 @@ TEST(Canvas, DenseThinCurveCoversThePixelsOfAllItsPoints) {
     QImage joined = WhiteImage(pixels, pixels / 2), plain = joined, dotted = joined;
     TCanvas a(&joined), c(&dotted);
     for (TCanvas* cv : {&a, &c}) {
-        cv->SetMapMode(MM_ANISOTROPIC);
-        cv->SetWindowExtEx(2000, -1000);
-        cv->SetWindowOrgEx(0, 1000);
-        cv->SetViewportExtEx(pixels, pixels / 2);
+        StretchUpwards(*cv, 2000, pixels);
         cv->Pen.Width = 1;
     }
     c.Pen.Style = psDot;
