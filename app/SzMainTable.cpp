@@ -226,9 +226,9 @@ void TfrmMain::ShowDataSet(int a) {
     if (a < 0 || a >= MLen) return;
     const TZData& r = MData[a].Data;
     edtSetNr->SetValue(a + 1);
-    edtDate->setText(FormatDateTime(QStringLiteral("d. mmm. yyyy"), r.Zeit));
+    edtDate->setText(RecordTimeText(QStringLiteral("d. mmm. yyyy"), r.Zeit));
     // setText also clears the modified flag: only a change made after this counts.
-    edtTime->setText(FormatDateTime(QStringLiteral("hh:nn"), r.Zeit));
+    edtTime->setText(RecordTimeText(QStringLiteral("hh:nn"), r.Zeit));
     edtEnergy->SetValue(r.E);
     edtMaxP->SetValue(r.P);
     FShownEnergy = edtEnergy->Value();
