@@ -2,16 +2,12 @@
 #include "app/SzMain.h"
 #include "app/HelpWindow.h"
 #include "app/PaintBox.h"
-#include "app/PickerStep.h"
 #include "controls/NumberEd.h"
 #include "controls/ProgWind.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
@@ -22,7 +18,6 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,9 +66,12 @@ void TfrmMain::SetupProgress() {
 
 TfrmMain::~TfrmMain() {
     // The controls outlive this class's part of the object and still signal (focus leaves
-    // the pickers while the window goes away): their handlers must not run any more.
+    // the pickers while the window goes away): their handlers, the window's and the pages',
+    // must not run any more.
     for (QObject* child : findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, this, nullptr);
+        for (const QObject* receiver : {static_cast<QObject*>(this), static_cast<QObject*>(Table),
+                                        static_cast<QObject*>(Chart)})
+            QObject::disconnect(child, nullptr, receiver, nullptr);
     FormDestroy();
 }
 
@@ -93,14 +91,7 @@ void TfrmMain::ConnectControls() {
         {btnPriorYear, &TfrmMain::btnPriorYearClick},
         {btnNextYear, &TfrmMain::btnNextYearClick},
         {btnUpdate, &TfrmMain::btnUpdateClick},
-        {btnClose, &TfrmMain::btnCloseClick},
-        {sbAnfUp, &TfrmMain::sbAnfUpClick},
-        {sbAnfDn, &TfrmMain::sbAnfDnClick},
-        {sbEndUp, &TfrmMain::sbEndUpClick},
-        {sbEndDn, &TfrmMain::sbEndDnClick},
-        {sbScaleUp, &TfrmMain::sbScaleUpClick},
-        {sbScaleDn, &TfrmMain::sbScaleDnClick},
-        {btnFix, &TfrmMain::btnFixClick}};
+        {btnClose, &TfrmMain::btnCloseClick}};
     for (const auto& [button, handler] : buttons)
         connect(button, &QToolButton::clicked, this, [this, h = handler] { (this->*h)(); });
     connect(btnToday, &QPushButton::clicked, this, [this] { btnTodayClick(); });
@@ -121,26 +112,6 @@ void TfrmMain::ConnectControls() {
         connect(item, &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
-
-    // The range pickers: a value set by the program does not count as a change.
-    auto startChanged = [this] {
-        if (!FUpdating) dtpDAnfangChange();
-    };
-    auto endChanged = [this] {
-        if (!FUpdating) dtpDEndeChange();
-    };
-    connect(dtpDAnfang, &QDateEdit::editingFinished, this, startChanged);
-    connect(dtpDAnfang->calendarWidget(), &QCalendarWidget::clicked, this, startChanged);
-    connect(dtpDAnfang->calendarWidget(), &QCalendarWidget::activated, this, startChanged);
-    connect(dtpZAnfang, &QTimeEdit::editingFinished, this, startChanged);
-    connect(dtpDEnde, &QDateEdit::editingFinished, this, endChanged);
-    connect(dtpDEnde->calendarWidget(), &QCalendarWidget::clicked, this, endChanged);
-    connect(dtpDEnde->calendarWidget(), &QCalendarWidget::activated, this, endChanged);
-    connect(dtpZEnde, &QTimeEdit::editingFinished, this, endChanged);
-    new TPickerStep(dtpDAnfang, startChanged);
-    new TPickerStep(dtpZAnfang, startChanged);
-    new TPickerStep(dtpDEnde, endChanged);
-    new TPickerStep(dtpZEnde, endChanged);
 }
 
 // The window sees every key first (key preview): Enter moves the focus on instead of

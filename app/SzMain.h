@@ -7,8 +7,8 @@
 //   SzMainSettings.cpp  the settings file (mainwin)
 //   SzMainNav.cpp       ShowMonth, RefreshView, navigation, sensor and units (mainwin)
 //   SzMainInfo.cpp      help window and version box (mainwin)
-//   SzMainTable.cpp     readings table page (table)
-//   SzMainCharts.cpp    the two chart pages (charts)
+//   SzMainTable.cpp     the readings table page's handlers, forwarded to TTablePage (table)
+//   SzMainCharts.cpp    the two chart pages; the range panel's handlers forwarded to TChartPanel
 //   SzMainPrint.cpp     printing, print preview, chart files and the month report
 //   SzMainImport.cpp    text import (textimport)
 //   SzMainMdb.cpp       EnergyProfessional import (mdb)
@@ -20,7 +20,12 @@
 // writes them directly and hands Month to the month store (SaveMonth(Month, ..)). The
 // time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange. Controls are
 // public members named as on screen (object name = member name), so that tests and every area reach
-// them without accessors.
+// them without accessors. The readings table page (TTablePage, member Table) and the chart page's
+// bottom panel (TChartPanel, member Chart) are classes of their own that hold their controls and
+// handlers, work on the window's fields and call back through small host interfaces; the window
+// keeps each of their handler names as a forwarder.
+#include "app/ChartPanel.h"
+#include "app/TablePage.h"
 #include "platform/DateTime.h"
 #include "store/DatColumns.h"
 #include "store/MonthStore.h"
@@ -33,15 +38,12 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class QTimeEdit;
 class QToolButton;
 class QPushButton;
 class TPaintBox;
@@ -50,7 +52,6 @@ class TExportDialog;
 class TImportMdbDialog;
 class TProgressWindow;
 class TRangeEdit;
-class TFloatRangeEdit;
 class TShellDirDialog;
 class TShellFileDialog;
 class TImportDialog;
@@ -62,7 +63,10 @@ struct TStartInfo {
     static TStartInfo FromApplication();
 };
 
-class TfrmMain : public QMainWindow, private TMonthLoadObserver {
+class TfrmMain : public QMainWindow,
+                 private TMonthLoadObserver,
+                 private TTablePageHost,
+                 private TChartPanelHost {
     Q_OBJECT
 public:
     explicit TfrmMain(const TStartInfo& start = TStartInfo::FromApplication(),
@@ -85,7 +89,7 @@ public:
 
     void ShowMonth(bool Force);
     void ApplyTimeRange();
-    void RefreshView();
+    void RefreshView() override;
     // The sensor selector's value (1..23).
     int Sensor() const;
 
@@ -115,21 +119,10 @@ public:
     QWidget *tsDiagramm = nullptr, *tsVerbrauch = nullptr, *tsTabelle = nullptr;
     TPaintBox *pbLeistung = nullptr, *pbVerbrauch = nullptr;
 
-    // Bottom panel of the chart page "Zeitverlauf"; the handlers belong to the charts area.
-    QWidget* Panel3 = nullptr;
-    QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label2 = nullptr;
-    QDateEdit *dtpDAnfang = nullptr, *dtpDEnde = nullptr;
-    QTimeEdit *dtpZAnfang = nullptr, *dtpZEnde = nullptr;
-    QToolButton *sbAnfUp = nullptr, *sbAnfDn = nullptr, *sbEndUp = nullptr, *sbEndDn = nullptr;
-    TFloatRangeEdit* edtYRange = nullptr;
-    QToolButton *sbScaleUp = nullptr, *sbScaleDn = nullptr;
-    QLineEdit* edtSum = nullptr;
-    QToolButton* btnFix = nullptr;
-
-    // Unit labels. lblUnit1/2 sit on the chart page; lblUnit3..6 and lblLastCol are created
-    // here (parent tsTabelle) and placed by BuildTablePage.
-    QLabel *lblUnit1 = nullptr, *lblUnit2 = nullptr, *lblUnit3 = nullptr, *lblUnit4 = nullptr;
-    QLabel *lblUnit5 = nullptr, *lblUnit6 = nullptr, *lblLastCol = nullptr;
+    // The readings table page (tsTabelle is the same widget, as the page control's page) and
+    // the bottom panel of the chart page "Zeitverlauf" ("Panel3").
+    TTablePage* Table = nullptr;
+    TChartPanel* Chart = nullptr;
 
     // Handlers.
     void FormCreate();
@@ -172,48 +165,21 @@ public:
     // was loaded (the month is then loaded again and the change is not made) or is no month
     // file (it is kept). Failures are reported. With Reload the month is read back and shown
     // afterwards, as the imports show it. True when the file was written.
-    bool SaveMonthFile(bool Reload);
+    bool SaveMonthFile(bool Reload) override;
     // Shown while a month loads; made once after start-up.
     TProgressWindow* ProgressWindow = nullptr;
     void SetupProgress();
 
     // ======================= table: readings table page (SzMainTable.cpp) =================
-    int ActSelected = 0;
-    int LastSelected = -1;
-    // Builds the page's controls inside tsTabelle (and places lblUnit3..6, lblLastCol).
-    void BuildTablePage();
+    // Forwarded to Table.
     void FillTable();
     void PageControlChange();
-    // Empties the list before a month load.
-    void ClearTable();
     void ShowDataSet(int a);
     void GoDaysBack(int days);
     void GoDaysForward(int days);
     void lvwDataMouseDown(int row, Qt::KeyboardModifiers modifiers);
     void btnSetValuesClick();
     void btnCalcClick();
-    // Draws the red row and the marks anew.
-    void RepaintTable();
-    // What the record box showed of the current record (after its fields' clamping).
-    double FShownEnergy = 0, FShownLastValue = 0;
-
-    // The page's controls (class names spelled out here: this section declares its own types).
-    class TDataListView* lvwData = nullptr;
-    class TTableModel* TableModel = nullptr;
-    QWidget* pnlData = nullptr;
-    class QGroupBox *gbDataSet = nullptr, *gbDay = nullptr, *gbMonth = nullptr;
-    class TNumberEdit* edtSetNr = nullptr;
-    QLabel* lblTotal = nullptr;
-    QLineEdit *edtDate = nullptr, *edtTime = nullptr;
-    class TFloatRangeEdit *edtEnergy = nullptr, *edtMaxP = nullptr;
-    QPushButton* btnSetValues = nullptr;
-    QLineEdit* edtDay = nullptr;
-    TFloatRangeEdit* edtDayEnergy = nullptr;
-    QToolButton *sbDayDown = nullptr, *sbDayUp = nullptr, *sb5DayDown = nullptr,
-                *sb5DayUp = nullptr;
-    TFloatRangeEdit* edtESumme = nullptr;
-    QLineEdit* edtNumberOfSets = nullptr;
-    QPushButton* btnCalc = nullptr;
 
     // ======================= charts: the two chart pages (SzMainCharts.cpp) ===============
     // Called from FormActivate before RefreshView (plot fields) and once in FormCreate when
@@ -226,6 +192,7 @@ public:
     // Draw the charts of the loaded month with the given plot (a page's or any other).
     void DrawPowerChart(class TPlot& Plot);
     void DrawConsumptionChart(class TPlot& Plot);
+    // Forwarded to Chart.
     void StepYRange(bool Up);
     void dtpDAnfangChange();
     void dtpDEndeChange();
@@ -299,6 +266,10 @@ protected:
     void ProgressEnd() override;
     void ProgressClose() override;
     void ProcessMessages() override;
+    // What the two pages ask of the window.
+    TShownMonth ShownMonth() const override;
+    TMonthLoadObserver& Progress() override { return *this; }
+    void RepaintPowerChart() override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -308,7 +279,6 @@ private:
     // The data folder of the settings while it cannot be reached (DataPath is then the documents
     // folder); written in its place until the user chooses a folder.
     QString FUnreachablePath;
-    bool FUpdating = false;        // the program is setting controls; their handlers stay quiet
     bool FActivateOnReturn = true; // the next activation runs FormActivate
     // A month is being loaded and shown; a navigation arriving meanwhile waits for its end.
     bool FLoading = false;
@@ -317,7 +287,6 @@ private:
     void BuildTopBar();
     void BuildMenu();
     void BuildPages();
-    void BuildChartPanel(QWidget* page);
     void ConnectControls();
     void InstallEnterKey();
     void ReadSettings();

@@ -1,33 +1,13 @@
-// The chart pages "Zeitverlauf" and "Verbrauch" and the range controls below the power chart.
+// The chart pages "Zeitverlauf" and "Verbrauch"; the range controls below the power chart are
+// TChartPanel's, their handlers forwarded under the window's names.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "app/core/Charts.h"
 #include "controls/NumberEd.h"
 #include "platform/Canvas.h"
-#include "platform/DateFormat.h"
 #include "plot/Winplot.h"
-#include "util/NumberUtils.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QTimeEdit>
 #include <QToolButton>
-#include <cmath>
-
-namespace {
-
-// To the minute, as the end time picker shows it.
-TDateTime PickerDateTime(const QDateEdit* d, const QTimeEdit* t) {
-    const QTime time = t->time();
-    return QDateTimeToDateTime(QDateTime(d->date(), QTime(time.hour(), time.minute())));
-}
-
-// Whole days from a to b (b not before a), counted in milliseconds as the clock does.
-int64_t WholeDaysBetween(TDateTime a, TDateTime b) {
-    return std::llround((b - a) * MSecsPerDay) / int64_t(MSecsPerDay);
-}
-
-} // namespace
 
 void TfrmMain::AttachPlots() {
     LCanvas = new TCanvas(pbLeistung);
@@ -54,7 +34,7 @@ void TfrmMain::FreePlots() {
 
 void TfrmMain::pbLeistungPaint() {
     // The scale box's value belongs to the current kind of meter.
-    (dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg) = edtYRange->Value();
+    (dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg) = Chart->edtYRange->Value();
     if (!LPlot) return;
     TCanvasPaintScope scope(*LCanvas);
     LPlot->SetScreenWindow(shNoMargin, {pbLeistung->width(), pbLeistung->height()});
@@ -73,91 +53,48 @@ void TfrmMain::DrawPowerChart(TPlot& Plot) {
     args.Mode = dm;
     args.ADt = ADt;
     args.EDt = EDt;
-    args.FullScale = edtYRange->Value();
-    args.TimeMark = btnFix->isChecked();
+    args.FullScale = Chart->edtYRange->Value();
+    args.TimeMark = Chart->btnFix->isChecked();
     args.FDt = FDt;
     Sum = PlotPowerChart(Plot, MData, args);
-    const QString text = FloatToStrNum(ffFixed, 5, 2, Sum);
-    if (edtSum->text() != text) edtSum->setText(text);
+    Chart->ShowSum(Sum);
 }
 
 void TfrmMain::DrawConsumptionChart(TPlot& Plot) {
     PlotConsumptionChart(Plot, MData, MonStart, dm);
 }
 
-void TfrmMain::dtpDAnfangChange() {
-    RefreshView();
+void TfrmMain::RepaintPowerChart() {
     pbLeistung->update();
-}
-
-void TfrmMain::dtpDEndeChange() {
-    const bool was = FUpdating;
-    FUpdating = true;
-    TDateTime end = PickerDateTime(dtpDEnde, dtpZEnde);
-    if (end < ADt) {
-        dtpDEnde->setDate(DateTimeToQDateTime(ADt).date());
-        end = PickerDateTime(dtpDEnde, dtpZEnde);
-    }
-    const int monthDays = DaysInMonth(ADt);
-    if (WholeDaysBetween(ADt, end) > monthDays)
-        dtpDEnde->setDate(DateTimeToQDateTime(ADt + monthDays).date());
-    EDt = PickerDateTime(dtpDEnde, dtpZEnde);
-    if (EDt <= ADt) {
-        EDt = ADt + OneHour;
-        const QDateTime e = DateTimeToQDateTime(EDt);
-        dtpDEnde->setDate(e.date());
-        dtpZEnde->setTime(e.time());
-    }
-    FUpdating = was;
-    pbLeistung->update();
-}
-
-void TfrmMain::sbAnfUpClick() {
-    dtpDAnfang->setDate(dtpDAnfang->date().addDays(1));
-    dtpDAnfangChange();
-}
-
-void TfrmMain::sbAnfDnClick() {
-    dtpDAnfang->setDate(dtpDAnfang->date().addDays(-1));
-    dtpDAnfangChange();
-}
-
-void TfrmMain::sbEndUpClick() {
-    dtpDEnde->setDate(dtpDEnde->date().addDays(1));
-    dtpDEndeChange();
-}
-
-void TfrmMain::sbEndDnClick() {
-    dtpDEnde->setDate(dtpDEnde->date().addDays(-1));
-    dtpDEndeChange();
 }
 
 void TfrmMain::StepYRange(bool Up) {
-    const double v = edtYRange->Value();
-    // Kept on the box's one decimal, so that repeated steps meet the limits exactly.
-    auto tenths = [](double x) { return std::round(x * 10) / 10; };
-    if (Up) {
-        const double step = v < 2 ? 0.1 : v < 20 ? 1 : v < 200 ? 10 : 100;
-        edtYRange->SetValue(tenths(v + step));
-    } else if (v > 0.15) {
-        // The step that going up took to reach v: 2 goes to 3 and back to 2, then 1.9.
-        const double step = v <= 2 ? 0.1 : v <= 20 ? 1 : v <= 200 ? 10 : 100;
-        edtYRange->SetValue(tenths(v - step));
-    }
-    pbLeistung->update();
+    Chart->StepYRange(Up);
 }
-
+void TfrmMain::dtpDAnfangChange() {
+    Chart->dtpDAnfangChange();
+}
+void TfrmMain::dtpDEndeChange() {
+    Chart->dtpDEndeChange();
+}
+void TfrmMain::sbAnfUpClick() {
+    Chart->sbAnfUpClick();
+}
+void TfrmMain::sbAnfDnClick() {
+    Chart->sbAnfDnClick();
+}
+void TfrmMain::sbEndUpClick() {
+    Chart->sbEndUpClick();
+}
+void TfrmMain::sbEndDnClick() {
+    Chart->sbEndDnClick();
+}
 void TfrmMain::sbScaleUpClick() {
-    StepYRange(true);
+    Chart->sbScaleUpClick();
 }
-
 void TfrmMain::sbScaleDnClick() {
-    StepYRange(false);
+    Chart->sbScaleDnClick();
 }
-
 void TfrmMain::btnFixClick() {
-    FDt = ADt;
-    btnFix->setText(btnFix->isChecked() ? FormatDateTime(QStringLiteral("dd.mm.yy hh:nn"), FDt)
-                                        : QStringLiteral("Zeitmarke"));
-    pbLeistung->update();
+    Chart->btnFixClick();
 }

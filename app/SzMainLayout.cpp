@@ -1,5 +1,4 @@
-// Layout of the main window: top bar, menu, page control and the chart page's bottom panel.
-#include "app/DateTyping.h"
+// Layout of the main window: top bar, menu and page control.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
@@ -7,19 +6,15 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,28 +33,6 @@ QToolButton* IconButton(QWidget* parent, const char* name, QStyle::StandardPixma
     b->setAutoRaise(false);
     b->setFixedSize(24, 24);
     return b;
-}
-
-QToolButton* ArrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
-                         const QString& hint) {
-    auto* b = Named(new QToolButton(parent), name);
-    b->setArrowType(arrow);
-    b->setToolTip(hint);
-    b->setFixedSize(16, 11);
-    return b;
-}
-
-// Two small arrow buttons stacked, as beside the pickers and the scale box.
-QWidget* UpDown(QWidget* parent, QToolButton* up, QToolButton* down) {
-    auto* box = new QWidget(parent);
-    auto* l = new QVBoxLayout(box);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    up->setParent(box);
-    down->setParent(box);
-    l->addWidget(up);
-    l->addWidget(down);
-    return box;
 }
 
 } // namespace
@@ -169,82 +142,6 @@ void TfrmMain::BuildMenu() {
     itmVersion = item(mnuInfo, QStringLiteral("&Version"), "itmVersion");
 }
 
-void TfrmMain::BuildChartPanel(QWidget* page) {
-    Panel3 = Named(new QWidget(page), "Panel3");
-    auto* l = new QHBoxLayout(Panel3);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->setSpacing(2);
-
-    Label4 = Named(new QLabel(QStringLiteral("Anfang:"), Panel3), "Label4");
-    dtpDAnfang = Named(new QDateEdit(Panel3), "dtpDAnfang");
-    dtpZAnfang = Named(new QTimeEdit(Panel3), "dtpZAnfang");
-    sbAnfUp = ArrowButton(Panel3, "sbAnfUp", Qt::UpArrow, QStringLiteral("ein Tag später"));
-    sbAnfDn = ArrowButton(Panel3, "sbAnfDn", Qt::DownArrow, QStringLiteral("ein Tag früher"));
-    Label5 = Named(new QLabel(QStringLiteral("Ende:"), Panel3), "Label5");
-    dtpDEnde = Named(new QDateEdit(Panel3), "dtpDEnde");
-    dtpZEnde = Named(new QTimeEdit(Panel3), "dtpZEnde");
-    sbEndUp = ArrowButton(Panel3, "sbEndUp", Qt::UpArrow, QStringLiteral("ein Tag später"));
-    sbEndDn = ArrowButton(Panel3, "sbEndDn", Qt::DownArrow, QStringLiteral("ein Tag früher"));
-    for (QDateEdit* d : {dtpDAnfang, dtpDEnde}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setCalendarPopup(true);
-        new TDateTyping(d);
-    }
-    for (QTimeEdit* t : {dtpZAnfang, dtpZEnde}) {
-        t->setDisplayFormat(QStringLiteral("HH:mm"));
-        t->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        new TDateTyping(t);
-    }
-    Label6 = Named(new QLabel(QStringLiteral("Bereich:"), Panel3), "Label6");
-    edtYRange = Named(new TFloatRangeEdit(Panel3), "edtYRange");
-    edtYRange->SetDigits(5);
-    edtYRange->SetDecimal(1);
-    edtYRange->SetMinValue(0.1);
-    edtYRange->SetMaxValue(1000);
-    edtYRange->SetValue(1);
-    edtYRange->setAlignment(Qt::AlignCenter);
-    edtYRange->setFixedWidth(52);
-    sbScaleUp = ArrowButton(Panel3, "sbScaleUp", Qt::UpArrow, QString());
-    sbScaleDn = ArrowButton(Panel3, "sbScaleDn", Qt::DownArrow, QString());
-    lblUnit1 = Named(new QLabel(QStringLiteral("kW"), Panel3), "lblUnit1");
-    lblUnit1->setMinimumWidth(26);
-    Label2 = Named(new QLabel(QStringLiteral("Summe:"), Panel3), "Label2");
-    edtSum = Named(new QLineEdit(Panel3), "edtSum");
-    edtSum->setReadOnly(true);
-    edtSum->setFocusPolicy(Qt::ClickFocus);
-    edtSum->setAlignment(Qt::AlignRight);
-    edtSum->setFixedWidth(62);
-    lblUnit2 = Named(new QLabel(QStringLiteral("kWh"), Panel3), "lblUnit2");
-    lblUnit2->setMinimumWidth(26);
-    btnFix = Named(new QToolButton(Panel3), "btnFix");
-    btnFix->setText(QStringLiteral("Zeitmarke"));
-    btnFix->setCheckable(true);
-    // As wide as the time mark's caption, so that pressing it never widens the panel.
-    btnFix->setFixedWidth(
-        btnFix->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00 00:00")) + 12);
-
-    l->addWidget(Label4);
-    l->addWidget(dtpDAnfang);
-    l->addWidget(dtpZAnfang);
-    l->addWidget(UpDown(Panel3, sbAnfUp, sbAnfDn));
-    l->addSpacing(4);
-    l->addWidget(Label5);
-    l->addWidget(dtpDEnde);
-    l->addWidget(dtpZEnde);
-    l->addWidget(UpDown(Panel3, sbEndUp, sbEndDn));
-    l->addSpacing(4);
-    l->addWidget(Label6);
-    l->addWidget(edtYRange);
-    l->addWidget(UpDown(Panel3, sbScaleUp, sbScaleDn));
-    l->addWidget(lblUnit1);
-    l->addStretch(1);
-    l->addWidget(Label2);
-    l->addWidget(edtSum);
-    l->addWidget(lblUnit2);
-    l->addSpacing(6);
-    l->addWidget(btnFix);
-}
-
 void TfrmMain::BuildPages() {
     PageControl = Named(new QTabWidget(this), "PageControl");
 
@@ -254,9 +151,9 @@ void TfrmMain::BuildPages() {
     dl->setSpacing(0);
     pbLeistung = Named(new TPaintBox(tsDiagramm), "pbLeistung");
     pbLeistung->OnPaint = [this] { pbLeistungPaint(); };
-    BuildChartPanel(tsDiagramm);
+    Chart = new TChartPanel(ADt, EDt, FDt, *this, tsDiagramm);
     dl->addWidget(pbLeistung, 1);
-    dl->addWidget(Panel3);
+    dl->addWidget(Chart);
 
     tsVerbrauch = Named(new QWidget, "tsVerbrauch");
     auto* vl = new QVBoxLayout(tsVerbrauch);
@@ -275,13 +172,7 @@ void TfrmMain::BuildPages() {
     vl->addWidget(pnlVerbrauch, 1);
     vl->addWidget(Panel4);
 
-    tsTabelle = Named(new QWidget, "tsTabelle");
-    lblUnit3 = Named(new QLabel(QStringLiteral("kWh"), tsTabelle), "lblUnit3");
-    lblUnit4 = Named(new QLabel(QStringLiteral("kW"), tsTabelle), "lblUnit4");
-    lblUnit5 = Named(new QLabel(QStringLiteral("kWh"), tsTabelle), "lblUnit5");
-    lblUnit6 = Named(new QLabel(QStringLiteral("kWh"), tsTabelle), "lblUnit6");
-    lblLastCol = Named(new QLabel(QStringLiteral("Max.Leistung:"), tsTabelle), "lblLastCol");
-    BuildTablePage();
+    tsTabelle = Table = new TTablePage(Month, ADt, *this);
 
     PageControl->addTab(tsDiagramm, QStringLiteral("Zeitverlauf"));
     PageControl->addTab(tsVerbrauch, QStringLiteral("Verbrauch"));

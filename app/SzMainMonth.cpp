@@ -27,7 +27,7 @@ bool TfrmMain::SaveMonthFile(bool Reload) {
 
 void TfrmMain::MonthChanging(const QString& dataName) {
     setWindowTitle(MonthCaption(dataName));
-    ClearTable();
+    Table->ClearTable();
 }
 
 void TfrmMain::ProgressShow(const QString& title, const QString& text, int64_t max) {

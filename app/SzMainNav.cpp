@@ -6,29 +6,14 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
-#include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 
 namespace {
 
 QDate DateOfDateTime(TDateTime dt) {
     return DateTimeToQDateTime(dt).date();
-}
-
-TDateTime PickerDate(const QDateEdit* d) {
-    return QDateTimeToDateTime(d->date().startOfDay());
-}
-
-// The time of day to the minute the picker shows: seconds left in it from a stored start
-// would shift the range by an amount nobody can see.
-TDateTime PickerTime(const QTimeEdit* t) {
-    const QTime time = t->time();
-    return EncodeTime(time.hour(), time.minute(), 0, 0);
 }
 
 } // namespace
@@ -52,11 +37,8 @@ void TfrmMain::ShowMonth(bool Force) {
     else
         PageControlChange();
     ProcessMessages();
-    const bool was = FUpdating;
-    FUpdating = true;
     edtYear->SetValue(YearOf(ADt));
     cbxMonth->setCurrentIndex(MonthOf(ADt) - 1);
-    FUpdating = was;
     FLoading = false;
     if (FPendingRefresh) {
         const bool force = FPendingForce;
@@ -67,15 +49,11 @@ void TfrmMain::ShowMonth(bool Force) {
 }
 
 void TfrmMain::ApplyTimeRange() {
-    const TTimeRange r = MoveRangeStart({ADt, EDt}, PickerDate(dtpDAnfang), PickerTime(dtpZAnfang));
+    const TTimeRange r =
+        MoveRangeStart({ADt, EDt}, Chart->PickedStartDate(), Chart->PickedStartTime());
     ADt = r.Start;
     EDt = r.End;
-    const bool was = FUpdating;
-    FUpdating = true;
-    const QDateTime e = DateTimeToQDateTime(EDt);
-    dtpDEnde->setDate(e.date());
-    dtpZEnde->setTime(e.time());
-    FUpdating = was;
+    Chart->SetEndPickers(EDt);
 }
 
 void TfrmMain::RefreshView() {
@@ -89,10 +67,7 @@ void TfrmMain::RefreshView() {
 
 // Every navigation button: a new start day, the time of day and the length stay.
 void TfrmMain::SetStartDate(TDateTime date) {
-    const bool was = FUpdating;
-    FUpdating = true;
-    dtpDAnfang->setDate(DateOfDateTime(date));
-    FUpdating = was;
+    Chart->SetStartDate(DateOfDateTime(date));
     RefreshView();
 }
 
@@ -129,14 +104,9 @@ void TfrmMain::btnUpdateClick() {
 
 void TfrmMain::ApplyUnits() {
     const TUnitTexts u = UnitTextsOf(dm);
-    lblUnit1->setText(u.Unit1);
-    lblUnit2->setText(u.Unit2);
-    lblUnit3->setText(u.Unit3);
-    lblUnit4->setText(u.Unit4);
-    lblUnit5->setText(u.Unit5);
-    lblUnit6->setText(u.Unit6);
-    lblLastCol->setText(u.LastCol);
-    edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
+    Chart->ShowUnits(u);
+    Table->ShowUnits(u);
+    Chart->edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
     (dm == dmGas ? rbG : dm == dmWasser ? rbW : rbS)->setChecked(true);
 }
 

@@ -63,8 +63,8 @@ std::optional<TChartView> TfrmMain::ChartOnDisplay() const {
     view.Power.Mode = dm;
     view.Power.ADt = ADt;
     view.Power.EDt = EDt;
-    view.Power.FullScale = edtYRange->Value();
-    view.Power.TimeMark = btnFix->isChecked();
+    view.Power.FullScale = Chart->edtYRange->Value();
+    view.Power.TimeMark = Chart->btnFix->isChecked();
     view.Power.FDt = FDt;
     return view;
 }

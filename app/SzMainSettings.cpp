@@ -9,12 +9,10 @@
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
-#include <QDateEdit>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QSpinBox>
-#include <QTimeEdit>
 #include <cmath>
 
 namespace {
@@ -82,11 +80,11 @@ void TfrmMain::FormCreate() {
     }
     DataName.clear();
     SetDisplayMode();
-    edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
+    Chart->edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
     New = true;
     MLen = 0;
-    LastSelected = -1;
-    ActSelected = 0;
+    Table->LastSelected = -1;
+    Table->ActSelected = 0;
     MonStart = StartOfTheMonth(Now());
 }
 
@@ -164,12 +162,5 @@ void TfrmMain::WriteSettings() {
 
 // Puts ADt and EDt into the four range pickers without running their handlers.
 void TfrmMain::SetRangePickers() {
-    const bool was = FUpdating;
-    FUpdating = true;
-    const QDateTime a = DateTimeToQDateTime(ADt), e = DateTimeToQDateTime(EDt);
-    dtpDAnfang->setDate(a.date());
-    dtpZAnfang->setTime(a.time());
-    dtpDEnde->setDate(e.date());
-    dtpZEnde->setTime(e.time());
-    FUpdating = was;
+    Chart->SetRangePickers(ADt, EDt);
 }

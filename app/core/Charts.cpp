@@ -147,3 +147,17 @@ void PlotConsumptionChart(TPlot& Plot, const TDataArray& Data, TDateTime MonStar
     }
     Plot.EndPlot();
 }
+
+std::optional<double> StepYRange(double Value, bool Up) {
+    const double v = Value;
+    // Kept on the box's one decimal, so that repeated steps meet the limits exactly.
+    auto tenths = [](double x) { return std::round(x * 10) / 10; };
+    if (Up) {
+        const double step = v < 2 ? 0.1 : v < 20 ? 1 : v < 200 ? 10 : 100;
+        return tenths(v + step);
+    }
+    if (!(v > 0.15)) return std::nullopt;
+    // 2 goes to 3 and back to 2, then 1.9.
+    const double step = v <= 2 ? 0.1 : v <= 20 ? 1 : v <= 200 ? 10 : 100;
+    return tenths(v - step);
+}

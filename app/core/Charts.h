@@ -2,10 +2,11 @@
 // The two chart pages' drawings on a plot object: the mean power (or flow) over a time range
 // and the consumption accumulating over a month. Free of widgets, so that tests and an export
 // draw them on any canvas; the caller has set the plot's field and window.
-#include "store/Records.h"
 #include "platform/DateTime.h"
+#include "store/Records.h"
 
 #include <QString>
+#include <optional>
 
 class TPlot;
 
@@ -31,3 +32,7 @@ TDateTime ConsumptionWindowEnd(TDateTime MonStart);
 double ConsumptionTotal(const TDataArray& Data, TDateTime MonStart);
 void PlotConsumptionChart(TPlot& Plot, const TDataArray& Data, TDateTime MonStart,
                           TDisplayMode Mode);
+
+// The full scale one step up or down from Value, on one decimal; nullopt when going down from
+// 0.15 or less. Going down takes the step that going up took to reach Value.
+std::optional<double> StepYRange(double Value, bool Up);

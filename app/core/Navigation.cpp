@@ -1,6 +1,23 @@
 #include "app/core/Navigation.h"
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// To the minute, as the end time picker shows it.
+TDateTime AtMinute(QDate date, QTime time) {
+    return QDateTimeToDateTime(QDateTime(date, QTime(time.hour(), time.minute())));
+}
+
+// Whole days from a to b (b not before a), counted in milliseconds as the clock does.
+int64_t WholeDaysBetween(TDateTime a, TDateTime b) {
+    return std::llround((b - a) * MSecsPerDay) / int64_t(MSecsPerDay);
+}
+
+} // namespace
 
 TDateTime ReplaceMonth(int Month, TDateTime Date) {
     return IncMonth(Date, Month - MonthOf(Date));
@@ -15,6 +32,28 @@ TTimeRange MoveRangeStart(const TTimeRange& Old, TDateTime StartDate, TDateTime 
     TTimeRange r;
     r.Start = DateOf(StartDate) + TimeOf(StartTime);
     r.End = r.Start + length;
+    return r;
+}
+
+TRangeEnd CorrectRangeEnd(TDateTime Start, QDate PickedDate, QTime PickedTime) {
+    TRangeEnd r;
+    r.Date = PickedDate;
+    TDateTime end = AtMinute(r.Date, PickedTime);
+    if (end < Start) {
+        r.Date = DateTimeToQDateTime(Start).date();
+        end = AtMinute(r.Date, PickedTime);
+    }
+    const int monthDays = DaysInMonth(Start);
+    if (WholeDaysBetween(Start, end) > monthDays)
+        r.Date = DateTimeToQDateTime(Start + monthDays).date();
+    r.End = AtMinute(r.Date, PickedTime);
+    if (r.End <= Start) {
+        r.End = Start + OneHour;
+        const QDateTime e = DateTimeToQDateTime(r.End);
+        r.Date = e.date();
+        r.TimeSet = true;
+        r.Time = e.time();
+    }
     return r;
 }
 
@@ -45,7 +84,7 @@ TUnitTexts UnitTextsOf(TDisplayMode Mode) {
 }
 
 QString MeterKindName(TDisplayMode Mode) {
-    return Mode == dmGas ? QStringLiteral("Gas")
+    return Mode == dmGas      ? QStringLiteral("Gas")
            : Mode == dmWasser ? QStringLiteral("Wasser")
                               : QStringLiteral("Strom");
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The arithmetic behind the main window's navigation, on plain values.
-#include "store/Records.h"
 #include "platform/DateTime.h"
+#include "store/Records.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 // The date moved by (Month - its month) calendar months; day clamped, time of day kept.
 TDateTime ReplaceMonth(int Month, TDateTime Date);
@@ -18,6 +20,17 @@ struct TTimeRange {
 // The range starting at the whole day of StartDate plus the time of day of StartTime, keeping
 // the length of Old.
 TTimeRange MoveRangeStart(const TTimeRange& Old, TDateTime StartDate, TDateTime StartTime);
+
+// What the end pickers show, and the end they give, once the user changed them.
+struct TRangeEnd {
+    QDate Date;           // the end date picker's day
+    bool TimeSet = false; // the end time picker shows Time instead of what it showed
+    QTime Time;
+    TDateTime End = 0;
+};
+// The picked end (the time to the minute) corrected against Start: not before it, at most as
+// many whole days after it as its month has, and when not after it one hour after it.
+TRangeEnd CorrectRangeEnd(TDateTime Start, QDate PickedDate, QTime PickedTime);
 
 // First sensor of a kind of meter: 1, 9 or 17.
 int FirstSensorOf(TDisplayMode Mode);

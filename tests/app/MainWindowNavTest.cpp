@@ -94,7 +94,7 @@ TEST_F(MainWindowNavTest, NavigationButtonsMoveTheStartAndKeepTimeAndLength) {
         EXPECT_EQ(w.DataName, FileOf(c.file));
         EXPECT_EQ(w.cbxMonth->currentIndex(), MonthOf(c.expected) - 1);
         EXPECT_EQ(w.edtYear->Value(), YearOf(c.expected));
-        EXPECT_EQ(w.dtpZAnfang->time(), DateTimeToQDateTime(c.expected).time());
+        EXPECT_EQ(w.Chart->dtpZAnfang->time(), DateTimeToQDateTime(c.expected).time());
         Stop();
     }
 }
@@ -141,23 +141,24 @@ TEST_F(MainWindowNavTest, KindButtonsPickTheSensorAtTheSamePlace) {
 TEST_F(MainWindowNavTest, UnitsFollowTheSensor) {
     TfrmMain& w = StartAt("10.05.2024 00:00:00", "11.05.2024 00:00:00", 3);
     w.edtSensor->setValue(12);
-    for (QLabel* l : {w.lblUnit2, w.lblUnit3, w.lblUnit4, w.lblUnit5, w.lblUnit6})
+    for (QLabel* l : {w.Chart->lblUnit2, w.Table->lblUnit3, w.Table->lblUnit4, w.Table->lblUnit5,
+                      w.Table->lblUnit6})
         EXPECT_EQ(l->text(), QStringLiteral("m³")) << l->objectName().toStdString();
-    EXPECT_EQ(w.lblUnit1->text(), QStringLiteral("m³/h"));
-    EXPECT_EQ(w.lblLastCol->text(), QStringLiteral("Summe:"));
-    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 150.0);
+    EXPECT_EQ(w.Chart->lblUnit1->text(), QStringLiteral("m³/h"));
+    EXPECT_EQ(w.Table->lblLastCol->text(), QStringLiteral("Summe:"));
+    EXPECT_DOUBLE_EQ(w.Chart->edtYRange->Value(), 150.0);
     EXPECT_TRUE(w.rbG->isChecked());
     EXPECT_EQ(w.DataName, FileOf("EM12-202405.dat"));
 
     w.edtSensor->setValue(20);
-    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 2.0);
+    EXPECT_DOUBLE_EQ(w.Chart->edtYRange->Value(), 2.0);
 
     w.edtSensor->setValue(1);
-    EXPECT_EQ(w.lblUnit5->text(), QStringLiteral("kWh"));
-    EXPECT_EQ(w.lblUnit6->text(), QStringLiteral("kWh"));
-    EXPECT_EQ(w.lblUnit4->text(), QStringLiteral("kW"));
-    EXPECT_EQ(w.lblLastCol->text(), QStringLiteral("Max.Leistung:"));
-    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 1.0);
+    EXPECT_EQ(w.Table->lblUnit5->text(), QStringLiteral("kWh"));
+    EXPECT_EQ(w.Table->lblUnit6->text(), QStringLiteral("kWh"));
+    EXPECT_EQ(w.Table->lblUnit4->text(), QStringLiteral("kW"));
+    EXPECT_EQ(w.Table->lblLastCol->text(), QStringLiteral("Max.Leistung:"));
+    EXPECT_DOUBLE_EQ(w.Chart->edtYRange->Value(), 1.0);
 }
 
 TEST_F(MainWindowNavTest, UpdateRereadsBothMonthFiles) {
@@ -218,7 +219,7 @@ TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
 
     Seen empty; // March has no files at all: no progress window
     watch(empty);
-    w.dtpDAnfang->setDate(QDate(2024, 3, 10));
+    w.Chart->dtpDAnfang->setDate(QDate(2024, 3, 10));
     w.RefreshView();
     EXPECT_EQ(w.DataName, FileOf("EM01-202403.dat"));
     EXPECT_FALSE(empty.visible);
@@ -228,7 +229,7 @@ TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
     w.PageControl->setCurrentWidget(w.tsTabelle);
     Seen building;
     QTimer::singleShot(0, &w, [&] { watch(building); });
-    w.dtpDAnfang->setDate(QDate(2024, 1, 10));
+    w.Chart->dtpDAnfang->setDate(QDate(2024, 1, 10));
     w.RefreshView();
     EXPECT_TRUE(building.visible);
     EXPECT_EQ(building.title, QStringLiteral("Datentabelle erstellen"));
@@ -240,7 +241,7 @@ TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
 TEST_F(MainWindowNavTest, ReturningFromADialogRefreshesTheViewReturningFromElsewhereDoesNot) {
     TfrmMain& w = StartAt("10.01.2024 00:00:00", "11.01.2024 00:00:00");
     // A start date the view has not taken up yet.
-    w.dtpDAnfang->setDate(QDate(2024, 3, 10));
+    w.Chart->dtpDAnfang->setDate(QDate(2024, 3, 10));
     QApplication::setActiveWindow(nullptr); // another program
     QApplication::setActiveWindow(&w);
     EXPECT_EQ(w.DataName, FileOf("EM01-202401.dat"));
@@ -252,12 +253,12 @@ TEST_F(MainWindowNavTest, ReturningFromADialogRefreshesTheViewReturningFromElsew
 
 TEST_F(MainWindowNavTest, EnterMovesTheFocusOnAndShiftEnterBack) {
     TfrmMain& w = StartAt("10.01.2024 00:00:00", "11.01.2024 00:00:00");
-    w.dtpDAnfang->setFocus();
-    ASSERT_TRUE(w.dtpDAnfang->hasFocus());
-    QTest::keyClick(w.dtpDAnfang, Qt::Key_Return);
-    EXPECT_TRUE(w.dtpZAnfang->hasFocus());
-    QTest::keyClick(w.dtpZAnfang, Qt::Key_Enter, Qt::ShiftModifier);
-    EXPECT_TRUE(w.dtpDAnfang->hasFocus());
+    w.Chart->dtpDAnfang->setFocus();
+    ASSERT_TRUE(w.Chart->dtpDAnfang->hasFocus());
+    QTest::keyClick(w.Chart->dtpDAnfang, Qt::Key_Return);
+    EXPECT_TRUE(w.Chart->dtpZAnfang->hasFocus());
+    QTest::keyClick(w.Chart->dtpZAnfang, Qt::Key_Enter, Qt::ShiftModifier);
+    EXPECT_TRUE(w.Chart->dtpDAnfang->hasFocus());
 }
 
 TEST_F(MainWindowNavTest, HelpShowsTheGermanHelpAndClosesWithTheWindow) {

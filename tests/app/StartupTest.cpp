@@ -48,8 +48,8 @@ TEST_F(StartupTest, FirstStartOnACleanHomeTakesTheDefaultsAndWritesThemOnExit) {
     EXPECT_TRUE(w.rbS->isChecked());
     EXPECT_NEAR(w.EDt - w.ADt, 1.0, 1e-6);
     EXPECT_GE(w.EDt, before - OneSecond);
-    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 1.0);
-    EXPECT_EQ(w.lblUnit1->text(), QStringLiteral("kW"));
+    EXPECT_DOUBLE_EQ(w.Chart->edtYRange->Value(), 1.0);
+    EXPECT_EQ(w.Chart->lblUnit1->text(), QStringLiteral("kW"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Strovia"));
     EXPECT_FALSE(QFile::exists(IniPath()));
     Stop();
@@ -121,7 +121,7 @@ TEST_F(StartupTest, TheNextStartFindsTheSettingsAgain) {
     EXPECT_DOUBLE_EQ(v.SRg, 2.5);
     EXPECT_DOUBLE_EQ(v.GRg, 150);
     EXPECT_DOUBLE_EQ(v.WRg, 0.5);
-    EXPECT_DOUBLE_EQ(v.edtYRange->Value(), 150);
+    EXPECT_DOUBLE_EQ(v.Chart->edtYRange->Value(), 150);
     EXPECT_NEAR(v.ADt, EncodeDateTime(2024, 3, 5, 10, 17), OneSecond);
     EXPECT_NEAR(v.EDt, EncodeDateTime(2024, 3, 6, 11, 0), OneSecond);
     EXPECT_DOUBLE_EQ(v.FDt, v.ADt);
@@ -316,9 +316,10 @@ TEST_F(StartupTest, TheWindowOpensAtTheDesignSizeAndThePressedTimeMarkKeepsIt) {
     TfrmMain& w = StartShown();
     EXPECT_EQ(w.width(), 786);
     EXPECT_LE(w.minimumSizeHint().width(), 786);
-    QTest::mouseClick(w.btnFix, Qt::LeftButton);
-    ASSERT_TRUE(w.btnFix->isChecked());
+    QTest::mouseClick(w.Chart->btnFix, Qt::LeftButton);
+    ASSERT_TRUE(w.Chart->btnFix->isChecked());
     QApplication::processEvents();
     EXPECT_EQ(w.width(), 786);
-    EXPECT_LE(w.btnFix->fontMetrics().horizontalAdvance(w.btnFix->text()), w.btnFix->width());
+    EXPECT_LE(w.Chart->btnFix->fontMetrics().horizontalAdvance(w.Chart->btnFix->text()),
+              w.Chart->btnFix->width());
 }

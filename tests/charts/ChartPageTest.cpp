@@ -53,7 +53,7 @@ TEST_F(ChartPageTest, PaintShowsTheMeanPowerAndTheSumWithoutReading) {
         EXPECT_NEAR(red.top(), y, 1) << size.width();
         EXPECT_NEAR(red.bottom(), y, 1) << size.width();
         EXPECT_NEAR(red.left(), size.width() * 0.32, 2) << size.width();
-        EXPECT_EQ(w.edtSum->text(), QStringLiteral("0,50"));
+        EXPECT_EQ(w.Chart->edtSum->text(), QStringLiteral("0,50"));
         // Painting only draws: the month file is not read again.
         QFile::remove(DataFolder() + QStringLiteral("/EM01-202603.dat"));
     }
@@ -70,8 +70,8 @@ TEST_F(ChartPageTest, TheRangeIsTakenToTheMinuteThePickersShow) {
     EXPECT_NEAR(w.ADt, Day + 10 * OneHour + 17 * OneMinute, OneSecond / 10);
     EXPECT_NEAR(w.EDt, Day + 1 + 10 * OneHour + 17 * OneMinute, OneSecond / 10);
     PowerImage();
-    EXPECT_EQ(w.edtSum->text(), QStringLiteral("0,50"));
-    w.dtpZEnde->setTime(QTime(12, 30, 42));
+    EXPECT_EQ(w.Chart->edtSum->text(), QStringLiteral("0,50"));
+    w.Chart->dtpZEnde->setTime(QTime(12, 30, 42));
     w.dtpDEndeChange();
     EXPECT_NEAR(w.EDt, Day + 1 + 12 * OneHour + 30 * OneMinute, OneSecond / 10);
 }
@@ -79,7 +79,7 @@ TEST_F(ChartPageTest, TheRangeIsTakenToTheMinuteThePickersShow) {
 TEST_F(ChartPageTest, EmptyMonthShowsZeroSum) {
     TfrmMain& w = StartAt("10.03.2026 00:00:00", "11.03.2026 00:00:00");
     PowerImage();
-    EXPECT_EQ(w.edtSum->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w.Chart->edtSum->text(), QStringLiteral("0,00"));
 }
 
 TEST_F(ChartPageTest, EndPickerCorrections) {
@@ -103,11 +103,11 @@ TEST_F(ChartPageTest, EndPickerCorrections) {
     };
     for (const auto& c : cases) {
         TfrmMain& w = StartAt(c.from, c.to);
-        w.dtpDEnde->setDate(c.endDate);
+        w.Chart->dtpDEnde->setDate(c.endDate);
         w.dtpDEndeChange();
         EXPECT_NEAR(w.EDt, c.expected, OneSecond)
             << c.from << " " << c.endDate.toString().toStdString();
-        const QDateTime shown(w.dtpDEnde->date(), w.dtpZEnde->time());
+        const QDateTime shown(w.Chart->dtpDEnde->date(), w.Chart->dtpZEnde->time());
         EXPECT_NEAR(QDateTimeToDateTime(shown), c.expected, OneSecond);
         Stop();
     }
@@ -116,13 +116,13 @@ TEST_F(ChartPageTest, EndPickerCorrections) {
 // The calendar of the end picker closes up with a click or with Enter: both check the end.
 TEST_F(ChartPageTest, EndChosenInTheCalendarIsChecked) {
     TfrmMain& w = StartAt("10.03.2026 10:17:00", "11.03.2026 10:17:00");
-    QCalendarWidget* calendar = w.dtpDEnde->calendarWidget();
+    QCalendarWidget* calendar = w.Chart->dtpDEnde->calendarWidget();
     auto* view = calendar->findChild<QTableView*>();
     ASSERT_NE(view, nullptr);
     calendar->setSelectedDate(QDate(2026, 3, 9));
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 3, 10, 11, 17), OneSecond);
-    EXPECT_EQ(w.dtpDEnde->date(), QDate(2026, 3, 10));
+    EXPECT_EQ(w.Chart->dtpDEnde->date(), QDate(2026, 3, 10));
 }
 
 // A date typed the usual way: the point after a day or month that moved on by itself
@@ -137,7 +137,7 @@ TEST_F(ChartPageTest, TypedDatesReachThePickers) {
                  {"28022026", QDate(2026, 2, 28)}};
     TfrmMain& w = StartAt("10.01.2026 10:17:00", "11.01.2026 10:17:00");
     for (const auto& c : cases) {
-        for (QDateEdit* picker : {w.dtpDAnfang, w.dtpDEnde}) {
+        for (QDateEdit* picker : {w.Chart->dtpDAnfang, w.Chart->dtpDEnde}) {
             picker->setFocus();
             picker->setCurrentSection(QDateTimeEdit::DaySection);
             picker->setSelectedSection(QDateTimeEdit::DaySection);
@@ -150,10 +150,10 @@ TEST_F(ChartPageTest, TypedDatesReachThePickers) {
     const struct {
         QDateTimeEdit* picker;
         const char* typed;
-    } clicks[] = {{w.dtpDAnfang, "05.02.2026"},
-                  {w.dtpZAnfang, "14:45"},
-                  {w.dtpDEnde, "06.02.2026"},
-                  {w.dtpZEnde, "16:30"}};
+    } clicks[] = {{w.Chart->dtpDAnfang, "05.02.2026"},
+                  {w.Chart->dtpZAnfang, "14:45"},
+                  {w.Chart->dtpDEnde, "06.02.2026"},
+                  {w.Chart->dtpZEnde, "16:30"}};
     for (const auto& c : clicks) {
         auto* text = c.picker->findChild<QLineEdit*>();
         ASSERT_NE(text, nullptr);
@@ -163,11 +163,11 @@ TEST_F(ChartPageTest, TypedDatesReachThePickers) {
         EXPECT_EQ(c.picker->text(), QString::fromLatin1(c.typed));
     }
     // Typed into the start, the date is taken over when the picker is left.
-    w.dtpDAnfang->setFocus();
-    w.dtpDAnfang->setCurrentSection(QDateTimeEdit::DaySection);
-    w.dtpDAnfang->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(w.dtpDAnfang, QStringLiteral("15.03.2026"));
-    QTest::keyClick(w.dtpDAnfang, Qt::Key_Return);
+    w.Chart->dtpDAnfang->setFocus();
+    w.Chart->dtpDAnfang->setCurrentSection(QDateTimeEdit::DaySection);
+    w.Chart->dtpDAnfang->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(w.Chart->dtpDAnfang, QStringLiteral("15.03.2026"));
+    QTest::keyClick(w.Chart->dtpDAnfang, Qt::Key_Return);
     EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 3, 15, 14, 45), OneSecond);
     EXPECT_EQ(w.cbxMonth->currentIndex(), 2);
 }
@@ -176,21 +176,21 @@ TEST_F(ChartPageTest, TypedDatesReachThePickers) {
 // picker is left.
 TEST_F(ChartPageTest, ArrowKeysInThePickersMoveTheRangeAtOnce) {
     TfrmMain& w = StartAt("10.01.2026 10:17:00", "11.01.2026 10:17:00");
-    w.dtpZAnfang->setFocus();
-    QTest::keyClick(w.dtpZAnfang, Qt::Key_Up);
+    w.Chart->dtpZAnfang->setFocus();
+    QTest::keyClick(w.Chart->dtpZAnfang, Qt::Key_Up);
     EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 1, 10, 11, 17), OneSecond);
     EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 1, 11, 11, 17), OneSecond);
-    w.dtpZEnde->setFocus();
-    QTest::keyClick(w.dtpZEnde, Qt::Key_Down);
+    w.Chart->dtpZEnde->setFocus();
+    QTest::keyClick(w.Chart->dtpZEnde, Qt::Key_Down);
     EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 1, 11, 10, 17), OneSecond);
-    w.dtpDEnde->setFocus();
-    w.dtpDEnde->setCurrentSection(QDateTimeEdit::DaySection);
-    QTest::keyClick(w.dtpDEnde, Qt::Key_Up);
+    w.Chart->dtpDEnde->setFocus();
+    w.Chart->dtpDEnde->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(w.Chart->dtpDEnde, Qt::Key_Up);
     EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 1, 12, 10, 17), OneSecond);
     // Stepping the start date into the next month loads it.
-    w.dtpDAnfang->setFocus();
-    w.dtpDAnfang->setCurrentSection(QDateTimeEdit::MonthSection);
-    QTest::keyClick(w.dtpDAnfang, Qt::Key_Up);
+    w.Chart->dtpDAnfang->setFocus();
+    w.Chart->dtpDAnfang->setCurrentSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(w.Chart->dtpDAnfang, Qt::Key_Up);
     EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 2, 10, 11, 17), OneSecond);
     EXPECT_EQ(w.cbxMonth->currentIndex(), 1);
 }
@@ -207,23 +207,23 @@ TEST_F(ChartPageTest, ScaleButtonsStepTheFullScale) {
     };
     TfrmMain& w = StartAt("10.03.2026 00:00:00", "11.03.2026 00:00:00");
     for (const auto& c : cases) {
-        w.edtYRange->SetValue(c.from);
-        QTest::mouseClick(c.up ? w.sbScaleUp : w.sbScaleDn, Qt::LeftButton);
-        EXPECT_DOUBLE_EQ(w.edtYRange->Value(), c.to) << c.from << (c.up ? " up" : " down");
+        w.Chart->edtYRange->SetValue(c.from);
+        QTest::mouseClick(c.up ? w.Chart->sbScaleUp : w.Chart->sbScaleDn, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(w.Chart->edtYRange->Value(), c.to) << c.from << (c.up ? " up" : " down");
         w.pbLeistung->repaint();
         EXPECT_DOUBLE_EQ(w.SRg, c.to) << c.from;
     }
     // Nineteen steps up from the smallest value reach 2 exactly, so that down takes 0.1 again.
-    w.edtYRange->SetValue(0.1);
-    for (int i = 0; i < 19; ++i) QTest::mouseClick(w.sbScaleUp, Qt::LeftButton);
-    QTest::mouseClick(w.sbScaleDn, Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 1.9);
+    w.Chart->edtYRange->SetValue(0.1);
+    for (int i = 0; i < 19; ++i) QTest::mouseClick(w.Chart->sbScaleUp, Qt::LeftButton);
+    QTest::mouseClick(w.Chart->sbScaleDn, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(w.Chart->edtYRange->Value(), 1.9);
 }
 
 TEST_F(ChartPageTest, GasScaleIsStoredAsTheGasFullScale) {
     TfrmMain& w = StartAt("10.03.2026 00:00:00", "11.03.2026 00:00:00", 9);
-    EXPECT_DOUBLE_EQ(w.edtYRange->Value(), 150);
-    QTest::mouseClick(w.sbScaleUp, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(w.Chart->edtYRange->Value(), 150);
+    QTest::mouseClick(w.Chart->sbScaleUp, Qt::LeftButton);
     w.pbLeistung->repaint();
     EXPECT_DOUBLE_EQ(w.GRg, 160);
     EXPECT_DOUBLE_EQ(w.SRg, 2);
@@ -235,9 +235,9 @@ TEST_F(ChartPageTest, TimeMarkShowsThePreviousDayAfterOneDayOn) {
         month.push_back(Reading(Day + (h + 0.5) * OneHour, 1, h < 24 ? 0.25f : 0.125f));
     WriteMonth(QStringLiteral("EM01-202603.dat"), month);
     TfrmMain& w = StartAt("10.03.2026 00:00:00", "11.03.2026 00:00:00");
-    QTest::mouseClick(w.btnFix, Qt::LeftButton);
-    EXPECT_EQ(w.btnFix->text(), QStringLiteral("10.03.26 00:00"));
-    QTest::mouseClick(w.sbAnfUp, Qt::LeftButton);
+    QTest::mouseClick(w.Chart->btnFix, Qt::LeftButton);
+    EXPECT_EQ(w.Chart->btnFix->text(), QStringLiteral("10.03.26 00:00"));
+    QTest::mouseClick(w.Chart->sbAnfUp, Qt::LeftButton);
     EXPECT_EQ(w.ADt, Day + 1);
     {
         TRecordedPlot rec;
@@ -249,10 +249,10 @@ TEST_F(ChartPageTest, TimeMarkShowsThePreviousDayAfterOneDayOn) {
         EXPECT_EQ(blue.front().X, red.front().X);
         EXPECT_EQ(blue.front().Y, YOf(1, 2));
         EXPECT_EQ(red.front().Y, YOf(0.5, 2));
-        EXPECT_EQ(w.edtSum->text(), QStringLiteral("3,00"));
+        EXPECT_EQ(w.Chart->edtSum->text(), QStringLiteral("3,00"));
     }
-    QTest::mouseClick(w.btnFix, Qt::LeftButton);
-    EXPECT_EQ(w.btnFix->text(), QStringLiteral("Zeitmarke"));
+    QTest::mouseClick(w.Chart->btnFix, Qt::LeftButton);
+    EXPECT_EQ(w.Chart->btnFix->text(), QStringLiteral("Zeitmarke"));
     TRecordedPlot rec;
     w.DrawPowerChart(rec.Plot);
     EXPECT_TRUE(CurvePoints(rec.Canvas, PaletteColor(1)).empty());

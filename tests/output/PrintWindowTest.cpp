@@ -75,7 +75,7 @@ protected:
 
 TEST_F(PrintWindowTest, PngOfEitherChartIsThePaintBoxPixelForPixel) {
     TfrmMain& w = StartMarch();
-    w.btnFix->click(); // the time mark's second curve too
+    w.Chart->btnFix->click(); // the time mark's second curve too
     for (TPaintBox* box : {w.pbLeistung, w.pbVerbrauch}) {
         ShowPage(box == w.pbLeistung ? w.tsDiagramm : w.tsVerbrauch);
         const QString png = File(box == w.pbLeistung ? "power.png" : "use.png");
@@ -116,7 +116,8 @@ TEST_F(PrintWindowTest, PrintOfTheTableIsPagedWithTheTotalsAtTheEnd) {
     const QStringList pageTexts = PdfText(File("table.pdf")).split(QLatin1Char('\f'));
     const QString last = pageTexts.value(pages - 1);
     EXPECT_TRUE(last.contains(QStringLiteral("Monatsverbrauch")));
-    EXPECT_TRUE(last.contains(w.edtESumme->text() + QStringLiteral(" kWh"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(w.Table->edtESumme->text() + QStringLiteral(" kWh")))
+        << last.toStdString();
     EXPECT_TRUE(last.contains(QStringLiteral("Anzahl der Datensätze: 288")));
     EXPECT_FALSE(pageTexts.value(0).contains(QStringLiteral("Monatsverbrauch")));
     EXPECT_TRUE(pageTexts.value(0).contains(QStringLiteral("Verbrauch / kWh")));
@@ -158,14 +159,15 @@ TEST_F(PrintWindowTest, ReportHasTheTablePagesFigures) {
     ASSERT_TRUE(QFile::exists(report));
     EXPECT_EQ(PdfInfo(report, QStringLiteral("Pages")), QStringLiteral("2"));
     const QString text = PdfText(report);
-    EXPECT_TRUE(text.contains(QStringLiteral("Monatsverbrauch: ") + w.edtESumme->text() +
+    EXPECT_TRUE(text.contains(QStringLiteral("Monatsverbrauch: ") + w.Table->edtESumme->text() +
                               QStringLiteral(" kWh")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Anzahl der Messwerte: ") + w.edtNumberOfSets->text()));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Anzahl der Messwerte: ") + w.Table->edtNumberOfSets->text()));
     // Each day's total as the table shows it for the day's first record.
     for (int a : {0, 96, 192}) {
         w.ShowDataSet(a);
-        EXPECT_TRUE(text.contains(w.edtDayEnergy->text())) << a;
+        EXPECT_TRUE(text.contains(w.Table->edtDayEnergy->text())) << a;
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Sensor 1 (Strom), März 2024, Datei EM01-202403.dat")));
     EXPECT_TRUE(text.contains(QStringLiteral("Höchster Tagesverbrauch: ")));

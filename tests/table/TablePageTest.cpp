@@ -58,19 +58,19 @@ protected:
     }
     void MoveStart(TDateTime start) {
         const QDateTime t = DateTimeToQDateTime(start);
-        frm->dtpDAnfang->setDate(t.date());
-        frm->dtpZAnfang->setTime(t.time());
+        frm->Chart->dtpDAnfang->setDate(t.date());
+        frm->Chart->dtpZAnfang->setTime(t.time());
         frm->RefreshView();
     }
 
-    TTableModel* Model() const { return frm->TableModel; }
+    TTableModel* Model() const { return frm->Table->TableModel; }
     QString Text(const char* name) const {
         auto* e = frm->findChild<QLineEdit*>(QString::fromLatin1(name));
         EXPECT_NE(e, nullptr) << name;
         return e ? e->text() : QString();
     }
     void ClickRow(int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        TDataListView* v = frm->lvwData;
+        TDataListView* v = frm->Table->lvwData;
         v->scrollTo(Model()->index(row, 0));
         const QPoint at = v->visualRect(Model()->index(row, 1)).center();
         QTest::mouseClick(v->viewport(), Qt::LeftButton, mods, at);
@@ -89,7 +89,8 @@ protected:
     // The marks and the list's highlight agree.
     void ExpectHighlightFollowsMarks() const {
         for (int i = 0; i < frm->MLen; ++i)
-            ASSERT_EQ(frm->lvwData->selectionModel()->isRowSelected(i), frm->MData[i].IsSelected)
+            ASSERT_EQ(frm->Table->lvwData->selectionModel()->isRowSelected(i),
+                      frm->MData[i].IsSelected)
                 << "row " << i;
     }
     bool IsRed(int row) const {
@@ -112,7 +113,7 @@ TEST_F(TablePage, DayAndMonthTotals) {
     EXPECT_EQ(Model()->RowCount(), 577);
     EXPECT_EQ(Text("edtESumme"), QStringLiteral("577,00"));
     EXPECT_EQ(Text("edtNumberOfSets"), QStringLiteral("577"));
-    EXPECT_EQ(frm->lblTotal->text(), QStringLiteral("von 577 Datensätzen"));
+    EXPECT_EQ(frm->Table->lblTotal->text(), QStringLiteral("von 577 Datensätzen"));
     struct Case {
         int row;
         const char *day, *total;
@@ -137,8 +138,8 @@ TEST_F(TablePage, EmptyMonthShowsZeroAndRecalculatesNothing) {
     EXPECT_EQ(Model()->RowCount(), 0);
     EXPECT_EQ(Text("edtESumme"), QStringLiteral("0,00"));
     EXPECT_EQ(Text("edtNumberOfSets"), QStringLiteral("0"));
-    EXPECT_EQ(frm->lblTotal->text(), QStringLiteral("von 0 Datensätzen"));
-    ASSERT_TRUE(frm->btnCalc->isEnabled());
+    EXPECT_EQ(frm->Table->lblTotal->text(), QStringLiteral("von 0 Datensätzen"));
+    ASSERT_TRUE(frm->Table->btnCalc->isEnabled());
     Click("btnCalc"); // armed: any question would fail the test
     Click("btnSetValues");
     EXPECT_TRUE(ModalSeam::Log().isEmpty());
@@ -161,7 +162,7 @@ TEST_F(TablePage, CaptionsAndRecalculationFollowTheKindOfMeter) {
         EXPECT_EQ(Model()->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8(c.energy));
         EXPECT_EQ(Model()->headerData(3, Qt::Horizontal).toString(), QString::fromUtf8(c.last));
         EXPECT_EQ(Model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Datum/Zeit"));
-        EXPECT_EQ(frm->btnCalc->isEnabled(), c.calc) << c.sensor;
+        EXPECT_EQ(frm->Table->btnCalc->isEnabled(), c.calc) << c.sensor;
     }
 }
 
@@ -169,12 +170,12 @@ TEST_F(TablePage, StartAfterTheLastRecordLeavesNoRecordCurrent) {
     WriteMarch(Folder(), 1);
     const QString file = dir.filePath(QStringLiteral("EM01-202403.dat"));
     Open(1, EncodeDateTime(2024, 3, 1, 0, 0));
-    EXPECT_EQ(frm->ActSelected, 1); // the first record later than the start
+    EXPECT_EQ(frm->Table->ActSelected, 1); // the first record later than the start
     EXPECT_TRUE(IsRed(1));
     EXPECT_EQ(Text("edtSetNr"), QStringLiteral("2"));
     const QByteArray before = testutil::ReadFile(file);
     MoveStart(EncodeDateTime(2024, 3, 20, 12, 0));
-    EXPECT_EQ(frm->ActSelected, frm->MLen);
+    EXPECT_EQ(frm->Table->ActSelected, frm->MLen);
     for (int row = 0; row < frm->MLen; ++row) ASSERT_FALSE(IsRed(row)) << row;
     EXPECT_EQ(Text("edtSetNr"), QStringLiteral("2")); // the box keeps what it showed
     EXPECT_EQ(Text("edtDate"), QStringLiteral("1. Mär. 2024"));
@@ -182,7 +183,7 @@ TEST_F(TablePage, StartAfterTheLastRecordLeavesNoRecordCurrent) {
     EXPECT_TRUE(ModalSeam::Log().isEmpty());
     EXPECT_EQ(testutil::ReadFile(file), before);
     Click("sbDayUp");
-    EXPECT_EQ(frm->ActSelected, frm->MLen);
+    EXPECT_EQ(frm->Table->ActSelected, frm->MLen);
 }
 
 TEST_F(TablePage, DamagedRecordsShowAsTheyAreAndCountAsMissing) {
@@ -233,18 +234,18 @@ TEST_F(TablePage, MarkingWithTheMouse) {
     };
     for (const Case& c : cases) {
         for (TSData& r : frm->MData) r.IsSelected = false;
-        frm->LastSelected = -1;
+        frm->Table->LastSelected = -1;
         for (const Step& s : c.steps) {
             if (!s.secondOfDoubleClick) {
                 ClickRow(s.row, s.mods);
                 continue;
             }
-            const QPoint at = frm->lvwData->visualRect(Model()->index(s.row, 1)).center();
-            QTest::mouseDClick(frm->lvwData->viewport(), Qt::LeftButton, s.mods, at);
-            QTest::mouseRelease(frm->lvwData->viewport(), Qt::LeftButton, s.mods, at);
+            const QPoint at = frm->Table->lvwData->visualRect(Model()->index(s.row, 1)).center();
+            QTest::mouseDClick(frm->Table->lvwData->viewport(), Qt::LeftButton, s.mods, at);
+            QTest::mouseRelease(frm->Table->lvwData->viewport(), Qt::LeftButton, s.mods, at);
         }
         EXPECT_EQ(Marked(), c.marked) << c.what;
-        EXPECT_EQ(frm->ActSelected, c.steps.back().row) << c.what;
+        EXPECT_EQ(frm->Table->ActSelected, c.steps.back().row) << c.what;
         EXPECT_TRUE(IsRed(c.steps.back().row)) << c.what;
         EXPECT_EQ(Text("edtSetNr"), QString::number(c.steps.back().row + 1)) << c.what;
         ExpectHighlightFollowsMarks();
@@ -263,7 +264,7 @@ TEST_F(TablePage, KeysLeaveTheMarksAlone) {
                                                           {Qt::Key_End, Qt::ShiftModifier},
                                                           {Qt::Key_Up, Qt::NoModifier}};
     for (const auto& [key, mods] : keys) {
-        QTest::keyClick(frm->lvwData, Qt::Key(key), mods);
+        QTest::keyClick(frm->Table->lvwData, Qt::Key(key), mods);
         EXPECT_EQ(Marked(), (std::vector<int>{5, 7})) << key;
         ExpectHighlightFollowsMarks();
     }
@@ -277,21 +278,21 @@ TEST_F(TablePage, DayButtons) {
     const int on28th = 27 * 24 + 10;
     ClickRow(on28th);
     Click("sb5DayUp"); // the 3rd of May is not in the list
-    EXPECT_EQ(frm->ActSelected, on28th);
+    EXPECT_EQ(frm->Table->ActSelected, on28th);
     EXPECT_EQ(Text("edtDay"), QStringLiteral("28. Apr. 2024"));
     Click("sbDayUp");
-    EXPECT_EQ(frm->ActSelected, 28 * 24);
+    EXPECT_EQ(frm->Table->ActSelected, 28 * 24);
     EXPECT_EQ(Text("edtDay"), QStringLiteral("29. Apr. 2024"));
     EXPECT_EQ(Text("edtTime"), QStringLiteral("00:00"));
     EXPECT_EQ(Text("edtDayEnergy"), QStringLiteral("12,50")); // 29th 00:00 .. 30th 00:00
-    EXPECT_EQ(frm->lvwData->rowAt(0), 28 * 24);               // the new day at the top
+    EXPECT_EQ(frm->Table->lvwData->rowAt(0), 28 * 24);        // the new day at the top
     EXPECT_TRUE(IsRed(28 * 24));
     Click("sb5DayDown");
-    EXPECT_EQ(frm->ActSelected, 23 * 24);
+    EXPECT_EQ(frm->Table->ActSelected, 23 * 24);
     EXPECT_EQ(Text("edtDay"), QStringLiteral("24. Apr. 2024"));
     Click("sbDayDown");
-    EXPECT_EQ(frm->ActSelected, 22 * 24);
-    EXPECT_EQ(frm->lvwData->currentIndex().row(), 22 * 24);
+    EXPECT_EQ(frm->Table->ActSelected, 22 * 24);
+    EXPECT_EQ(frm->Table->lvwData->currentIndex().row(), 22 * 24);
 }
 
 TEST_F(TablePage, AnsweringNoStillRewritesTheFileFromMemory) {
@@ -321,8 +322,8 @@ TEST_F(TablePage, AReadingBeyondTheEnergyFieldsRangeSurvivesATimeEdit) {
     ClickRow(1);
     auto* energy = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
     ASSERT_DOUBLE_EQ(energy->Value(), 10.0);
-    frm->edtTime->selectAll();
-    QTest::keyClicks(frm->edtTime, QStringLiteral("10:20"));
+    frm->Table->edtTime->selectAll();
+    QTest::keyClicks(frm->Table->edtTime, QStringLiteral("10:20"));
     ModalSeam::PushClick(QStringLiteral("btnYes"));
     Click("btnSetValues");
     march[1].Data.Zeit = EncodeDateTime(2024, 3, 12, 10, 20);
@@ -343,8 +344,8 @@ TEST_F(TablePage, TimeEditKeepsTheDate) {
     Open(1, EncodeDate(2024, 3, 1));
     ClickRow(1); // 12 March 10:15
     ASSERT_EQ(Text("edtTime"), QStringLiteral("10:15"));
-    frm->edtTime->selectAll();
-    QTest::keyClicks(frm->edtTime, QStringLiteral("09:00"));
+    frm->Table->edtTime->selectAll();
+    QTest::keyClicks(frm->Table->edtTime, QStringLiteral("09:00"));
     auto* energy = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
     energy->selectAll();
     QTest::keyClicks(energy, QStringLiteral("1,25"));
@@ -401,7 +402,7 @@ TEST_F(TablePage, MeterReadingFromTheLastDayOfFebruary) {
         EXPECT_EQ(seen.title, QStringLiteral("Wasserzähler - Sensor: 17"));
         EXPECT_EQ(seen.desc, QStringLiteral("Zählerstand am 1. März 2024"));
         EXPECT_EQ(seen.unit, QStringLiteral("m³"));
-        EXPECT_EQ(seen.pos, ControlBottomRight(frm->edtEnergy));
+        EXPECT_EQ(seen.pos, ControlBottomRight(frm->Table->edtEnergy));
         const float expected[] = {130.0f, 130.5f, 131.0f, 132.25f, 132.75f};
         for (int i = 0; i < 5; ++i) {
             EXPECT_FLOAT_EQ(frm->MData[i].Data.P, expected[i]) << i;
