@@ -70,8 +70,8 @@ TEST_F(MonthStoreTest, ByteExactFileIsReadAndWrittenBackIdentically) {
     ASSERT_EQ(state.MLen, 2);
     const TZData& a = state.MData[0].Data;
     const TZData& b = state.MData[1].Data;
-    EXPECT_EQ(a.Zeit, EncodeDate(2024, 3, 1));
-    EXPECT_EQ(b.Zeit, EncodeDateTime(2024, 3, 1, 6, 0));
+    EXPECT_EQ(TDateTime(a.Zeit), EncodeDate(2024, 3, 1));
+    EXPECT_EQ(TDateTime(b.Zeit), EncodeDateTime(2024, 3, 1, 6, 0));
     EXPECT_EQ(std::make_tuple(int(a.Nr), int(a.Iv), float(a.E), float(a.P)),
               std::make_tuple(9, 15, 1.5f, 100.0f));
     EXPECT_EQ(std::make_tuple(int(b.Nr), int(b.Iv), float(b.E), float(b.P)),
@@ -119,7 +119,7 @@ TEST_F(MonthStoreTest, BadFilesLeaveTheListUnchanged) {
         EXPECT_FALSE(LoadDataFile(locked, data));
     }
     EXPECT_EQ(data.size(), 1u);
-    EXPECT_EQ(data[0].Data.Nr, 42);
+    EXPECT_EQ(int(data[0].Data.Nr), 42);
 
     // Header only: true and no records.
     testutil::WriteFile(Path(QStringLiteral("header.dat")), kHeader);
@@ -134,7 +134,7 @@ TEST_F(MonthStoreTest, TrailingFragmentIsNoRecord) {
     int ignored = -1;
     ASSERT_TRUE(LoadDataFile(name, data, nullptr, &ignored));
     ASSERT_EQ(data.size(), 1u);
-    EXPECT_EQ(data[0].Data.P, 100.0f);
+    EXPECT_EQ(float(data[0].Data.P), 100.0f);
     EXPECT_EQ(ignored, 7);
 }
 
@@ -151,8 +151,8 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 5, 1), 3));
     ASSERT_EQ(state.MLen, count);
     for (int i : {0, 13106, 13107, 13108, count - 1}) {
-        EXPECT_EQ(state.MData[i].Data.Iv, i);
-        EXPECT_EQ(state.MData[i].Data.P, float(i)); // the running sum of E = 1
+        EXPECT_EQ(int(state.MData[i].Data.Iv), i);
+        EXPECT_EQ(float(state.MData[i].Data.P), float(i)); // the running sum of E = 1
     }
     for (TSData& d : state.MData) d.IsSelected = true;
 
@@ -160,7 +160,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     Month(3, 2024, 6, FileOf({Rec(EncodeDate(2024, 6, 1), 7, 8, 3)}));
     ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 6, 1), 3));
     ASSERT_EQ(state.MData.size(), 1u);
-    EXPECT_EQ(state.MData[0].Data.E, 7.0f);
+    EXPECT_EQ(float(state.MData[0].Data.E), 7.0f);
     EXPECT_FALSE(state.MData[0].IsSelected);
 }
 
@@ -232,10 +232,10 @@ TEST_F(MonthStoreTest, GasAndWaterGetTheRunningMeterReading) {
         state.dm = c.dm;
         ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12));
         ASSERT_EQ(state.MData.size(), 4u);
-        EXPECT_EQ(state.MData[0].Data.P, 100.0f);
-        EXPECT_EQ(state.MData[1].Data.P, c.p1) << c.dm;
-        EXPECT_EQ(state.MData[2].Data.P, c.p2) << c.dm;
-        EXPECT_EQ(state.MData[3].Data.P, 55.0f) << "the next month keeps its stored values";
+        EXPECT_EQ(float(state.MData[0].Data.P), 100.0f);
+        EXPECT_EQ(float(state.MData[1].Data.P), c.p1) << c.dm;
+        EXPECT_EQ(float(state.MData[2].Data.P), c.p2) << c.dm;
+        EXPECT_EQ(float(state.MData[3].Data.P), 55.0f) << "the next month keeps its stored values";
     }
 }
 
