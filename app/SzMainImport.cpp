@@ -1,12 +1,12 @@
 // Text import from SLK, CSV and other delimited files.
 #include "app/SzMain.h"
 
-#include "store/MonthStore.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
 #include "controls/ShellFileDlg.h"
 #include "import/ImportDlg.h"
 #include "import/core/TextImport.h"
+#include "store/MonthStore.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
@@ -73,18 +73,18 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     TImportHost host;
     host.Sensor = Sensor();
     host.Mode = dm;
-    host.Now = Now();
     host.DisplayStart = [this] { return ADt; };
     host.AskMoveDisplay = [this](TDateTime first, TDateTime last) {
         if (!ConfirmDialog(QString(), MoveDisplayQuestion(first, last))) return false;
         SetStartDate(DateOf(first)); // shows the month of the file
         return true;
     };
-    const TImportResult r = ::ImportFile(FileName, o, host, MData, MLen);
-    switch (r.Status) {
-    case isReadError:
-        ErrorDialog(QString(), ReadErrorText(FileName, r.Error));
+    const TResult<TImportResult> r = ::ImportFile(FileName, o, host, MData, MLen);
+    if (!r) {
+        ErrorDialog(QString(), r.error());
         return false;
+    }
+    switch (r->Status) {
     case isNoData:
         ErrorDialog(QStringLiteral("Strovia"), QLatin1String(NoDataText));
         return false;

@@ -70,13 +70,12 @@ qint64 Floor(const QString& path) {
     return ends;
 }
 
-TImportResult Import(const QString& path, TDataArray& mdata, int& mlen) {
+TResult<TImportResult> Import(const QString& path, TDataArray& mdata, int& mlen) {
     const TImportOptions o =
         MakeImportOptions(QLatin1Char('\t'), QChar(0), QLatin1Char('.'), 4, 0, DefaultColOrder());
     TImportHost host;
     host.Sensor = 5;
     host.Mode = dmStrom;
-    host.Now = EncodeDate(2024, 6, 1);
     host.DisplayStart = [] { return EncodeDate(2023, 3, 1); };
     host.AskMoveDisplay = [](TDateTime, TDateTime) { return false; };
     mdata.clear();
@@ -112,9 +111,9 @@ void BM_ImportFileMonth(benchmark::State& state) {
     double best = 1e9;
     for (auto _ : state) {
         const auto a = Clock::now();
-        const TImportResult r = Import(f.path, mdata, mlen);
+        const TResult<TImportResult> r = Import(f.path, mdata, mlen);
         best = std::min(best, Seconds(a, Clock::now()));
-        if (r.Status != isImported) state.SkipWithError("nothing imported");
+        if (!r || r->Status != isImported) state.SkipWithError("nothing imported");
         benchmark::DoNotOptimize(mdata.data());
     }
     state.SetBytesProcessed(state.iterations() * f.bytes);
