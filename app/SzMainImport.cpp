@@ -29,22 +29,17 @@ void TfrmMain::SetupImport() {
     ImportDialog = new TImportDialog(this); // the button and F5 are wired with the window
 }
 
-void TfrmMain::btnImportClick() {
-    QString name;
+bool TfrmMain::ChooseImport(const QString& title, QString& name, TImportOptions& options) {
     QString dir = GetSpecialFolder(5);
     if (!ImpName.isEmpty()) {
         dir = QFileInfo(ImpName).absolutePath();
         name = ImpName;
     }
-    const QString title = QString::fromUtf8("Import-Datei für Sensor %1, %2 %3 auswählen")
-                              .arg(Sensor())
-                              .arg(cbxMonth->currentText())
-                              .arg(edtYear->Value());
     if (!ShellFileDialog->Execute(title, QLatin1String(ImportFilter), dir, QString(), 0, name))
-        return;
+        return false;
     if (!QFileInfo(name).isFile()) {
         ErrorDialog(QString(), QStringLiteral("Datei nicht gefunden: ") + name);
-        return;
+        return false;
     }
     const bool slk = ExtractExt(name).compare(QLatin1String("slk"), Qt::CaseInsensitive) == 0;
     int fline = FirstLine;
@@ -57,12 +52,24 @@ void TfrmMain::btnImportClick() {
         cols = DefaultColOrder();
     }
     int tmKorr = 0;
-    if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return;
+    if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return false;
     if (!slk) {
         FirstLine = fline;
         Columns = cols;
     }
-    ImportFile(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols);
+    options = MakeImportOptions(ColSep, QuoteChar, DecSep, fline, tmKorr, cols);
+    return true;
+}
+
+void TfrmMain::btnImportClick() {
+    const QString title = QString::fromUtf8("Import-Datei für Sensor %1, %2 %3 auswählen")
+                              .arg(Sensor())
+                              .arg(cbxMonth->currentText())
+                              .arg(edtYear->Value());
+    QString name;
+    TImportOptions o;
+    if (!ChooseImport(title, name, o)) return;
+    ImportFile(name, o.Delim, o.Quote, o.Dec, o.FLine, o.TmKorr, o.Cols);
     PageControl->setCurrentIndex(0);
 }
 
