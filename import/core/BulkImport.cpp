@@ -1,6 +1,6 @@
 #include "BulkImport.h"
 
-#include "import/core/LineScan.h"
+#include "import/core/BulkRead.h"
 #include "import/core/Merge.h"
 #include "import/core/TextImport.h"
 #include "store/MonthStore.h"
@@ -9,132 +9,11 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <map>
-
-using namespace fieldscan;
-using namespace linescan;
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
-
-// The readings of one sensor and month, in file order.
-struct TGroup {
-    int Sensor = 0;
-    int Month = 0; // MonthKey
-    TZArray Readings;
-    uint16_t Iv = 5;
-};
-
-// What a line of one sensor leaves behind for the next line of that sensor: values a line
-// lacks are taken from it, and the group whose interval waits for its second line.
-struct TSensorState {
-    TZData Rec;
-    int LastGroup = -1; // the group of the sensor's line before, looked up once per change
-    int PendingIv = -1; // a group with one reading whose interval waits for the next line
-};
-
-constexpr qint64 ProgressLines = 1 << 16;
-
-class TBulkReader {
-public:
-    TBulkReader(const TImportOptions& o, const TBulkProgress& progress, qint64 size)
-        : FOpt(o), FProgress(progress), FSize(std::max<qint64>(size, 1)) {
-        FSensorIndex.assign(65536, -1);
-    }
-
-    template <class Ch> TResult<bool> Read(const QString& fileName) {
-        TUsedLines<Ch> lines(fileName, FOpt);
-        if (TStatus st = lines.Open(); !st) return TError{st.error()};
-        TFieldCutter<Ch> cut(FOpt);
-        TTimeCache<Ch> cache;
-        const TDatColOrder& c = FOpt.Cols;
-        const int lastCol = std::max({c[dcTime], c[dcAdr], c[dcEnergy], c[dcPeakPower]});
-        const Ch none = Ch(0);
-        TView<Ch> rest;
-        qint64 count = 0;
-        while (lines.Next(rest)) {
-            if (++count % ProgressLines == 0 && FProgress &&
-                !FProgress(int(lines.LineOffset() * 500 / FSize)))
-                return false;
-            // The line's own values; unset ones come from the sensor's line before.
-            TDateTime t = 0;
-            uint16_t nr = 0;
-            float e = 0, p = 0;
-            bool hasT = false, hasNr = false, hasE = false, hasP = false, valid = true;
-            for (int col = 1; !rest.empty() && col <= lastCol && valid; ++col) {
-                TView<Ch> f = cut.Next(rest);
-                if (f.empty()) continue;
-                if (col == c[dcTime]) valid = hasT = cache.Scan(f, FOpt.TmKorr, t);
-                if (valid && col == c[dcAdr]) valid = hasNr = ScanWord(f, none, nr);
-                if (valid && col == c[dcEnergy])
-                    valid = hasE = ScanFloat(f, none, cut.Dec, e, cut.FloatScratch);
-                if (valid && col == c[dcPeakPower])
-                    valid = hasP = ScanFloat(f, none, cut.Dec, p, cut.FloatScratch);
-            }
-            if (!valid || !hasNr) continue; // no sensor, no group
-            TSensorState& s = State(nr);
-            if (hasT) s.Rec.Zeit = t;
-            if (hasE) s.Rec.E = e;
-            if (hasP) s.Rec.P = p;
-            if (!InReadingRange(s.Rec.Zeit)) continue; // no time read for this sensor yet
-            Take(s);
-        }
-        if (TStatus st = lines.Status(); !st) return TError{st.error()};
-        return true;
-    }
-
-    std::vector<TGroup>& Groups() { return FGroups; }
-
-private:
-    TSensorState& State(uint16_t nr) {
-        int& i = FSensorIndex[nr];
-        if (i < 0) {
-            i = int(FSensors.size());
-            TSensorState s;
-            s.Rec.Nr = nr;
-            s.Rec.Iv = 5;
-            FSensors.push_back(s);
-        }
-        return FSensors[size_t(i)];
-    }
-
-    // A valid line of the sensor: the interval as the single import takes it (from a
-    // month's first reading to the sensor's next valid line), then into the month's group.
-    void Take(TSensorState& s) {
-        const TZData& r = s.Rec;
-        if (s.PendingIv >= 0) {
-            TGroup& g = FGroups[size_t(s.PendingIv)];
-            const double minutes = std::abs(r.Zeit + OneSecond - g.Readings[0].Zeit) * 1440.0;
-            g.Iv = static_cast<uint16_t>(static_cast<int64_t>(minutes));
-            s.PendingIv = -1;
-        }
-        const int key = MonthKey(r.Zeit);
-        if (s.LastGroup < 0 || FGroups[size_t(s.LastGroup)].Month != key) {
-            auto [it, added] = FIndex.try_emplace({r.Nr, key}, int(FGroups.size()));
-            if (added) {
-                TGroup g;
-                g.Sensor = r.Nr;
-                g.Month = key;
-                FGroups.push_back(std::move(g));
-            }
-            s.LastGroup = it->second;
-        }
-        TGroup& g = FGroups[size_t(s.LastGroup)];
-        if (g.Readings.empty()) s.PendingIv = s.LastGroup;
-        g.Readings.push_back(r);
-    }
-
-    const TImportOptions& FOpt;
-    const TBulkProgress& FProgress;
-    qint64 FSize;
-    std::vector<int> FSensorIndex;
-    std::vector<TSensorState> FSensors;
-    std::vector<TGroup> FGroups;
-    std::map<std::pair<int, int>, int> FIndex;
-};
-
-TDateTime MonthStartOf(int key) {
-    return EncodeDate(key / 12, key % 12 + 1, 1);
-}
 
 double SumOfE(const TDataArray& d) {
     double sum = 0;
@@ -143,21 +22,27 @@ double SumOfE(const TDataArray& d) {
     return sum;
 }
 
-// Merges one group into its month file; the summary line says what happened.
-TBulkMonth MergeGroup(TGroup& g, const TImportOptions& o, const QString& dataPath) {
+// The summary line of a group before its month file is touched.
+TBulkMonth Describe(const TBulkGroup& g, const QString& dataPath) {
     TBulkMonth m;
     m.Sensor = g.Sensor;
-    m.Month = MonthStartOf(g.Month);
+    m.Month = g.From;
     m.FileName = AddPathDelim(dataPath) + GetDataFileName(g.Sensor, m.Month);
-    m.Taken = int(g.Readings.size());
+    m.Taken = int(g.Count);
     m.Unit = UnitOf(g.Sensor);
-    for (TZData& r : g.Readings) r.Iv = g.Iv;
+    return m;
+}
 
+// Merges one group into its month file; m says what happened. Runs on a worker thread: it
+// touches nothing but the group, its line and its file.
+void MergeGroup(TBulkGroup& g, const TImportOptions& o, TBulkMonth& m) {
+    const TZArray block = g.Readings();
+    g.Pieces = {}; // its memory goes now
     TMonthState month;
     month.dm = DisplayModeOf(g.Sensor);
     if (QFileInfo::exists(m.FileName) && !LoadDataFile(m.FileName, month.MData)) {
         m.Skipped = InvalidMonthFileText(m.FileName);
-        return m;
+        return;
     }
     // Gas and water: the meter reading runs on from the first record's stored one, as a
     // month load gives it.
@@ -169,34 +54,84 @@ TBulkMonth MergeGroup(TGroup& g, const TImportOptions& o, const QString& dataPat
         }
     }
     month.MLen = int(month.MData.size());
+    const int before = month.MLen;
     TMergeOptions mo;
     mo.Overwrite = true;
-    mo.OverFrom = mo.OverTo = g.Readings[0].Zeit;
-    for (const TZData& r : g.Readings) {
-        mo.OverFrom = std::min(mo.OverFrom, r.Zeit);
-        mo.OverTo = std::max(mo.OverTo, r.Zeit);
-    }
+    const auto [lo, hi] =
+        std::minmax_element(block.begin(), block.end(),
+                            [](const TZData& a, const TZData& b) { return a.Zeit < b.Zeit; });
+    mo.OverFrom = lo->Zeit;
+    mo.OverTo = hi->Zeit;
     mo.RunningTotal = month.dm != dmStrom && o.Cols[dcPeakPower] == 0;
+    int replaced = 0;
     for (const TSData& s : month.MData)
-        if (s.Data.Zeit >= mo.OverFrom && s.Data.Zeit <= mo.OverTo) ++m.Replaced;
-    const int before = month.MLen;
-    if (MergeReadings(month.MData, month.MLen, g.Readings, mo).Status != msInserted) {
+        if (s.Data.Zeit >= mo.OverFrom && s.Data.Zeit <= mo.OverTo) ++replaced;
+    m.Records = before;
+    if (MergeReadings(month.MData, month.MLen, block, mo).Status != msInserted) {
         m.Skipped = QLatin1String(DuplicateText);
-        m.Replaced = 0;
-        m.Records = before;
-        return m;
+        return;
     }
-    g.Readings = TZArray(); // its memory goes before the next group
     QString error;
     if (!SaveDataFile(month, m.FileName, g.Month % 12 + 1, &error)) {
         m.Skipped = error;
-        m.Replaced = 0;
-        m.Records = before;
-        return m;
+        return;
     }
+    m.Replaced = replaced;
     m.Records = month.MLen;
     m.Total = SumOfE(month.MData);
-    return m;
+}
+
+// Month files are written by a few threads at once, so that waiting for the disk overlaps;
+// at most `width` are under way, and none is started once progress asks to stop. Returns the
+// number of groups merged (all of them unless stopped).
+size_t MergeAll(std::vector<TBulkGroup>& groups, const TImportOptions& o,
+                std::vector<TBulkMonth>& months, const TBulkProgress& progress) {
+    const int width = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::mutex mu;
+    std::condition_variable cv;
+    size_t next = 0;    // the next group to hand out
+    size_t granted = 0; // groups that may be handed out
+    bool closed = false;
+    int busy = 0;
+    auto worker = [&] {
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock lock(mu);
+                cv.wait(lock, [&] { return next < granted || closed; });
+                if (next >= granted) return;
+                i = next++;
+                ++busy;
+            }
+            MergeGroup(groups[i], o, months[i]);
+            {
+                std::lock_guard lock(mu);
+                --busy;
+            }
+            cv.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int k = 0; k < width; ++k) pool.emplace_back(worker);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        {
+            std::unique_lock lock(mu);
+            cv.wait(lock, [&] { return granted - next + size_t(busy) < size_t(width); });
+        }
+        if (progress && !progress(500 + int(i * 500 / groups.size()))) break;
+        {
+            std::lock_guard lock(mu);
+            ++granted;
+        }
+        cv.notify_all();
+    }
+    {
+        std::lock_guard lock(mu);
+        closed = true;
+    }
+    cv.notify_all();
+    for (std::thread& t : pool) t.join();
+    return granted;
 }
 
 } // namespace
@@ -215,34 +150,21 @@ TResult<TBulkOutcome> BulkImport(const QString& fileName, const TImportOptions& 
                                  const QString& dataPath, const TBulkProgress& progress) {
     if (options.Cols[dcAdr] <= 0) return TError{QString::fromUtf8(BulkNeedsAddressText)};
     TBulkOutcome out;
-    TBulkReader reader(options, progress, QFileInfo(fileName).size());
-    const TResult<bool> read =
-        NeedsDecoding(options) ? reader.Read<char16_t>(fileName) : reader.Read<char>(fileName);
+    std::vector<TBulkGroup> groups;
+    const TResult<bool> read = ReadBulkGroups(fileName, options, progress, groups);
     if (!read) return TError{read.error()};
     if (!read.value()) { // stopped while reading: nothing was written
         out.Cancelled = true;
         return out;
     }
-    std::vector<TGroup>& groups = reader.Groups();
-    std::sort(groups.begin(), groups.end(), [](const TGroup& a, const TGroup& b) {
+    std::sort(groups.begin(), groups.end(), [](const TBulkGroup& a, const TBulkGroup& b) {
         return a.Sensor != b.Sensor ? a.Sensor < b.Sensor : a.Month < b.Month;
     });
-    for (size_t i = 0; i < groups.size(); ++i) {
-        if (!out.Cancelled && progress && !progress(500 + int(i * 500 / groups.size())))
-            out.Cancelled = true;
-        if (out.Cancelled) {
-            TBulkMonth m;
-            m.Sensor = groups[i].Sensor;
-            m.Month = MonthStartOf(groups[i].Month);
-            m.FileName = AddPathDelim(dataPath) + GetDataFileName(m.Sensor, m.Month);
-            m.Taken = int(groups[i].Readings.size());
-            m.Unit = UnitOf(m.Sensor);
-            m.Skipped = QString::fromUtf8(BulkCancelledText);
-            out.Months.push_back(m);
-            continue;
-        }
-        out.Months.push_back(MergeGroup(groups[i], options, dataPath));
-    }
+    for (const TBulkGroup& g : groups) out.Months.push_back(Describe(g, dataPath));
+    const size_t merged = MergeAll(groups, options, out.Months, progress);
+    out.Cancelled = merged < groups.size();
+    for (size_t i = merged; i < out.Months.size(); ++i)
+        out.Months[i].Skipped = QString::fromUtf8(BulkCancelledText);
     if (progress && !out.Cancelled) progress(1000);
     return out;
 }

@@ -28,8 +28,8 @@ struct TBulkOutcome {
     bool Cancelled = false;         // the months after the cancel are listed as skipped
 };
 
-// Told how far the work is, in thousandths (reading the file up to 500, then the month files);
-// false asks to stop. A month file is written whole or not at all.
+// Told how far the work is, in thousandths (reading the file below 500, the month files from
+// 500 on); false asks to stop. A month file is written whole or not at all.
 using TBulkProgress = std::function<bool(int permille)>;
 
 // Errors: the file cannot be read, or the options name no address column.

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -171,6 +172,27 @@ template <class Ch> bool StrToFloatView(TView<Ch> t, double& x) {
         if (takeDigits() == 0) return false;
     }
     if (i != t.size()) return false;
+    // Up to 15 digits without exponent: the digits as a whole number and a power of ten are
+    // both exact doubles, so their quotient is the correctly rounded value, as from_chars
+    // gives it.
+    static constexpr double Pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digits <= 15 && std::memchr(buf, 'e', n) == nullptr) {
+        uint64_t mant = 0;
+        size_t frac = 0;
+        bool afterPoint = false;
+        for (size_t k = buf[0] == '-' ? 1 : 0; k < n; ++k) {
+            if (buf[k] == '.') {
+                afterPoint = true;
+                continue;
+            }
+            mant = mant * 10 + unsigned(buf[k] - '0');
+            if (afterPoint) ++frac;
+        }
+        const double v = double(mant) / Pow10[frac];
+        x = buf[0] == '-' ? -v : v;
+        return true;
+    }
     double d = 0;
     const auto r = std::from_chars(buf, buf + n, d);
     if (r.ec != std::errc() || r.ptr != buf + n) return false;

@@ -73,9 +73,14 @@ template <class Ch> class TUsedLines {
 public:
     TUsedLines(const QString& fileName, const TImportOptions& o)
         : FName(fileName), FLine(o.FLine), FReader(fileName), FDecoder(Encoding()) {}
+    // With the file's encoding known already.
+    TUsedLines(const QString& fileName, const TImportOptions& o, TTextEncoding enc)
+        : FName(fileName), FLine(o.FLine), FEnc(enc), FEncKnown(true), FReader(fileName),
+          FDecoder(enc) {}
 
     TStatus Open() { return FReader.Open(); }
     TStatus Seek(qint64 offset, qint64 lineNo) { return FReader.Seek(offset, lineNo); }
+    void SetEnd(qint64 offset) { FReader.SetEnd(offset); }
     // False at the end of the file or on a read error (Status).
     bool Next(TView<Ch>& out) {
         std::string_view line;

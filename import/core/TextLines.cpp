@@ -76,7 +76,10 @@ bool TLineReader::Next(std::string_view& line) {
             if (FBuf[size_t(FPos)] == '\n') ++FPos;
             FSkipLF = false;
         }
-        if (scanned == 0 && !cut) FLineStart = FFile.pos() - (FEnd - FPos);
+        if (scanned == 0 && !cut) {
+            FLineStart = FFile.pos() - (FEnd - FPos);
+            if (FLineStart >= FEndLimit) return false;
+        }
         const char* begin = FBuf.data() + FPos;
         const size_t avail = size_t(FEnd - FPos - scanned);
         const char* from = begin + scanned;

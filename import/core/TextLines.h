@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     // Continues with the line that begins at byte `offset` and counts it as line `lineNo`
     // (both as LineOffset and LineNumber gave them).
     TStatus Seek(qint64 offset, qint64 lineNo);
+    // Lines that begin at or after this byte offset are not returned.
+    void SetEnd(qint64 offset) { FEndLimit = offset; }
     // After Next returned false: an error when it was a read error, not the end of the file.
     TStatus Status() const;
     bool Failed() const { return FFailed; }
@@ -50,7 +53,7 @@ private:
     std::vector<char> FBuf;
     qsizetype FPos = 0, FEnd = 0;
     bool FEof = false, FFailed = false, FSkipLF = false;
-    qint64 FLineNo = 0, FLineStart = 0;
+    qint64 FLineNo = 0, FLineStart = 0, FEndLimit = std::numeric_limits<qint64>::max();
     QString FError;
 };
 

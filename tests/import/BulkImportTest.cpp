@@ -2,6 +2,7 @@
 #include "ImportFixture.h"
 
 #include "import/core/BulkImport.h"
+#include "import/core/BulkRead.h"
 #include "store/MonthStore.h"
 
 #include <QDir>
@@ -199,4 +200,53 @@ TEST(BulkImport, RefusesWithoutAddressColumnAndReportsReadErrors) {
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().contains(QStringLiteral("fehlt.csv")));
     EXPECT_TRUE(run.Files().empty());
+}
+
+TEST(BulkImport, ReadingInStretchesGivesWhatOneStretchGives) {
+    // Stretches of a few bytes cut the file everywhere: inside lines, between CR and LF, in
+    // the lines before the first line read and in a byte order mark.
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int fline;
+        char16_t delim;
+    } cases[] = {
+        {"line ends",
+         "Kopf\r\n01.03.2024 00:00;3;1;2\r01.03.2024 00:05;4;2;3\n\r\n"
+         "01.03.2024 00:10;3;;4\r\n;3;5;6\n02.04.2024 00:00;3;7;8",
+         2, u';'},
+        {"first lines skipped", "a\nb\r\nc\r01.03.2024 00:00;3;1;2\n01.03.2024 00:05;3;2;3\n", 4,
+         u';'},
+        {"UTF-8 with BOM, non-ASCII separator",
+         "\xEF\xBB\xBF"
+         "01.03.2024 00:00\xC2\xA7"
+         "3\xC2\xA7"
+         "1\xC2\xA7"
+         "2\r\n01.03.2024 00:05\xC2\xA7"
+         "3\xC2\xA7"
+         "2\xC2\xA7"
+         "3\r\n",
+         1, u'\u00A7'},
+        {"long line",
+         "01.03.2024 00:00;3;1;2;" + QByteArray(100000, 'x') + "\n01.03.2024 00:05;3;2;3\n", 1,
+         u';'},
+    };
+    for (const Case& c : cases) {
+        BulkRun run;
+        testutil::WriteFile(run.path, c.bytes);
+        TImportOptions o = Options(';', 0, '.', c.fline);
+        o.Delim = QChar(c.delim);
+        std::vector<TBulkGroup> whole;
+        ASSERT_TRUE(ReadBulkGroups(run.path, o, {}, whole, 1 << 30).ok()) << c.name;
+        ASSERT_FALSE(whole.empty()) << c.name;
+        for (const qint64 stretch : {1, 3, 7, 16}) {
+            std::vector<TBulkGroup> cut;
+            ASSERT_TRUE(ReadBulkGroups(run.path, o, {}, cut, stretch).ok()) << c.name;
+            ASSERT_EQ(cut.size(), whole.size()) << c.name << " " << stretch;
+            for (size_t g = 0; g < cut.size(); ++g) {
+                EXPECT_EQ(MonthFile(cut[g].Readings()), MonthFile(whole[g].Readings()))
+                    << c.name << " " << stretch;
+            }
+        }
+    }
 }
