@@ -49,6 +49,7 @@ void TBulkSummaryDialog::Execute(const QString& fileName, const TBulkOutcome& ou
         const QStringList row = BulkSummaryRow(m, FormatSettings().DecimalSeparator);
         for (int c = 0; c < int(row.size()); ++c) {
             auto* item = new QTableWidgetItem(row[c]);
+            item->setToolTip(row[c]); // a long reason does not fit its column
             if (c != 1 && c != int(row.size()) - 1)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (!m.Skipped.isEmpty()) item->setForeground(Qt::red);
@@ -56,11 +57,13 @@ void TBulkSummaryDialog::Execute(const QString& fileName, const TBulkOutcome& ou
         }
     }
     tvSummary->resizeColumnsToContents();
-    QString text = QStringLiteral("%1\n%2 von %3 Monatsdateien geschrieben.")
-                       .arg(fileName)
-                       .arg(written)
-                       .arg(outcome.Months.size());
-    if (outcome.Cancelled) text += QStringLiteral(" Abbruch durch den Benutzer!");
+    QString text = fileName + QLatin1Char('\n');
+    if (outcome.Cancelled) text += QStringLiteral("Abbruch durch den Benutzer! ");
+    text += outcome.Months.empty() && outcome.Cancelled
+                ? QStringLiteral("Es wurde keine Monatsdatei geschrieben.")
+                : QStringLiteral("%1 von %2 Monatsdateien geschrieben.")
+                      .arg(written)
+                      .arg(outcome.Months.size());
     lblSummary->setText(text);
     ModalSeam::Exec(this);
 }

@@ -3,10 +3,14 @@
 
 #include "import/core/BulkImport.h"
 #include "import/core/BulkRead.h"
+#include "import/core/BulkSummary.h"
 #include "store/MonthStore.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstring>
 #include <map>
 
@@ -249,4 +253,45 @@ TEST(BulkImport, ReadingInStretchesGivesWhatOneStretchGives) {
             }
         }
     }
+}
+
+TEST(BulkImport, SummaryAsTableAndJson) {
+    TBulkOutcome out;
+    TBulkMonth a;
+    a.Sensor = 3;
+    a.Month = EncodeDate(2024, 3, 1);
+    a.Taken = 2;
+    a.Replaced = 1;
+    a.Records = 12;
+    a.Total = 1.5;
+    a.Unit = QStringLiteral("kWh");
+    TBulkMonth b = a;
+    b.Sensor = 12;
+    b.Unit = QString::fromUtf8("m³");
+    b.Skipped = QStringLiteral("Die Datei x hat kein gültiges Monatsformat");
+    b.Records = b.Replaced = 0;
+    b.Total = 0;
+    out.Months = {a, b};
+
+    const QJsonArray json = QJsonDocument::fromJson(BulkSummaryJson(out)).array();
+    ASSERT_EQ(json.size(), 2);
+    const QJsonObject j = json[0].toObject();
+    EXPECT_EQ(j.keys(), (QStringList{"month", "records", "replaced", "sensor", "skipped", "taken",
+                                     "total", "unit"}));
+    EXPECT_EQ(j["sensor"].toInt(), 3);
+    EXPECT_EQ(j["month"].toString(), QStringLiteral("2024-03"));
+    EXPECT_EQ(j["taken"].toInt(), 2);
+    EXPECT_EQ(j["replaced"].toInt(), 1);
+    EXPECT_EQ(j["records"].toInt(), 12);
+    EXPECT_DOUBLE_EQ(j["total"].toDouble(), 1.5);
+    EXPECT_EQ(j["unit"].toString(), QStringLiteral("kWh"));
+    EXPECT_TRUE(j["skipped"].isNull());
+    EXPECT_EQ(json[1].toObject()["skipped"].toString(), b.Skipped);
+
+    const QStringList lines = BulkSummaryTable(out, QLatin1Char(',')).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4); // header, two rows, the empty rest after the last line end
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Sensor  Monat")));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("     3  03.2024             2        1        12  1,500 kWh"));
+    EXPECT_TRUE(lines[2].endsWith(b.Skipped));
 }
