@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -90,4 +92,38 @@ TEST_F(BulkFlowTest, ShiftF5ImportsEverySensorShowsTheSummaryAndReloadsTheMonth)
     EXPECT_FLOAT_EQ(w.MData[0].Data.E, 0.125f);
     EXPECT_FLOAT_EQ(w.MData[2].Data.E, 1.0f);
     EXPECT_EQ(w.ImpName, path);
+}
+
+TEST_F(BulkFlowTest, AbbrechenInTheProgressWindowStopsBeforeAnyFileIsWritten) {
+    TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
+    const QString path = ImportPath(TwoSensors);
+    AnswerChooser(path);
+    ModalSeam::PushClick(QStringLiteral("OKBtn"));
+    QString label;
+    int rows = -1;
+    ModalSeam::Push([&](QDialog* d) {
+        auto* s = qobject_cast<TBulkSummaryDialog*>(d);
+        if (!s) return int(QDialog::Rejected);
+        label = s->lblSummary->text();
+        rows = s->tvSummary->rowCount();
+        return ModalSeam::Click(d, QStringLiteral("OKBtn"));
+    });
+    // The user presses "Abbrechen" as soon as the progress window shows.
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* pw = w.findChild<QDialog*>(QStringLiteral("ProgressWindow"));
+        if (pressed || !pw || !pw->isVisible()) return;
+        pressed = true;
+        QTest::mouseClick(pw->findChild<QPushButton*>(QStringLiteral("Button")), Qt::LeftButton);
+    });
+    poll.start(0);
+    PressShiftF5(w);
+    poll.stop();
+    EXPECT_TRUE(pressed);
+    ASSERT_EQ(ModalSeam::Pending(), 0);
+    EXPECT_TRUE(label.contains(QStringLiteral("Abbruch durch den Benutzer!")));
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(w.MLen, 0);
 }
