@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <thread>
 
 using namespace fieldscan;
@@ -27,15 +28,14 @@ int Threads() {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
-// Parses the used lines that begin in [from, to) into out (lines without a sensor left out).
+// Parses the used lines that begin in [from, to) into out (lines without a sensor left out),
+// with a reader that each thread keeps from stretch to stretch.
 template <class Ch>
-TStatus ParseRange(const QString& fileName, const TImportOptions& o, TTextEncoding enc, qint64 from,
-                   qint64 to, std::vector<TLineValues>& out) {
-    TUsedLines<Ch> lines(fileName, o, enc);
-    if (TStatus st = lines.Open(); !st) return st;
-    // Past the first block every line lies behind the first line read.
-    if (from > 0)
-        if (TStatus st = lines.Seek(from, std::max<qint64>(o.FLine, 2)); !st) return st;
+TStatus ParseRange(TUsedLines<Ch>& lines, const TImportOptions& o, qint64 from, qint64 to,
+                   std::vector<TLineValues>& out) {
+    // Past the first line every line read lies behind the first used one.
+    if (TStatus st = lines.Seek(from, from > 0 ? std::max<qint64>(o.FLine, 2) : 1); !st)
+        return st;
     lines.SetEnd(to);
     TFieldCutter<Ch> cut(o);
     TTimeCache<Ch> cache;
@@ -194,6 +194,11 @@ TResult<bool> ReadGroups(const QString& fileName, const TImportOptions& o,
     const size_t threads = size_t(Threads());
     std::vector<std::vector<TLineValues>> parts(threads);
     std::vector<TStatus> status(threads);
+    std::vector<std::unique_ptr<TUsedLines<Ch>>> readers;
+    for (size_t k = 0; k < threads; ++k) {
+        readers.push_back(std::make_unique<TUsedLines<Ch>>(fileName, o, enc));
+        if (TStatus st = readers.back()->Open(); !st) return TError{st.error()};
+    }
     TGrouper grouper(groups);
     qint64 start = 0;
     while (start < size) {
@@ -208,7 +213,7 @@ TResult<bool> ReadGroups(const QString& fileName, const TImportOptions& o,
             parts[k].clear();
             if (cuts[k] >= cuts[k + 1]) continue;
             pool.emplace_back([&, k] {
-                status[k] = ParseRange<Ch>(fileName, o, enc, cuts[k], cuts[k + 1], parts[k]);
+                status[k] = ParseRange<Ch>(*readers[k], o, cuts[k], cuts[k + 1], parts[k]);
             });
         }
         for (std::thread& t : pool) t.join();

@@ -28,4 +28,4 @@ struct TBulkGroup {
 // thread parses about stretchBytes of the file at a time (the result never depends on it).
 TResult<bool> ReadBulkGroups(const QString& fileName, const TImportOptions& options,
                              const TBulkProgress& progress, std::vector<TBulkGroup>& groups,
-                             qint64 stretchBytes = 1 << 20);
+                             qint64 stretchBytes = 2 << 20);
