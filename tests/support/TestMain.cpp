@@ -13,15 +13,19 @@ int main(int argc, char** argv) {
     // Nothing a test does may touch the real home folder of the person running it: home, the
     // XDG folders below it and the current folder all lie in a throw-away folder, so that even
     // a relative path written by mistake (the trash falls back to the current folder when it
-    // finds no data folder) lands there and not in the checkout.
-    QTemporaryDir home;
-    if (!home.isValid()) return 2;
-    qputenv("HOME", home.path().toUtf8());
+    // finds no data folder) lands there and not in the checkout. Home lies two levels down, so
+    // that a test about the folders above home, should the program fail it, still only reaches
+    // into the throw-away folder and never the system's temporary folder itself.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return 2;
+    const QString homePath = scratch.filePath(QStringLiteral("home/user"));
+    if (!QDir().mkpath(homePath)) return 2;
+    qputenv("HOME", homePath.toUtf8());
     for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
                           "XDG_DOCUMENTS_DIR", "XDG_DESKTOP_DIR"})
         qunsetenv(v);
-    const QString runtime = home.filePath(QStringLiteral("runtime"));
-    const QString work = home.filePath(QStringLiteral("work"));
+    const QString runtime = scratch.filePath(QStringLiteral("runtime"));
+    const QString work = homePath + QStringLiteral("/work");
     if (!QDir().mkpath(runtime) || !QDir().mkpath(work) || !QDir::setCurrent(work)) return 2;
     QFile::setPermissions(runtime,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
