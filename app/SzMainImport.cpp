@@ -6,6 +6,7 @@
 #include "controls/ShellFileDlg.h"
 #include "import/ImportDlg.h"
 #include "import/core/TextImport.h"
+#include "platform/RegularFile.h"
 #include "store/MonthStore.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
@@ -37,8 +38,8 @@ bool TfrmMain::ChooseImport(const QString& title, QString& name, TImportOptions&
     }
     if (!ShellFileDialog->Execute(title, QLatin1String(ImportFilter), dir, QString(), 0, name))
         return false;
-    if (!QFileInfo(name).isFile()) {
-        ErrorDialog(QString(), QStringLiteral("Datei nicht gefunden: ") + name);
+    if (const TStatus plain = ExpectRegularFile(name); !plain) {
+        ErrorDialog(plain.error());
         return false;
     }
     const bool slk = ExtractExt(name).compare(QLatin1String("slk"), Qt::CaseInsensitive) == 0;
@@ -88,7 +89,7 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     };
     const TResult<TImportResult> r = ::ImportFile(FileName, o, host, MData, MLen);
     if (!r) {
-        ErrorDialog(QString(), r.error());
+        ErrorDialog(r.error());
         return false;
     }
     switch (r->Status) {
@@ -103,12 +104,5 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     }
     pbLeistung->update();
     New = true;
-    TMonthState month; // the month store writes from its own state
-    month.MData = MData;
-    month.MLen = MLen;
-    QString error;
-    const bool saved = SaveDataFile(month, DataName, cbxMonth->currentIndex() + 1, &error);
-    if (!saved) ErrorDialog(QString(), error);
-    ShowMonth(true); // shows what the file holds now
-    return saved;
+    return SaveMonthFile(true); // shows what the file holds now
 }

@@ -54,7 +54,7 @@ bool TImportDialog::Execute(const QString& AFilename, QChar& Delim, QChar& Quote
                             int& FLine, int& TmKorr, TDatColOrder& Cols) {
     const TResult<QStringList> lines = ReadFirstLines(AFilename, PreviewLines);
     if (!lines) {
-        ErrorDialog(QString(), lines.error());
+        ErrorDialog(lines.error());
         return false;
     }
     edFilename->setText(ShortenPath(AFilename, 35));

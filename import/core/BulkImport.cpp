@@ -6,7 +6,6 @@
 #include "store/MonthStore.h"
 #include "util/FileUtils.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -34,26 +33,20 @@ TBulkMonth Describe(const TBulkGroup& g, const QString& dataPath) {
 }
 
 // Merges one group into its month file; m says what happened. Runs on a worker thread: it
-// touches nothing but the group, its line and its file.
-void MergeGroup(TBulkGroup& g, const TImportOptions& o, TBulkMonth& m) {
+// touches nothing but the group, its line and its file. The month is loaded and saved as the
+// window does it, so that a file another program changed meanwhile is not written over.
+void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath, TBulkMonth& m) {
     const TZArray block = g.Readings();
     g.Pieces = {}; // its memory goes now
     TMonthState month;
-    month.dm = DisplayModeOf(g.Sensor);
-    if (QFileInfo::exists(m.FileName) && !LoadDataFile(m.FileName, month.MData)) {
-        m.Skipped = InvalidMonthFileText(m.FileName);
+    month.DataPath = dataPath;
+    SetDisplayMode(month, g.Sensor);
+    LoadMonth(month, true, g.From, g.Sensor); // gas and water: with the running meter reading
+    if (CheckMonthFile(month) == scNotMonthFile) {
+        m.Skipped = NotMonthFileText(month.DataName);
         return;
     }
-    // Gas and water: the meter reading runs on from the first record's stored one, as a
-    // month load gives it.
-    if (month.dm != dmStrom && !month.MData.empty()) {
-        float p = month.MData[0].Data.P;
-        for (TSData& s : month.MData) {
-            s.Data.P = p;
-            p += s.Data.E;
-        }
-    }
-    month.MLen = int(month.MData.size());
+    month.MData.resize(size_t(month.MLen)); // the next month's readings play no part
     const int before = month.MLen;
     TMergeOptions mo;
     mo.Overwrite = true;
@@ -71,9 +64,8 @@ void MergeGroup(TBulkGroup& g, const TImportOptions& o, TBulkMonth& m) {
         m.Skipped = QLatin1String(DuplicateText);
         return;
     }
-    QString error;
-    if (!SaveDataFile(month, m.FileName, g.Month % 12 + 1, &error)) {
-        m.Skipped = error;
+    if (const TStatus saved = SaveMonth(month, g.Month % 12 + 1); !saved) {
+        m.Skipped = saved.error();
         return;
     }
     m.Replaced = replaced;
@@ -84,7 +76,7 @@ void MergeGroup(TBulkGroup& g, const TImportOptions& o, TBulkMonth& m) {
 // Month files are written by a few threads at once, so that waiting for the disk overlaps;
 // at most `width` are under way, and none is started once progress asks to stop. Returns the
 // number of groups merged (all of them unless stopped).
-size_t MergeAll(std::vector<TBulkGroup>& groups, const TImportOptions& o,
+size_t MergeAll(std::vector<TBulkGroup>& groups, const TImportOptions& o, const QString& dataPath,
                 std::vector<TBulkMonth>& months, const TBulkProgress& progress) {
     const int width = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::mutex mu;
@@ -103,7 +95,7 @@ size_t MergeAll(std::vector<TBulkGroup>& groups, const TImportOptions& o,
                 i = next++;
                 ++busy;
             }
-            MergeGroup(groups[i], o, months[i]);
+            MergeGroup(groups[i], o, dataPath, months[i]);
             {
                 std::lock_guard lock(mu);
                 --busy;
@@ -136,12 +128,6 @@ size_t MergeAll(std::vector<TBulkGroup>& groups, const TImportOptions& o,
 
 } // namespace
 
-QString InvalidMonthFileText(const QString& fileName) {
-    return QStringLiteral("Die Datei %1 hat kein gültiges Monatsformat und wird nicht "
-                          "überschrieben.")
-        .arg(fileName);
-}
-
 QString UnitOf(int sensor) {
     return DisplayModeOf(sensor) == dmStrom ? QStringLiteral("kWh") : QStringLiteral("m³");
 }
@@ -161,7 +147,7 @@ TResult<TBulkOutcome> BulkImport(const QString& fileName, const TImportOptions& 
         return a.Sensor != b.Sensor ? a.Sensor < b.Sensor : a.Month < b.Month;
     });
     for (const TBulkGroup& g : groups) out.Months.push_back(Describe(g, dataPath));
-    const size_t merged = MergeAll(groups, options, out.Months, progress);
+    const size_t merged = MergeAll(groups, options, dataPath, out.Months, progress);
     out.Cancelled = merged < groups.size();
     for (size_t i = merged; i < out.Months.size(); ++i)
         out.Months[i].Skipped = QString::fromUtf8(BulkCancelledText);

@@ -39,5 +39,4 @@ TResult<TBulkOutcome> BulkImport(const QString& fileName, const TImportOptions& 
 inline const char* const BulkNeedsAddressText =
     "Für den Import aller Sensoren muss die Spalte der Sensoradresse angegeben sein.";
 inline const char* const BulkCancelledText = "Abbruch durch den Benutzer!";
-QString InvalidMonthFileText(const QString& fileName);
 QString UnitOf(int sensor);

@@ -63,5 +63,4 @@ TResult<TImportResult> ImportFile(const QString& fileName, const TImportOptions&
 
 // Texts shown by the caller.
 inline const char* const NoDataText = "Keine passenden Daten gefunden oder falsches Datenformat!";
-inline const char* const DuplicateText = "Diese Daten wurden bereits importiert!";
 QString MoveDisplayQuestion(TDateTime first, TDateTime last);

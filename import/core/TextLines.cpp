@@ -24,7 +24,10 @@ TError TLineReader::Fail() {
 
 TStatus TLineReader::Open() {
     // Unbuffered: the reader keeps its own buffer, a second copy would only cost time.
-    if (!OpenRegularFile(FFile, FError)) return Fail();
+    if (const TStatus opened = OpenRegularFile(FFile); !opened) {
+        FError = opened.error();
+        return Fail();
+    }
     FBuf.resize(ChunkBytes);
     return {};
 }
@@ -193,8 +196,7 @@ private:
 
 TTextEncoding DetectTextEncoding(const QString& fileName) {
     QFile f(fileName);
-    QString error;
-    if (!OpenRegularFile(f, error)) return TTextEncoding::Cp1252;
+    if (!OpenRegularFile(f)) return TTextEncoding::Cp1252;
     std::vector<unsigned char> buf(static_cast<size_t>(ChunkBytes));
     TUtf8Check check;
     for (;;) {

@@ -82,7 +82,7 @@ TEST_F(BulkFlowTest, ShiftF5ImportsEverySensorShowsTheSummaryAndReloadsTheMonth)
     EXPECT_EQ(rows, (QStringList{
                         QStringLiteral("3|02.2024|1|0|1|0,500 kWh|"),
                         QStringLiteral("3|03.2024|2|0|3|1,375 kWh|"),
-                        QString::fromUtf8("12|02.2024|1|0|0||") + InvalidMonthFileText(bad),
+                        QString::fromUtf8("12|02.2024|1|0|0||") + NotMonthFileText(bad),
                         QString::fromUtf8("12|03.2024|1|0|1|0,020 m³|"),
                     }));
     EXPECT_TRUE(label.contains(QStringLiteral("3 von 4 Monatsdateien geschrieben.")));

@@ -160,7 +160,7 @@ TEST(BulkImport, DamagedMonthFileIsSkippedAndListedTheOthersGoOn) {
         if (m.Skipped.isEmpty()) continue;
         ++skipped;
         EXPECT_EQ(m.Sensor, 10);
-        EXPECT_EQ(m.Skipped, InvalidMonthFileText(run.File(10, 2024, 3)));
+        EXPECT_EQ(m.Skipped, NotMonthFileText(run.File(10, 2024, 3)));
     }
     EXPECT_EQ(skipped, 1);
     EXPECT_EQ(testutil::ReadFile(run.File(10, 2024, 3)), damaged);
