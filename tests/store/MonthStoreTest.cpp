@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,7 +123,7 @@ TEST_F(MonthStoreTest, BadFilesLeaveTheListUnchanged) {
         EXPECT_FALSE(LoadDataFile(locked, data));
     }
     EXPECT_EQ(data.size(), 1u);
-    EXPECT_EQ(data[0].Data.Nr, 42);
+    EXPECT_EQ(int(data[0].Data.Nr), 42);
 
     // Header only: true and no records.
     testutil::WriteFile(Path(QStringLiteral("header.dat")), kHeader);
@@ -137,7 +138,7 @@ TEST_F(MonthStoreTest, TrailingFragmentIsNoRecord) {
     int ignored = -1;
     ASSERT_TRUE(LoadDataFile(name, data, nullptr, &ignored));
     ASSERT_EQ(data.size(), 1u);
-    EXPECT_EQ(data[0].Data.P, 100.0f);
+    EXPECT_EQ(float(data[0].Data.P), 100.0f);
     EXPECT_EQ(ignored, 7);
 }
 
@@ -163,7 +164,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     Month(3, 2024, 6, FileOf({Rec(EncodeDate(2024, 6, 1), 7, 8, 3)}));
     ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 6, 1), 3));
     ASSERT_EQ(state.MData.size(), 1u);
-    EXPECT_EQ(state.MData[0].Data.E, 7.0f);
+    EXPECT_EQ(float(state.MData[0].Data.E), 7.0f);
     EXPECT_FALSE(state.MData[0].IsSelected);
 }
 
@@ -240,6 +241,20 @@ TEST_F(MonthStoreTest, GasAndWaterGetTheRunningMeterReading) {
         EXPECT_EQ(float(state.MData[2].Data.P), c.p2) << c.dm;
         EXPECT_EQ(float(state.MData[3].Data.P), 55.0f) << "the next month keeps its stored values";
     }
+}
+
+TEST_F(MonthStoreTest, DamagedReadingsDoNotCarryIntoTheRunningMeterReading) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Month(12, 2024, 3,
+          FileOf({Rec(EncodeDate(2024, 3, 1), 1, 100), Rec(EncodeDate(2024, 3, 2), inf, 0),
+                  Rec(EncodeDate(2024, 3, 3), nan, 0), Rec(EncodeDate(2024, 3, 4), 2, 0),
+                  Rec(EncodeDate(2024, 3, 5), 0, 0)}));
+    state.dm = dmGas;
+    ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12));
+    const float expected[] = {100, 101, 101, 101, 103};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(float(state.MData[i].Data.P), expected[i]) << i;
 }
 
 TEST_F(MonthStoreTest, SaveKeepsTheSelectedMonthOfAnyYear) {
