@@ -1,6 +1,7 @@
 // The bottom panel of the chart page "Zeitverlauf": range pickers, full scale, sum, time mark.
 #include "app/ChartPanel.h"
 #include "app/DateTyping.h"
+#include "app/Named.h"
 #include "app/PickerStep.h"
 #include "app/core/Charts.h"
 #include "app/core/Navigation.h"
@@ -18,11 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T> T* Named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QToolButton* ArrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
                          const QString& hint) {
@@ -164,11 +160,10 @@ void TChartPanel::ConnectControls() {
 void TChartPanel::SetRangePickers(TDateTime Start, TDateTime End) {
     const bool was = FUpdating;
     FUpdating = true;
-    const QDateTime a = DateTimeToQDateTime(Start), e = DateTimeToQDateTime(End);
+    const QDateTime a = DateTimeToQDateTime(Start);
     dtpDAnfang->setDate(a.date());
     dtpZAnfang->setTime(a.time());
-    dtpDEnde->setDate(e.date());
-    dtpZEnde->setTime(e.time());
+    SetEndPickers(End);
     FUpdating = was;
 }
 

@@ -1,4 +1,5 @@
 // Layout of the main window: top bar, menu and page control.
+#include "app/Named.h"
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
@@ -19,11 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T> T* Named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QToolButton* IconButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
                         const QString& hint) {

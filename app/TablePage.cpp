@@ -1,5 +1,6 @@
 // The readings table page "Messwerte-Tabelle": the list, the record box, day and month values.
 #include "app/TablePage.h"
+#include "app/Named.h"
 #include "app/TableModel.h"
 #include "app/core/MonthTable.h"
 #include "app/core/Navigation.h"
@@ -10,7 +11,6 @@
 #include "store/MonthStore.h"
 #include "util/FileUtils.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,17 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T> T* Named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
     auto* e = Named(new QLineEdit(parent), name);
