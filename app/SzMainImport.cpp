@@ -46,17 +46,15 @@ void TfrmMain::btnImportClick() {
         ErrorDialog(QString(), QStringLiteral("Datei nicht gefunden: ") + name);
         return;
     }
-    const bool slk = ExtractExt(name).compare(QLatin1String("slk"), Qt::CaseInsensitive) == 0;
-    int fline = FirstLine;
-    TDatColOrder cols = Columns;
-    if (slk) { // the device software's export
-        ColSep = QLatin1Char('\t');
-        QuoteChar = QChar(0);
-        DecSep = QLatin1Char('.');
-        fline = 4;
-        cols = DefaultColOrder();
-    }
-    int tmKorr = 0;
+    const bool slk = IsSlkFile(name);
+    const TImportOptions o =
+        StartOptions(name, MakeImportOptions(ColSep, QuoteChar, DecSep, FirstLine, 0, Columns));
+    ColSep = o.Delim; // the device export's characters are remembered, its lines and columns not
+    QuoteChar = o.Quote;
+    DecSep = o.Dec;
+    int fline = o.FLine;
+    TDatColOrder cols = o.Cols;
+    int tmKorr = o.TmKorr;
     if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return;
     if (!slk) {
         FirstLine = fline;

@@ -167,20 +167,11 @@ TCollected CollectReadings(const QString& fileName, const TImportOptions& option
                                   : CollectReadingsT<char>(fileName, options, sensor, adt);
 }
 
-TImportResult ImportFile(const QString& fileName, const TImportOptions& options,
-                         const TImportHost& host, TDataArray& mdata, int& mlen) {
+TImportResult ImportSpan(const QString& fileName, const TImportOptions& options,
+                         const TTimeSpan& span, bool overwrite, int sensor, TDisplayMode mode,
+                         TDateTime displayStart, TDataArray& mdata, int& mlen) {
     TImportResult r;
-    const TTimeSpan span = ReadTimeSpan(fileName, options, host.Now);
-    if (!span.Ok) {
-        r.Status = isReadError;
-        r.Error = span.Error;
-        return r;
-    }
-    bool overwrite = false;
-    if (!IsSameMonth(span.First, host.DisplayStart()))
-        overwrite = host.AskMoveDisplay && host.AskMoveDisplay(span.First, span.Last);
-
-    const TCollected got = CollectReadings(fileName, options, host.Sensor, host.DisplayStart());
+    const TCollected got = CollectReadings(fileName, options, sensor, displayStart);
     if (!got.Ok) {
         r.Status = isReadError;
         r.Error = got.Error;
@@ -190,9 +181,10 @@ TImportResult ImportFile(const QString& fileName, const TImportOptions& options,
     m.Overwrite = overwrite;
     m.OverFrom = span.First;
     m.OverTo = span.Last;
-    m.RunningTotal = host.Mode != dmStrom && options.Cols[dcPeakPower] == 0;
+    m.RunningTotal = mode != dmStrom && options.Cols[dcPeakPower] == 0;
     const TMergeResult mr = MergeReadings(mdata, mlen, got.Readings, m);
     r.Position = mr.Position;
+    r.Collected = int(got.Readings.size());
     switch (mr.Status) {
     case msEmpty:
         r.Status = isNoData;
@@ -206,6 +198,22 @@ TImportResult ImportFile(const QString& fileName, const TImportOptions& options,
         break;
     }
     return r;
+}
+
+TImportResult ImportFile(const QString& fileName, const TImportOptions& options,
+                         const TImportHost& host, TDataArray& mdata, int& mlen) {
+    const TTimeSpan span = ReadTimeSpan(fileName, options, host.Now);
+    if (!span.Ok) {
+        TImportResult r;
+        r.Status = isReadError;
+        r.Error = span.Error;
+        return r;
+    }
+    bool overwrite = false;
+    if (!IsSameMonth(span.First, host.DisplayStart()))
+        overwrite = host.AskMoveDisplay && host.AskMoveDisplay(span.First, span.Last);
+    return ImportSpan(fileName, options, span, overwrite, host.Sensor, host.Mode,
+                      host.DisplayStart(), mdata, mlen);
 }
 
 QString ReadErrorText(const QString& fileName, const QString& reason) {

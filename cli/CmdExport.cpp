@@ -1,0 +1,43 @@
+// export --sensor N --month YYYY-MM: the month's readings as the window's CSV export writes
+// them with the settings' [Export] section.
+#include "cli/Commands.h"
+#include "cli/MonthFiles.h"
+
+#include "app/core/SettingsRead.h"
+#include "export/core/CsvExport.h"
+
+int RunExport(const TCliContext& context, const QStringList& args) {
+    const QString kOutput = QStringLiteral("output");
+    TCommandParser p(QStringLiteral("export"),
+                     QStringLiteral("--sensor N --month JJJJ-MM [--output DATEI]"),
+                     QStringLiteral("Schreibt die Messwerte des Monats als CSV, wie der Export "
+                                    "des Programms mit den\nEinstellungen des Abschnitts "
+                                    "[Export]."));
+    p.AddSensorOption();
+    p.AddMonthOption(QStringLiteral("der Monat"));
+    p.AddOption(QCommandLineOption({QStringLiteral("o"), kOutput},
+                                   QStringLiteral("die Ausgabedatei; ohne oder mit - die "
+                                                  "Standardausgabe"),
+                                   QStringLiteral("DATEI")));
+    int code = ecOk;
+    QStringList none;
+    int sensor = 0;
+    TDateTime month = 0;
+    bool monthGiven = false;
+    if (!p.Parse(args, code) || !p.TakeArguments(0, none, code) || !p.Sensor(sensor, code) ||
+        !p.Month(month, true, monthGiven, code))
+        return code;
+
+    const TResult<TMonthState> state = LoadMonthFiles(context.DataPath, sensor, month);
+    if (!state) return Fail(state.error());
+    const QByteArray bytes = BuildExport(state->MData, false, month, state->dm,
+                                         ReadExportSettings(*context.Settings));
+    const QString output = p.Value(kOutput);
+    if (output.isEmpty() || output == QLatin1String("-")) {
+        WriteOut(bytes);
+        return ecOk;
+    }
+    QString error;
+    if (!WriteExportFile(output, bytes, &error)) return Fail(error);
+    return ecOk;
+}

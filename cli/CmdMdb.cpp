@@ -1,0 +1,79 @@
+// mdb FILE --sensor N: a sensor's table of an EnergyProfessional database into its month
+// file, merged as the window merges it (no overwrite, no running total).
+#include "cli/Commands.h"
+#include "cli/MonthFiles.h"
+
+#include "import/core/MdbImport.h"
+#include "import/core/Merge.h"
+#include "import/core/TextImport.h"
+#include "platform/MdbReader.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The reader runs in its child process with its limits; the tool waits for it.
+TResult<TMdbTable> ReadSensorTable(const QString& file, int sensor) {
+    TMdbResult r = MdbReadTable(file, SensorTableName(uint16_t(sensor)), SensorDataFields());
+    if (!r.Ok) return TError{r.Error};
+    return std::move(r.Table);
+}
+
+// The month of the table's earliest time stamp; none when no row has one.
+std::optional<TDateTime> EarliestMonth(const TMdbTable& rows) {
+    const int col = rows.ColumnIndex(SensorDataFields()[0]);
+    std::optional<TDateTime> first;
+    for (int i = 0; col >= 0 && i < rows.RowCount(); ++i) {
+        double t = 0;
+        if (rows.At(i, col).ToDouble(t) && std::isfinite(t) && (!first || t < *first)) first = t;
+    }
+    if (first) first = StartOfTheMonth(*first);
+    return first;
+}
+
+} // namespace
+
+int RunMdb(const TCliContext& context, const QStringList& args) {
+    TCommandParser p(QStringLiteral("mdb"), QStringLiteral("DATEI --sensor N [--month JJJJ-MM]"),
+                     QStringLiteral("Übernimmt die Zeilen der Tabelle \"Sensor\"+N einer "
+                                    "EnergyProfessional-Datenbank (MS-Access)\nin die Monatsdatei "
+                                    "des Sensors; vorhandene Messwerte bleiben stehen."));
+    p.AddSensorOption();
+    p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der Monat des frühesten Messwerts)"));
+    int code = ecOk;
+    QStringList files;
+    int sensor = 0;
+    TDateTime month = 0;
+    bool monthGiven = false;
+    if (!p.Parse(args, code) || !p.TakeArguments(1, files, code) || !p.Sensor(sensor, code) ||
+        !p.Month(month, false, monthGiven, code))
+        return code;
+    const QString file = files.first();
+    if (!QFileInfo::exists(file)) return Fail(QStringLiteral("Datei nicht gefunden: ") + file);
+
+    const TResult<TMdbTable> rows = ReadSensorTable(file, sensor);
+    if (!rows) return Fail(rows.error());
+    if (!monthGiven) {
+        const std::optional<TDateTime> first = EarliestMonth(rows.value());
+        if (!first) return Fail(file + QStringLiteral(": Keine passenden Daten gefunden!"));
+        month = *first;
+    }
+    const TZArray readings = CollectMdbReadings(rows.value(), uint16_t(sensor), month);
+    if (readings.empty()) return Fail(file + QStringLiteral(": Keine passenden Daten gefunden!"));
+
+    TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, month);
+    if (!loaded) return Fail(loaded.error());
+    TMonthState& state = loaded.value();
+    const int before = state.MLen;
+    const TMergeResult r = MergeReadings(state.MData, state.MLen, readings);
+    if (r.Status != msInserted) { // a note, no failure: the month file is as it was
+        PrintError(QLatin1String(DuplicateText));
+        PrintImported(sensor, month, 0, before);
+        return ecOk;
+    }
+    if (const TStatus saved = SaveMonthFile(state, month); !saved) return Fail(saved.error());
+    PrintImported(sensor, month, int(readings.size()), RecordsInMonth(state, month));
+    return ecOk;
+}

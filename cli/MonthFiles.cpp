@@ -1,0 +1,38 @@
+#include "MonthFiles.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+
+TResult<TMonthState> LoadMonthFiles(const QString& dataPath, int sensor, TDateTime month) {
+    TMonthState state;
+    state.DataPath = dataPath;
+    SetDisplayMode(state, sensor);
+    if (!LoadMonth(state, true, month, sensor) && QFileInfo::exists(state.DataName))
+        return TError{QStringLiteral("Die Datei %1 ist keine gültige Monatsdatei; sie bleibt "
+                                     "unverändert.")
+                          .arg(state.DataName)};
+    return state;
+}
+
+TStatus SaveMonthFile(const TMonthState& state, TDateTime month) {
+    QString error;
+    if (!SaveDataFile(state, state.DataName, MonthOf(month), &error)) return TError{error};
+    return {};
+}
+
+int RecordsInMonth(const TMonthState& state, TDateTime month) {
+    const int n = std::min(state.MLen, int(state.MData.size()));
+    const int m = MonthOf(month);
+    return int(std::count_if(state.MData.begin(), state.MData.begin() + n,
+                             [m](const TSData& d) { return MonthOf(d.Data.Zeit) == m; }));
+}
+
+bool SameRecords(const TMonthState& state, const TMonthState& before) {
+    if (state.MLen != before.MLen) return false;
+    for (int i = 0; i < state.MLen; ++i)
+        if (std::memcmp(&state.MData[size_t(i)].Data, &before.MData[size_t(i)].Data,
+                        sizeof(TZData)) != 0)
+            return false;
+    return true;
+}
