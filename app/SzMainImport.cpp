@@ -1,12 +1,12 @@
 // Text import from SLK, CSV and other delimited files.
 #include "app/SzMain.h"
 
-#include "store/MonthStore.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
 #include "controls/ShellFileDlg.h"
 #include "import/ImportDlg.h"
 #include "import/core/TextImport.h"
+#include "store/MonthStore.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 

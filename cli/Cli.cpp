@@ -49,7 +49,8 @@ int Fail(const QString& message) {
 TCommandParser::TCommandParser(const QString& command, const QString& synopsis,
                                const QString& description)
     : FCommand(command), FSynopsis(synopsis), FDescription(description) {
-    AddOption(QCommandLineOption({QStringLiteral("h"), kHelp}, QStringLiteral("diese Hilfe zeigen")));
+    AddOption(
+        QCommandLineOption({QStringLiteral("h"), kHelp}, QStringLiteral("diese Hilfe zeigen")));
 }
 
 void TCommandParser::AddOption(const QCommandLineOption& option) {
@@ -65,8 +66,8 @@ void TCommandParser::AddSensorOption() {
 }
 
 void TCommandParser::AddMonthOption(const QString& description) {
-    AddOption(QCommandLineOption({QStringLiteral("m"), kMonth}, description,
-                                 QStringLiteral("JJJJ-MM")));
+    AddOption(
+        QCommandLineOption({QStringLiteral("m"), kMonth}, description, QStringLiteral("JJJJ-MM")));
 }
 
 bool TCommandParser::Parse(const QStringList& args, int& code) {
@@ -124,8 +125,9 @@ bool TCommandParser::Month(TDateTime& month, bool required, bool& has, int& code
 
 int TCommandParser::UsageError(const QString& message) const {
     PrintError(message);
-    PrintError(FCommand.isEmpty() ? QStringLiteral("Mehr dazu: strovia-cli --help")
-                                  : QStringLiteral("Mehr dazu: strovia-cli %1 --help").arg(FCommand));
+    PrintError(FCommand.isEmpty()
+                   ? QStringLiteral("Mehr dazu: strovia-cli --help")
+                   : QStringLiteral("Mehr dazu: strovia-cli %1 --help").arg(FCommand));
     return ecUsage;
 }
 

@@ -30,8 +30,8 @@ int RunExport(const TCliContext& context, const QStringList& args) {
 
     const TResult<TMonthState> state = LoadMonthFiles(context.DataPath, sensor, month);
     if (!state) return Fail(state.error());
-    const QByteArray bytes = BuildExport(state->MData, false, month, state->dm,
-                                         ReadExportSettings(*context.Settings));
+    const QByteArray bytes =
+        BuildExport(state->MData, false, month, state->dm, ReadExportSettings(*context.Settings));
     const QString output = p.Value(kOutput);
     if (output.isEmpty() || output == QLatin1String("-")) {
         WriteOut(bytes);

@@ -32,10 +32,14 @@ bool ReadSeparator(const QString& t, QChar& c) {
 }
 
 bool ReadQuote(const QString& t, QChar& c) {
-    if (t == QLatin1String("none")) c = QChar(0);
-    else if (t == QLatin1String("double")) c = QLatin1Char('"');
-    else if (t.size() == 1 && t.at(0) != QChar(0)) c = t.at(0);
-    else return false;
+    if (t == QLatin1String("none"))
+        c = QChar(0);
+    else if (t == QLatin1String("double"))
+        c = QLatin1Char('"');
+    else if (t.size() == 1 && t.at(0) != QChar(0))
+        c = t.at(0);
+    else
+        return false;
     return true;
 }
 
@@ -78,14 +82,13 @@ bool ReadOptions(const TCommandParser& p, TImportOptions& o, int& code) {
          "1 bis 99999"},
         {kColumns, [&](const QString& t) { return ReadColumnsOption(t, o.Cols); },
          "vier Spaltennummern wie 1,2,3,4, 0 für keine"},
-        {kTimeShift, [&](const QString& t) { return ReadInt(t, -12, 12, o.TmKorr); },
-         "-12 bis 12"},
+        {kTimeShift, [&](const QString& t) { return ReadInt(t, -12, 12, o.TmKorr); }, "-12 bis 12"},
     };
     for (const TItem& item : items) {
         if (!p.IsSet(item.name) || item.read(p.Value(item.name))) continue;
-        code = p.UsageError(QStringLiteral("Ungültiger Wert für --%1: %2 (erlaubt: %3)")
-                                .arg(item.name, p.Value(item.name),
-                                     QString::fromUtf8(item.expected)));
+        code =
+            p.UsageError(QStringLiteral("Ungültiger Wert für --%1: %2 (erlaubt: %3)")
+                             .arg(item.name, p.Value(item.name), QString::fromUtf8(item.expected)));
         return false;
     }
     return true;
@@ -103,7 +106,8 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     p.AddSensorOption();
     p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der Monat des frühesten Messwerts)"));
     p.AddOption(QCommandLineOption(
-        kSeparator, QStringLiteral("Spaltentrenner: tab, space, comma, semicolon, slash, ein Zeichen"),
+        kSeparator,
+        QStringLiteral("Spaltentrenner: tab, space, comma, semicolon, slash, ein Zeichen"),
         QStringLiteral("S")));
     p.AddOption(QCommandLineOption(
         kQuote, QStringLiteral("Anführungszeichen: none, double oder ein Zeichen"),
@@ -115,8 +119,8 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     p.AddOption(QCommandLineOption(
         kColumns, QStringLiteral("Spalten von Zeit, Adresse, Energie, Spitze (0: keine)"),
         QStringLiteral("T,A,E,P")));
-    p.AddOption(QCommandLineOption(kTimeShift, QStringLiteral("Zeitkorrektur in Stunden, -12 bis 12"),
-                                   QStringLiteral("H")));
+    p.AddOption(QCommandLineOption(
+        kTimeShift, QStringLiteral("Zeitkorrektur in Stunden, -12 bis 12"), QStringLiteral("H")));
     int code = ecOk;
     QStringList files;
     int sensor = 0;
@@ -137,8 +141,8 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     if (!loaded) return Fail(loaded.error());
     TMonthState& state = loaded.value();
     const TMonthState before = state;
-    const TImportResult r = ImportSpan(file, o, span, true, sensor, state.dm, month, state.MData,
-                                       state.MLen);
+    const TImportResult r =
+        ImportSpan(file, o, span, true, sensor, state.dm, month, state.MData, state.MLen);
     switch (r.Status) {
     case isReadError:
         return Fail(ReadErrorText(file, r.Error));

@@ -36,8 +36,9 @@ std::vector<TDay> DayTotals(const TMonthState& s) {
 }
 
 QString KindName(TDisplayMode dm) {
-    return dm == dmGas ? QStringLiteral("Gas")
-                       : dm == dmWasser ? QStringLiteral("Wasser") : QStringLiteral("Strom");
+    return dm == dmGas      ? QStringLiteral("Gas")
+           : dm == dmWasser ? QStringLiteral("Wasser")
+                            : QStringLiteral("Strom");
 }
 
 QString Figure(double value) {
@@ -48,7 +49,8 @@ QString Figure(double value) {
 
 int RunTotals(const TCliContext& context, const QStringList& args) {
     const QString kJson = QStringLiteral("json");
-    TCommandParser p(QStringLiteral("totals"), QStringLiteral("--sensor N --month JJJJ-MM [--json]"),
+    TCommandParser p(QStringLiteral("totals"),
+                     QStringLiteral("--sensor N --month JJJJ-MM [--json]"),
                      QStringLiteral("Zeigt, was die Messwerte-Tabelle für den Monat zeigt: die "
                                     "Zahl der Datensätze,\nden Gesamtverbrauch und den "
                                     "Tagesverbrauch jedes Tages."));
@@ -74,8 +76,9 @@ int RunTotals(const TCliContext& context, const QStringList& args) {
     if (p.IsSet(kJson)) {
         QJsonArray list;
         for (const TDay& d : days)
-            list.append(QJsonObject{{QStringLiteral("day"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), d.Date)},
-                                    {QStringLiteral("total"), d.Total}});
+            list.append(QJsonObject{
+                {QStringLiteral("day"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), d.Date)},
+                {QStringLiteral("total"), d.Total}});
         const QJsonObject o{{QStringLiteral("sensor"), sensor},
                             {QStringLiteral("month"), MonthKey(month)},
                             {QStringLiteral("kind"), KindName(s.dm)},

@@ -2,8 +2,8 @@
 // The tool's way to the month files: through the store, with one rule of its own: a file in
 // a month file's place that is not a month file is an error, never an empty month, so that
 // it is neither written over nor taken for a month without readings.
-#include "store/MonthStore.h"
 #include "platform/Result.h"
+#include "store/MonthStore.h"
 
 #include <QString>
 

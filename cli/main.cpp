@@ -19,12 +19,13 @@ const QString kSettings = QStringLiteral("settings");
 QString CommandList() {
     QString text = QStringLiteral("\nBefehle:\n");
     for (const TCommand& c : Commands())
-        text += QStringLiteral("  %1  %2\n")
-                    .arg(QString::fromLatin1(c.Name).leftJustified(8), QString::fromUtf8(c.Summary));
-    return text + QStringLiteral(
-                      "\n„strovia-cli BEFEHL --help“ zeigt die Optionen eines Befehls.\n"
-                      "Rückgabewert: 0 erledigt, 1 eine Datei war nicht lesbar oder nicht "
-                      "schreibbar\noder ein Wert wurde abgelehnt, 2 falscher Aufruf.\n");
+        text +=
+            QStringLiteral("  %1  %2\n")
+                .arg(QString::fromLatin1(c.Name).leftJustified(8), QString::fromUtf8(c.Summary));
+    return text +
+           QStringLiteral("\n„strovia-cli BEFEHL --help“ zeigt die Optionen eines Befehls.\n"
+                          "Rückgabewert: 0 erledigt, 1 eine Datei war nicht lesbar oder nicht "
+                          "schreibbar\noder ein Wert wurde abgelehnt, 2 falscher Aufruf.\n");
 }
 QString VersionText() {
     TFileVersionInfo info;
@@ -74,8 +75,8 @@ int main(int argc, char** argv) {
     int i = 1;
     for (; i < all.size() && all.at(i).startsWith(QLatin1Char('-')); ++i) {
         global << all.at(i);
-        const bool takesValue = all.at(i) == QLatin1String("--data") ||
-                                all.at(i) == QLatin1String("--settings");
+        const bool takesValue =
+            all.at(i) == QLatin1String("--data") || all.at(i) == QLatin1String("--settings");
         if (takesValue && i + 1 < all.size()) global << all.at(++i);
     }
     p.SetHelpFooter(CommandList());
@@ -91,8 +92,7 @@ int main(int argc, char** argv) {
     const TCommand* command = FindCommand(all.at(i));
     if (!command) return p.UsageError(QStringLiteral("Unbekannter Befehl: ") + all.at(i));
 
-    const QString settingsFile =
-        p.IsSet(kSettings) ? p.Value(kSettings) : DefaultSettingsFile();
+    const QString settingsFile = p.IsSet(kSettings) ? p.Value(kSettings) : DefaultSettingsFile();
     if (p.IsSet(kSettings) && !QFileInfo(settingsFile).isFile())
         return Fail(QStringLiteral("Einstellungsdatei nicht gefunden: ") + settingsFile);
     const TIniFile settings(settingsFile); // read only: nothing is ever written to it

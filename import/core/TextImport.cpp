@@ -1,9 +1,9 @@
 #include "TextImport.h"
 
-#include "store/MonthStore.h"
 #include "import/core/FieldScan.h"
 #include "import/core/TextLines.h"
 #include "platform/DateFormat.h"
+#include "store/MonthStore.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // Importing readings from a delimited text file (device exports or any CSV/text file) into the
 // readings of the month on display, on plain values. The main window supplies the question and
 // the display; this unit opens no window.
-#include "store/Records.h"
 #include "import/core/ImportOptions.h"
 #include "import/core/Merge.h"
+#include "store/Records.h"
 
 #include <QString>
 #include <functional>
@@ -49,8 +49,8 @@ enum TImportStatus {
 struct TImportResult {
     TImportStatus Status = isNoData;
     QString Error;
-    int Position = 0; // where the block went in mdata
-    int Count = 0;    // readings inserted
+    int Position = 0;  // where the block went in mdata
+    int Count = 0;     // readings inserted
     int Collected = 0; // readings of the sensor and month found in the file
 };
 
