@@ -123,6 +123,12 @@ bool TCommandParser::Month(TDateTime& month, bool required, bool& has, int& code
     return false;
 }
 
+bool TCommandParser::ParseSensorMonth(const QStringList& args, int fileCount, bool monthRequired,
+                                      TSensorMonth& out, int& code) {
+    return Parse(args, code) && TakeArguments(fileCount, out.Files, code) &&
+           Sensor(out.Sensor, code) && Month(out.Month, monthRequired, out.MonthGiven, code);
+}
+
 int TCommandParser::UsageError(const QString& message) const {
     PrintError(message);
     PrintError(FCommand.isEmpty()

@@ -28,6 +28,14 @@ void PrintError(const QString& message);
 // The message on standard error; ecFailed.
 int Fail(const QString& message);
 
+// What most commands are called with: files, --sensor and --month.
+struct TSensorMonth {
+    QStringList Files;
+    int Sensor = 0;
+    TDateTime Month = 0; // the first day of the month
+    bool MonthGiven = false;
+};
+
 // The options of one command and its help, on QCommandLineParser.
 class TCommandParser {
 public:
@@ -49,6 +57,9 @@ public:
     bool Sensor(int& sensor, int& code);
     // The first day of the month; has is false when the option was not given.
     bool Month(TDateTime& month, bool required, bool& has, int& code);
+    // All of the above: parses, takes fileCount arguments, --sensor and --month.
+    bool ParseSensorMonth(const QStringList& args, int fileCount, bool monthRequired,
+                          TSensorMonth& out, int& code);
     bool IsSet(const QString& name) const { return FParser.isSet(name); }
     QString Value(const QString& name) const { return FParser.value(name); }
 

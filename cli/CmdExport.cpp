@@ -20,13 +20,10 @@ int RunExport(const TCliContext& context, const QStringList& args) {
                                                   "Standardausgabe"),
                                    QStringLiteral("DATEI")));
     int code = ecOk;
-    QStringList none;
-    int sensor = 0;
-    TDateTime month = 0;
-    bool monthGiven = false;
-    if (!p.Parse(args, code) || !p.TakeArguments(0, none, code) || !p.Sensor(sensor, code) ||
-        !p.Month(month, true, monthGiven, code))
-        return code;
+    TSensorMonth a;
+    if (!p.ParseSensorMonth(args, 0, true, a, code)) return code;
+    const int sensor = a.Sensor;
+    const TDateTime month = a.Month;
 
     const TResult<TMonthState> state = LoadMonthFiles(context.DataPath, sensor, month);
     if (!state) return Fail(state.error());

@@ -122,21 +122,18 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     p.AddOption(QCommandLineOption(
         kTimeShift, QStringLiteral("Zeitkorrektur in Stunden, -12 bis 12"), QStringLiteral("H")));
     int code = ecOk;
-    QStringList files;
-    int sensor = 0;
-    TDateTime month = 0;
-    bool monthGiven = false;
-    if (!p.Parse(args, code) || !p.TakeArguments(1, files, code) || !p.Sensor(sensor, code) ||
-        !p.Month(month, false, monthGiven, code))
-        return code;
-    const QString file = files.first();
+    TSensorMonth a;
+    if (!p.ParseSensorMonth(args, 1, false, a, code)) return code;
+    const int sensor = a.Sensor;
+    TDateTime month = a.Month;
+    const QString file = a.Files.first();
     TImportOptions o = StartOptions(file, ReadImportSettings(*context.Settings).Options());
     if (!ReadOptions(p, o, code)) return code;
     if (!QFileInfo::exists(file)) return Fail(QStringLiteral("Datei nicht gefunden: ") + file);
 
     const TTimeSpan span = ReadTimeSpan(file, o, Now());
     if (!span.Ok) return Fail(ReadErrorText(file, span.Error));
-    if (!monthGiven) month = StartOfTheMonth(span.First);
+    if (!a.MonthGiven) month = StartOfTheMonth(span.First);
     TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, month);
     if (!loaded) return Fail(loaded.error());
     TMonthState& state = loaded.value();

@@ -43,19 +43,16 @@ int RunMdb(const TCliContext& context, const QStringList& args) {
     p.AddSensorOption();
     p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der Monat des frühesten Messwerts)"));
     int code = ecOk;
-    QStringList files;
-    int sensor = 0;
-    TDateTime month = 0;
-    bool monthGiven = false;
-    if (!p.Parse(args, code) || !p.TakeArguments(1, files, code) || !p.Sensor(sensor, code) ||
-        !p.Month(month, false, monthGiven, code))
-        return code;
-    const QString file = files.first();
+    TSensorMonth a;
+    if (!p.ParseSensorMonth(args, 1, false, a, code)) return code;
+    const int sensor = a.Sensor;
+    TDateTime month = a.Month;
+    const QString file = a.Files.first();
     if (!QFileInfo::exists(file)) return Fail(QStringLiteral("Datei nicht gefunden: ") + file);
 
     const TResult<TMdbTable> rows = ReadSensorTable(file, sensor);
     if (!rows) return Fail(rows.error());
-    if (!monthGiven) {
+    if (!a.MonthGiven) {
         const std::optional<TDateTime> first = EarliestMonth(rows.value());
         if (!first) return Fail(file + QStringLiteral(": Keine passenden Daten gefunden!"));
         month = *first;

@@ -58,13 +58,10 @@ int RunTotals(const TCliContext& context, const QStringList& args) {
     p.AddMonthOption(QStringLiteral("der Monat"));
     p.AddOption(QCommandLineOption(kJson, QStringLiteral("als JSON, mit voller Genauigkeit")));
     int code = ecOk;
-    QStringList none;
-    int sensor = 0;
-    TDateTime month = 0;
-    bool monthGiven = false;
-    if (!p.Parse(args, code) || !p.TakeArguments(0, none, code) || !p.Sensor(sensor, code) ||
-        !p.Month(month, true, monthGiven, code))
-        return code;
+    TSensorMonth a;
+    if (!p.ParseSensorMonth(args, 0, true, a, code)) return code;
+    const int sensor = a.Sensor;
+    const TDateTime month = a.Month;
 
     const TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, month);
     if (!loaded) return Fail(loaded.error());
