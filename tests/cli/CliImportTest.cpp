@@ -85,10 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CliImportOptionsTest : public CliTest {};
 
-// Without options: the settings' [Import] section, or the device export's presets for .slk.
+// Without options: the settings' [Import] section, or the device export's presets for .slk;
+// the month files go to the settings' data folder.
 TEST_F(CliImportOptionsTest, SettingsAndSlkPresetsAreTheDefaults) {
-    WriteIni(QStringLiteral("[Import]\nColSeparator=124\nQuoteCharacter=0\nDecSeparator=46\n"
-                            "FirstLine=1\nColumns=2,1,3,4,\n"));
+    const QString folder = Home() + QStringLiteral("/Zaehler/Monate");
+    WriteIni(QStringLiteral("[Config]\nPath=%1\n[Import]\nColSeparator=124\nQuoteCharacter=0\n"
+                            "DecSeparator=46\nFirstLine=1\nColumns=2,1,3,4,\n")
+                 .arg(folder));
     const QByteArray iniBefore = testutil::ReadFile(IniPath());
     const QString csv = TextFile(QStringLiteral("pipe.txt"), "5|2024-04-02 10:00|1.5|2\n"
                                                              "5|2024-04-02 10:05|2.5|3\n");
@@ -101,12 +104,13 @@ TEST_F(CliImportOptionsTest, SettingsAndSlkPresetsAreTheDefaults) {
     const TCliRun b = Cli({QStringLiteral("import"), slk, QStringLiteral("--sensor=5")});
     ASSERT_EQ(b.Code, 0) << b.Err.toStdString();
     EXPECT_EQ(b.Out, "Sensor 5, 2024-04: 2 Messwerte übernommen, 4 in der Monatsdatei\n");
-    EXPECT_EQ(MonthBytes(QStringLiteral("EM05-202404.dat")),
+    EXPECT_EQ(testutil::ReadFile(folder + QStringLiteral("/EM05-202404.dat")),
               MonthFile({Reading(EncodeDateTime(2024, 4, 2, 10, 0), 5, 1.5f, 2.0f, 5),
                          Reading(EncodeDateTime(2024, 4, 2, 10, 5), 5, 2.5f, 3.0f, 5),
                          Reading(EncodeDateTime(2024, 4, 3, 8, 0), 5, 0.125f, 1.0f, 15),
                          Reading(EncodeDateTime(2024, 4, 3, 8, 15), 5, 0.25f, 2.0f, 15)}));
     EXPECT_EQ(testutil::ReadFile(IniPath()), iniBefore); // read, never written
+    EXPECT_FALSE(QFileInfo::exists(DataFolder()));
 }
 
 // --month picks the month; the time shift moves readings across its border. A line of
