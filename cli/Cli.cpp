@@ -60,8 +60,7 @@ void TCommandParser::AddOption(const QCommandLineOption& option) {
 
 void TCommandParser::AddSensorOption() {
     AddOption(QCommandLineOption({QStringLiteral("s"), kSensor},
-                                 QStringLiteral("der Sensor, 1 bis 23 (1-8 Strom, 9-16 Gas, "
-                                                "17-23 Wasser)"),
+                                 QStringLiteral("1-8 Strom, 9-16 Gas, 17-23 Wasser"),
                                  QStringLiteral("N")));
 }
 
@@ -139,13 +138,15 @@ int TCommandParser::UsageError(const QString& message) const {
 
 QString TCommandParser::HelpText() const {
     const QString call = FCommand.isEmpty() ? FSynopsis : FCommand + QLatin1Char(' ') + FSynopsis;
-    QString text = QStringLiteral("Aufruf: strovia-cli [--data VERZ] [--settings DATEI] %1\n%2\n"
-                                  "\nOptionen:\n")
-                       .arg(call, FDescription);
+    QString first = QStringLiteral("Aufruf: strovia-cli [--data VERZ] [--settings DATEI] ");
+    if (first.size() + call.size() > 79) // GNU help keeps to 79 columns
+        first = first.trimmed() + QStringLiteral("\n         ");
+    QString text =
+        first + call + QStringLiteral("\n") + FDescription + QStringLiteral("\n\nOptionen:\n");
     for (const QCommandLineOption& o : FOptions) {
         const QString column = OptionColumn(o);
-        text += QStringLiteral("  ") + column.leftJustified(26) +
-                (column.size() >= 26 ? QStringLiteral("\n") + QString(30, QLatin1Char(' '))
+        text += QStringLiteral("  ") + column.leftJustified(24) +
+                (column.size() >= 24 ? QStringLiteral("\n") + QString(28, QLatin1Char(' '))
                                      : QStringLiteral("  ")) +
                 o.description() + QLatin1Char('\n');
     }

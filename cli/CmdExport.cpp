@@ -16,8 +16,7 @@ int RunExport(const TCliContext& context, const QStringList& args) {
     p.AddSensorOption();
     p.AddMonthOption(QStringLiteral("der Monat"));
     p.AddOption(QCommandLineOption({QStringLiteral("o"), kOutput},
-                                   QStringLiteral("die Ausgabedatei; ohne oder mit - die "
-                                                  "Standardausgabe"),
+                                   QStringLiteral("Ausgabedatei; ohne oder - : Standardausgabe"),
                                    QStringLiteral("DATEI")));
     int code = ecOk;
     TSensorMonth a;

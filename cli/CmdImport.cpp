@@ -68,7 +68,7 @@ bool ReadOptions(const TCommandParser& p, TImportOptions& o, int& code) {
     };
     const TItem items[] = {
         {kSeparator, [&](const QString& t) { return ReadSeparator(t, o.Delim); },
-         "tab, space, comma, semicolon, slash oder ein Zeichen"},
+         "tab, space, comma, semicolon, slash, ein Zeichen"},
         {kQuote, [&](const QString& t) { return ReadQuote(t, o.Quote); },
          "none, double oder ein Zeichen"},
         {kDecimal,
@@ -104,10 +104,9 @@ int RunImport(const TCliContext& context, const QStringList& args) {
                                     "Datei werden ersetzt. Vorgaben aus dem Abschnitt [Import]\n"
                                     "der Einstellungen, für .slk-Dateien die des Geräteexports."));
     p.AddSensorOption();
-    p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der Monat des frühesten Messwerts)"));
+    p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der des frühesten Messwerts)"));
     p.AddOption(QCommandLineOption(
-        kSeparator,
-        QStringLiteral("Spaltentrenner: tab, space, comma, semicolon, slash, ein Zeichen"),
+        kSeparator, QStringLiteral("tab, space, comma, semicolon, slash, ein Zeichen"),
         QStringLiteral("S")));
     p.AddOption(QCommandLineOption(
         kQuote, QStringLiteral("Anführungszeichen: none, double oder ein Zeichen"),
@@ -117,7 +116,7 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     p.AddOption(QCommandLineOption(kFirstLine, QStringLiteral("erste gelesene Zeile"),
                                    QStringLiteral("N")));
     p.AddOption(QCommandLineOption(
-        kColumns, QStringLiteral("Spalten von Zeit, Adresse, Energie, Spitze (0: keine)"),
+        kColumns, QStringLiteral("Spalten: Zeit,Adresse,Energie,Spitze, 0 = keine"),
         QStringLiteral("T,A,E,P")));
     p.AddOption(QCommandLineOption(
         kTimeShift, QStringLiteral("Zeitkorrektur in Stunden, -12 bis 12"), QStringLiteral("H")));

@@ -38,10 +38,11 @@ std::optional<TDateTime> EarliestMonth(const TMdbTable& rows) {
 int RunMdb(const TCliContext& context, const QStringList& args) {
     TCommandParser p(QStringLiteral("mdb"), QStringLiteral("DATEI --sensor N [--month JJJJ-MM]"),
                      QStringLiteral("Übernimmt die Zeilen der Tabelle \"Sensor\"+N einer "
-                                    "EnergyProfessional-Datenbank (MS-Access)\nin die Monatsdatei "
-                                    "des Sensors; vorhandene Messwerte bleiben stehen."));
+                                    "EnergyProfessional-Datenbank\n(MS-Access) in die "
+                                    "Monatsdatei des Sensors; vorhandene Messwerte bleiben"
+                                    " erhalten."));
     p.AddSensorOption();
-    p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der Monat des frühesten Messwerts)"));
+    p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der des frühesten Messwerts)"));
     int code = ecOk;
     TSensorMonth a;
     if (!p.ParseSensorMonth(args, 1, false, a, code)) return code;

@@ -3,8 +3,7 @@
 const std::vector<TCommand>& Commands() {
     static const std::vector<TCommand> table{
         {"import", "Messwerte eines Sensors aus einer Textdatei (SLK, CSV) übernehmen", RunImport},
-        {"mdb", "Messwerte eines Sensors aus einer EnergyProfessional-Datenbank übernehmen",
-         RunMdb},
+        {"mdb", "Messwerte aus einer EnergyProfessional-Datenbank übernehmen", RunMdb},
         {"export", "die Messwerte eines Monats als CSV ausgeben", RunExport},
         {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
     };

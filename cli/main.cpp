@@ -61,10 +61,9 @@ int main(int argc, char** argv) {
                                     "ohne Fenster."));
     p.AddOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("die Version zeigen")));
-    p.AddOption(QCommandLineOption(kData,
-                                   QStringLiteral("das Datenverzeichnis (Vorgabe: Path der "
-                                                  "Einstellungen)"),
-                                   QStringLiteral("VERZ")));
+    p.AddOption(QCommandLineOption(
+        kData, QStringLiteral("Datenverzeichnis (Vorgabe: Path der Einstellungen)"),
+        QStringLiteral("VERZ")));
     p.AddOption(QCommandLineOption(
         kSettings, QStringLiteral("die Einstellungsdatei (Vorgabe: die des Programms)"),
         QStringLiteral("DATEI")));
