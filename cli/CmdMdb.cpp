@@ -39,8 +39,8 @@ int RunMdb(const TCliContext& context, const QStringList& args) {
     TCommandParser p(QStringLiteral("mdb"), QStringLiteral("DATEI --sensor N [--month JJJJ-MM]"),
                      QStringLiteral("Übernimmt die Zeilen der Tabelle \"Sensor\"+N einer "
                                     "EnergyProfessional-Datenbank\n(MS-Access) in die "
-                                    "Monatsdatei des Sensors; vorhandene Messwerte bleiben"
-                                    " erhalten."));
+                                    "Monatsdatei des Sensors; vorhandene Messwerte "
+                                    "bleiben."));
     p.AddSensorOption();
     p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der des frühesten Messwerts)"));
     int code = ecOk;
