@@ -39,6 +39,7 @@ void TfrmMain::FormCreate() {
     const QFileInfo prg(FStart.ProgramFile);
     PrgName = DeleteExt(prg.fileName());
     PrgPath = AddPathDelim(prg.absolutePath());
+    const QString documents = GetSpecialFolder(5);
     DataPath = DefaultDataPath();
 
     QString iniFolder = GetSpecialFolder(26);
@@ -65,7 +66,16 @@ void TfrmMain::FormCreate() {
     FDt = ADt;
     SetRangePickers();
     MData.clear();
-    DataPath = SettleDataPath(DataPath);
+    if (!ForceFolder(DataPath)) {
+        // A folder on a disk that is not mounted now is still the user's: it is written back
+        // at exit until another one is chosen.
+        FUnreachablePath = DataPath;
+        DataPath = documents;
+        InfoDialog(QStringLiteral("Das Datenverzeichnis %1 ist nicht erreichbar.\n"
+                                  "Stattdessen wird %2 verwendet, bis mit F4 ein anderes "
+                                  "gewählt wird.")
+                       .arg(FUnreachablePath, documents));
+    }
     DataName.clear();
     SetDisplayMode();
     edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
@@ -122,7 +132,8 @@ void TfrmMain::ReadSettings() {
 
 void TfrmMain::WriteSettings() {
     TIniFile ini(IniName);
-    ini.WriteString(kConfig, QStringLiteral("Path"), DataPath);
+    ini.WriteString(kConfig, QStringLiteral("Path"),
+                    FUnreachablePath.isEmpty() ? DataPath : FUnreachablePath);
     ini.WriteString(kConfig, QStringLiteral("Import"), ImpName);
     ini.WriteString(kConfig, QStringLiteral("MdbFile"), MdbName);
     ini.WriteString(kConfig, QStringLiteral("Export"), ExpName);

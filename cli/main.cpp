@@ -7,6 +7,7 @@
 #include "util/WinShell.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -43,6 +44,17 @@ QString DefaultSettingsFile() {
     const QString folder = config.isEmpty() ? QCoreApplication::applicationDirPath()
                                             : AddPathDelim(config) + QStringLiteral("Tarnwick");
     return MakeFilename(folder, QStringLiteral("strovia"), QStringLiteral("ini"));
+}
+
+// As the program settles the data folder at start: created with its parents, else the
+// documents folder stands in, with a note.
+QString SettleDataPath(const QString& path) {
+    if (!path.isEmpty() && QDir().mkpath(path)) return path;
+    const QString documents = GetSpecialFolder(5);
+    PrintError(QStringLiteral("Das Datenverzeichnis %1 ist nicht erreichbar; stattdessen wird %2 "
+                              "verwendet.")
+                   .arg(path, documents));
+    return documents;
 }
 
 } // namespace

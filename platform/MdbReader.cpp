@@ -189,7 +189,14 @@ int TMdbTable::ColumnIndex(const QString& name) const {
 
 QString MdbReaderProgram() {
     if (!ProgramOverride().isEmpty()) return ProgramOverride();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/strovia-mdbread");
+    const QString dir = QCoreApplication::applicationDirPath();
+    // Installed, the child lives in libexec; in the build folder it sits beside the program.
+#ifdef STROVIA_LIBEXEC_FROM_BIN
+    const QString installed =
+        QDir::cleanPath(dir + QStringLiteral("/" STROVIA_LIBEXEC_FROM_BIN "/strovia-mdbread"));
+    if (QFileInfo(installed).isExecutable()) return installed;
+#endif
+    return dir + QStringLiteral("/strovia-mdbread");
 }
 
 void SetMdbReaderProgram(const QString& path) {

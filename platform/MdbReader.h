@@ -1,8 +1,8 @@
 #pragma once
 // Reads tables of MS-Access (Jet) database files. libmdb runs in a child process
-// (strovia-mdbread, next to the program) under a time and a memory limit, so a damaged file
-// that makes it loop or run wild ends in an error message, never in a hung program. Files
-// are opened read-only and never locked. Tables and columns are looked up by name only.
+// (strovia-mdbread, in libexec/strovia or next to the program) under a time and a memory limit, so
+// a damaged file that makes it loop or run wild ends in an error message, never in a hung program.
+// Files are opened read-only and never locked. Tables and columns are looked up by name only.
 #include "platform/DateTime.h"
 
 #include <QString>
@@ -58,6 +58,7 @@ struct TMdbResult {
 TMdbResult MdbReadTable(const QString& fileName, const QString& table,
                         const QStringList& columns = {}, const TMdbLimits& limits = {});
 
-// Where the child program is looked for: next to the program unless set.
+// Where the child program is looked for: libexec/strovia of the installed tree, else next to
+// the program, unless set.
 QString MdbReaderProgram();
 void SetMdbReaderProgram(const QString& path);

@@ -5,8 +5,6 @@
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
-#include <QDir>
-
 namespace {
 
 const QString kConfig = QStringLiteral("Config");
@@ -46,9 +44,4 @@ QString DefaultDataPath() {
 
 QString ReadDataPath(const TIniFile& ini, const QString& def) {
     return ini.ReadString(kConfig, QStringLiteral("Path"), def);
-}
-
-QString SettleDataPath(const QString& path) {
-    if (!path.isEmpty() && QDir().mkpath(path)) return path;
-    return GetSpecialFolder(5);
 }

@@ -28,6 +28,3 @@ TImportSettings ReadImportSettings(const TIniFile& ini);
 QString DefaultDataPath();
 // The data folder named in [Config] Path, else def.
 QString ReadDataPath(const TIniFile& ini, const QString& def);
-// The data folder as the program settles it at start: created with its parents, or the
-// documents folder itself when that fails.
-QString SettleDataPath(const QString& path);
