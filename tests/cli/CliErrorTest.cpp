@@ -146,3 +146,28 @@ TEST_F(CliFailureTest, UnwritableExportFile) {
 }
 
 } // namespace
+
+namespace {
+
+// --help for the tool and for each command, --version from the program's version record: on
+// standard output, code 0.
+TEST_F(CliFailureTest, HelpAndVersion) {
+    const std::pair<QStringList, const char*> calls[] = {
+        {{QStringLiteral("--help")}, "Befehle:\n  import"},
+        {{QStringLiteral("import"), QStringLiteral("--help")}, "--time-shift=H"},
+        {{QStringLiteral("mdb"), QStringLiteral("-h")}, "mdb DATEI --sensor N"},
+        {{QStringLiteral("export"), QStringLiteral("--help")}, "--output=DATEI"},
+        {{QStringLiteral("totals"), QStringLiteral("--help")}, "--json"},
+        {{QStringLiteral("--version")},
+         "strovia-cli (Strovia) " QT_STRINGIFY(STROVIA_VERSION_MAJOR) "." QT_STRINGIFY(
+             STROVIA_VERSION_MINOR) "." QT_STRINGIFY(STROVIA_VERSION_PATCH) "\n"},
+    };
+    for (const auto& [args, text] : calls) {
+        const TCliRun run = Cli(args);
+        EXPECT_EQ(run.Code, 0) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.Err.isEmpty());
+        EXPECT_TRUE(run.Out.contains(text)) << run.Out.toStdString();
+    }
+}
+
+} // namespace
