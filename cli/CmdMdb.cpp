@@ -14,11 +14,19 @@
 
 namespace {
 
-// The reader runs in its child process with its limits; the tool waits for it.
+// The reader runs in its child process with its limits; the tool waits for it. A damaged table
+// is refused: the window asks whether its readable rows are to be used, with no as its
+// default, and the tool has nobody to ask.
 TResult<TMdbTable> ReadSensorTable(const QString& file, int sensor) {
-    TMdbResult r = MdbReadTable(file, SensorTableName(uint16_t(sensor)), SensorDataFields());
-    if (!r.Ok) return TError{r.Error};
-    return std::move(r.Table);
+    const QString table = SensorTableName(uint16_t(sensor));
+    TResult<TMdbTable> r = MdbReadTable(file, table, SensorDataFields());
+    if (r && r->LostRows > 0)
+        return TError{QStringLiteral("Die Datenbank %1 ist beschädigt: %2 Zeilen der Tabelle "
+                                     "\"%3\" konnten nicht gelesen werden.")
+                          .arg(file)
+                          .arg(r->LostRows)
+                          .arg(table)};
+    return r;
 }
 
 // The month of the table's earliest time stamp; none when no row has one.
@@ -58,7 +66,9 @@ int RunMdb(const TCliContext& context, const QStringList& args) {
         if (!first) return Fail(file + QStringLiteral(": Keine passenden Daten gefunden!"));
         month = *first;
     }
-    const TZArray readings = CollectMdbReadings(rows.value(), uint16_t(sensor), month);
+    const TResult<TZArray> got = CollectMdbReadings(rows.value(), uint16_t(sensor), month);
+    if (!got) return Fail(file + QStringLiteral(": ") + got.error());
+    const TZArray& readings = got.value();
     if (readings.empty()) return Fail(file + QStringLiteral(": Keine passenden Daten gefunden!"));
 
     TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, month);

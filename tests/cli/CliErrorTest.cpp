@@ -3,6 +3,7 @@
 #include "CliFixture.h"
 
 #include "store/MonthStore.h"
+#include "tests/support/JetDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,6 +133,25 @@ TEST_F(CliFailureTest, ReadOnlyDataFolderEndsWithOneAndKeepsTheMonthFile) {
     EXPECT_TRUE(QString::fromUtf8(run.Err).contains(MonthPath(name))) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.isEmpty());
     EXPECT_EQ(MonthBytes(name), before);
+}
+
+// A table with rows the reader could not read is refused (the window asks, "Nein" first):
+// nothing is taken, not even the readable rows.
+TEST_F(CliFailureTest, DamagedDatabaseIsRefused) {
+    std::vector<jetdb::TSensorRow> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.push_back({EncodeDate(2024, 3, 1) + i * 5 * OneMinute, double(i), 2.0});
+    const std::vector<jetdb::TTable> tables{jetdb::SensorNamesTable({{5, QStringLiteral("Herd")}}),
+                                            jetdb::SensorTable(5, rows)};
+    const QByteArray good = jetdb::BuildDatabase(tables);
+    const int last = jetdb::DataPageNumbers(tables, 1).back();
+    const QString db = TextFile(QStringLiteral("kaputt.mdb"),
+                                good.left(qsizetype(last) * jetdb::JetPageSize + 100));
+    const TCliRun run = Cli({QStringLiteral("mdb"), db, QStringLiteral("--sensor=5")});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_TRUE(QString::fromUtf8(run.Err).contains(db + QStringLiteral(" ist beschädigt")))
+        << run.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(MonthPath(QStringLiteral("EM05-202403.dat"))));
 }
 
 // The export file cannot be written: the message names it.
