@@ -1,7 +1,7 @@
 // import FILE --sensor N: a text export into its month file, as the window imports after "Ja"
 // to its question whether the display should move to the file's month.
 #include "cli/Commands.h"
-#include "cli/MonthFiles.h"
+#include "cli/MonthImport.h"
 
 #include "app/core/SettingsRead.h"
 #include "import/core/TextImport.h"
@@ -133,26 +133,12 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     const TTimeSpan span = ReadTimeSpan(file, o, Now());
     if (!span.Ok) return Fail(ReadErrorText(file, span.Error));
     if (!a.MonthGiven) month = StartOfTheMonth(span.First);
-    TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, month);
-    if (!loaded) return Fail(loaded.error());
-    TMonthState& state = loaded.value();
-    const TMonthState before = state;
-    const TImportResult r =
-        ImportSpan(file, o, span, true, sensor, state.dm, month, state.MData, state.MLen);
-    switch (r.Status) {
-    case isReadError:
-        return Fail(ReadErrorText(file, r.Error));
-    case isNoData:
-        return Fail(file + QStringLiteral(": ") + QLatin1String(NoDataText));
-    case isDuplicate:
-        break;
-    case isImported:
-        if (SameRecords(state, before)) break;
-        if (const TStatus saved = SaveMonthFile(state, month); !saved) return Fail(saved.error());
-        PrintImported(sensor, month, r.Collected, RecordsInMonth(state, month));
-        return ecOk;
-    }
-    PrintError(QLatin1String(DuplicateText)); // a note: the month file is as it was
-    PrintImported(sensor, month, 0, before.MLen);
-    return ecOk;
+    return ImportIntoMonth(context, sensor, month, [&](TMonthState& state) -> TResult<int> {
+        const TImportResult r =
+            ImportSpan(file, o, span, true, sensor, state.dm, month, state.MData, state.MLen);
+        if (r.Status == isReadError) return TError{ReadErrorText(file, r.Error)};
+        if (r.Status == isNoData)
+            return TError{file + QStringLiteral(": ") + QLatin1String(NoDataText)};
+        return r.Collected;
+    });
 }

@@ -1,7 +1,7 @@
 // mdb FILE --sensor N: a sensor's table of an EnergyProfessional database into its month
 // file, merged as the window merges it (no overwrite, no running total).
 #include "cli/Commands.h"
-#include "cli/MonthFiles.h"
+#include "cli/MonthImport.h"
 
 #include "import/core/MdbImport.h"
 #include "import/core/Merge.h"
@@ -71,17 +71,9 @@ int RunMdb(const TCliContext& context, const QStringList& args) {
     const TZArray& readings = got.value();
     if (readings.empty()) return Fail(file + QStringLiteral(": Keine passenden Daten gefunden!"));
 
-    TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, month);
-    if (!loaded) return Fail(loaded.error());
-    TMonthState& state = loaded.value();
-    const int before = state.MLen;
-    const TMergeResult r = MergeReadings(state.MData, state.MLen, readings);
-    if (r.Status != msInserted) { // a note, no failure: the month file is as it was
-        PrintError(QLatin1String(DuplicateText));
-        PrintImported(sensor, month, 0, before);
-        return ecOk;
-    }
-    if (const TStatus saved = SaveMonthFile(state, month); !saved) return Fail(saved.error());
-    PrintImported(sensor, month, int(readings.size()), RecordsInMonth(state, month));
-    return ecOk;
+    // No overwrite and no running total: the database's values are taken as they are.
+    return ImportIntoMonth(context, sensor, month, [&](TMonthState& state) -> TResult<int> {
+        MergeReadings(state.MData, state.MLen, readings);
+        return int(readings.size());
+    });
 }
