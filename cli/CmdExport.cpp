@@ -33,7 +33,7 @@ int RunExport(const TCliContext& context, const QStringList& args) {
         WriteOut(bytes);
         return ecOk;
     }
-    QString error;
-    if (!WriteExportFile(output, bytes, &error)) return Fail(error);
+    if (const TStatus written = WriteExportFile(output, bytes); !written)
+        return Fail(written.error());
     return ecOk;
 }

@@ -2,11 +2,11 @@
 // to its question whether the display should move to the file's month.
 #include "cli/Commands.h"
 #include "cli/MonthImport.h"
+#include "platform/RegularFile.h"
 
 #include "app/core/SettingsRead.h"
 #include "import/core/TextImport.h"
 
-#include <QFileInfo>
 #include <functional>
 
 namespace {
@@ -128,7 +128,7 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     const QString file = a.Files.first();
     TImportOptions o = StartOptions(file, ReadImportSettings(*context.Settings).Options());
     if (!ReadOptions(p, o, code)) return code;
-    if (!QFileInfo::exists(file)) return Fail(QStringLiteral("Datei nicht gefunden: ") + file);
+    if (const TStatus plain = ExpectRegularFile(file); !plain) return Fail(plain.error());
 
     const TTimeSpan span = ReadTimeSpan(file, o, Now());
     if (!span.Ok) return Fail(ReadErrorText(file, span.Error));

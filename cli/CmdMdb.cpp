@@ -2,13 +2,13 @@
 // file, merged as the window merges it (no overwrite, no running total).
 #include "cli/Commands.h"
 #include "cli/MonthImport.h"
+#include "platform/RegularFile.h"
 
 #include "import/core/MdbImport.h"
 #include "import/core/Merge.h"
 #include "import/core/TextImport.h"
 #include "platform/MdbReader.h"
 
-#include <QFileInfo>
 #include <cmath>
 #include <optional>
 
@@ -57,7 +57,7 @@ int RunMdb(const TCliContext& context, const QStringList& args) {
     const int sensor = a.Sensor;
     TDateTime month = a.Month;
     const QString file = a.Files.first();
-    if (!QFileInfo::exists(file)) return Fail(QStringLiteral("Datei nicht gefunden: ") + file);
+    if (const TStatus plain = ExpectRegularFile(file); !plain) return Fail(plain.error());
 
     const TResult<TMdbTable> rows = ReadSensorTable(file, sensor);
     if (!rows) return Fail(rows.error());

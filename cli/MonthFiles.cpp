@@ -9,16 +9,12 @@ TResult<TMonthState> LoadMonthFiles(const QString& dataPath, int sensor, TDateTi
     state.DataPath = dataPath;
     SetDisplayMode(state, sensor);
     if (!LoadMonth(state, true, month, sensor) && QFileInfo::exists(state.DataName))
-        return TError{QStringLiteral("Die Datei %1 ist keine gültige Monatsdatei; sie bleibt "
-                                     "unverändert.")
-                          .arg(state.DataName)};
+        return TError{NotMonthFileText(state.DataName)};
     return state;
 }
 
-TStatus SaveMonthFile(const TMonthState& state, TDateTime month) {
-    QString error;
-    if (!SaveDataFile(state, state.DataName, MonthOf(month), &error)) return TError{error};
-    return {};
+TStatus SaveMonthFile(TMonthState& state, TDateTime month) {
+    return SaveMonth(state, MonthOf(month));
 }
 
 int RecordsInMonth(const TMonthState& state, TDateTime month) {

@@ -10,8 +10,9 @@
 // The month of month for sensor (followed by the next month's file, as the window loads it).
 TResult<TMonthState> LoadMonthFiles(const QString& dataPath, int sensor, TDateTime month);
 
-// Rewrites the loaded month file from state (the records of month's calendar month).
-TStatus SaveMonthFile(const TMonthState& state, TDateTime month);
+// Rewrites the loaded month file from state (the records of month's calendar month), unless
+// another program changed it since it was loaded.
+TStatus SaveMonthFile(TMonthState& state, TDateTime month);
 
 // How many of the month's records a save writes.
 int RecordsInMonth(const TMonthState& state, TDateTime month);
