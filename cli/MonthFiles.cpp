@@ -26,9 +26,12 @@ int RecordsInMonth(const TMonthState& state, TDateTime month) {
 
 bool SameRecords(const TMonthState& state, const TMonthState& before) {
     if (state.MLen != before.MLen) return false;
-    for (int i = 0; i < state.MLen; ++i)
-        if (std::memcmp(&state.MData[size_t(i)].Data, &before.MData[size_t(i)].Data,
-                        sizeof(TZData)) != 0)
-            return false;
+    for (int i = 0; i < state.MLen; ++i) {
+        TZData now = state.MData[size_t(i)].Data;
+        const TZData& was = before.MData[size_t(i)].Data;
+        // Gas and water: every load derives the meter reading of all but the first record.
+        if (state.dm != dmStrom && i > 0) now.P = was.P;
+        if (std::memcmp(&now, &was, sizeof(TZData)) != 0) return false;
+    }
     return true;
 }

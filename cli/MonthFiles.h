@@ -16,5 +16,6 @@ TStatus SaveMonthFile(TMonthState& state, TDateTime month);
 
 // How many of the month's records a save writes.
 int RecordsInMonth(const TMonthState& state, TDateTime month);
-// Whether the month's records are the same as in before (a save would change nothing).
+// Whether the month's records are those of before as the program loads them (a save would
+// change nothing it shows).
 bool SameRecords(const TMonthState& state, const TMonthState& before);

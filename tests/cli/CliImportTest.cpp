@@ -20,12 +20,12 @@ std::vector<TZData> Before(int sensor) {
 // Readings of sensors 3 and 9 from 00:15 to 00:45; a line of another sensor between them.
 const QByteArray kCsv = "Zeit;Adresse;Wert;Spitze\n"
                         "\"01.03.2024 00:15\";\"3\";\"0,25\";\"1,5\"\n"
-                        "\"01.03.2024 00:15\";\"9\";\"0,5\";\"\"\n"
+                        "\"01.03.2024 00:15\";\"9\";\"0,5\";\"120,5\"\n"
                         "\"01.03.2024 00:30\";\"4\";\"7\";\"7\"\n"
                         "\"01.03.2024 00:30\";\"3\";\"0,5\";\"2,5\"\n"
-                        "\"01.03.2024 00:30\";\"9\";\"1,25\";\"\"\n"
+                        "\"01.03.2024 00:30\";\"9\";\"1,25\";\"121\"\n"
                         "\"01.03.2024 00:45\";\"3\";\"0,75\";\"3\"\n"
-                        "\"01.03.2024 00:45\";\"9\";\"2\";\"\"\n";
+                        "\"01.03.2024 00:45\";\"9\";\"2\";\"122,25\"\n";
 
 struct TImportCase {
     const char* name;
@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, CliImportTest,
     ::testing::Values(TImportCase{"Electricity", 3, {1, 2, 3, 4}, "1,2,3,4"},
                       // No meter column: the running meter reading from the reading before on.
-                      TImportCase{"GasWithoutMeterColumn", 9, {1, 2, 3, 0}, "1,2,3,0"}),
+                      TImportCase{"GasWithoutMeterColumn", 9, {1, 2, 3, 0}, "1,2,3,0"},
+                      // The file's meter readings are taken; a load derives them again.
+                      TImportCase{"GasWithMeterColumn", 9, {1, 2, 3, 4}, "1,2,3,4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class CliImportOptionsTest : public CliTest {};
