@@ -130,13 +130,15 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     if (!ReadOptions(p, o, code)) return code;
     if (const TStatus plain = ExpectRegularFile(file); !plain) return Fail(plain.error());
 
-    const TTimeSpan span = ReadTimeSpan(file, o, Now());
-    if (!span.Ok) return Fail(ReadErrorText(file, span.Error));
-    if (!a.MonthGiven) month = StartOfTheMonth(span.First);
+    const TResult<TTimeSpan> span = ReadTimeSpan(file, o);
+    if (!span) return Fail(span.error());
+    if (!span->Any) return Fail(file + QStringLiteral(": ") + QLatin1String(NoDataText));
+    if (!a.MonthGiven) month = StartOfTheMonth(span->First);
     return ImportIntoMonth(context, sensor, month, [&](TMonthState& state) -> TResult<int> {
-        const TImportResult r =
-            ImportSpan(file, o, span, true, sensor, state.dm, month, state.MData, state.MLen);
-        if (r.Status == isReadError) return TError{ReadErrorText(file, r.Error)};
+        const TResult<TImportResult> got = ImportSpan(file, o, span.value(), true, sensor, state.dm,
+                                                      month, state.MData, state.MLen);
+        if (!got) return TError{got.error()};
+        const TImportResult& r = got.value();
         if (r.Status == isNoData)
             return TError{file + QStringLiteral(": ") + QLatin1String(NoDataText)};
         return r.Collected;
