@@ -1,5 +1,6 @@
 #include "NumberEd.h"
 
+#include "controls/ErrorDisplay.h"
 #include "platform/Convert.h"
 #include "util/NumEditUtils.h"
 
@@ -90,10 +91,14 @@ void TCustomNumEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+// The hooks raise on unreadable text and violated bounds; the error is shown here, at the edge
+// of the handler, and the rest of the handler is skipped.
 void TCustomNumEdit::keyReleaseEvent(QKeyEvent* event) {
-    DoKeyUp();
-    QLineEdit::keyReleaseEvent(event);
-    Q_EMIT KeyUp(event->key());
+    ShowingErrors([&] {
+        DoKeyUp();
+        QLineEdit::keyReleaseEvent(event);
+        Q_EMIT KeyUp(event->key());
+    });
 }
 
 void TCustomNumEdit::focusOutEvent(QFocusEvent* event) {
@@ -101,7 +106,7 @@ void TCustomNumEdit::focusOutEvent(QFocusEvent* event) {
     // Switching to another window or opening a menu is no exit from the field.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    DoExit();
+    ShowingErrors([this] { DoExit(); });
 }
 
 void TCustomNumEdit::RefuseExit() {
