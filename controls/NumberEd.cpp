@@ -82,6 +82,7 @@ bool TCustomNumEdit::IsValidChar(QChar) {
 void TCustomNumEdit::IncrementValue(int) {}
 
 void TCustomNumEdit::keyPressEvent(QKeyEvent* event) {
+    FPressedKey = event->key();
     const QString t = event->text();
     if (t.size() == 1 && !isReadOnly() && !IsValidChar(t[0])) {
         QApplication::beep();
@@ -94,6 +95,16 @@ void TCustomNumEdit::keyPressEvent(QKeyEvent* event) {
 // The hooks raise on unreadable text and violated bounds; the error is shown here, at the edge
 // of the handler, and the rest of the handler is skipped.
 void TCustomNumEdit::keyReleaseEvent(QKeyEvent* event) {
+    // The key that closed the field's own error box comes back here released: it is no edit,
+    // and checking the text again would only bring the same box back.
+    const int key = event->key();
+    const bool closesABox = key == Qt::Key_Return || key == Qt::Key_Enter ||
+                            key == Qt::Key_Escape || key == Qt::Key_Space;
+    if (closesABox && key != FPressedKey) {
+        QLineEdit::keyReleaseEvent(event);
+        return;
+    }
+    FPressedKey = 0;
     ShowingErrors([&] {
         DoKeyUp();
         QLineEdit::keyReleaseEvent(event);

@@ -125,6 +125,21 @@ TEST_F(HandlerEdge, ErrorsOfTheNumericFieldsAreShownWhereTheHandlerStarts) {
     }
 }
 
+TEST_F(HandlerEdge, TheKeyThatClosedTheErrorBoxIsNoEdit) {
+    auto* f = FloatField(&form, QStringLiteral("1,5x"));
+    ModalSeam::PushResult(QDialog::Accepted);
+    QTest::keyRelease(f, Qt::Key_X);
+    ASSERT_EQ(ModalSeam::Log().size(), 1);
+    // The box took the press of Enter; its release comes to the field and asks nothing.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space})
+        QTest::keyRelease(f, key);
+    EXPECT_EQ(ModalSeam::Log().size(), 1);
+    // Enter pressed in the field itself is checked as before.
+    ModalSeam::PushResult(QDialog::Accepted);
+    QTest::keyClick(f, Qt::Key_Return);
+    EXPECT_EQ(ModalSeam::Log().size(), 2);
+}
+
 TEST_F(HandlerEdge, TheEdgeShowsWhatTheBodyRaisesAndNothingElse) {
     const struct {
         const char* what;
