@@ -24,13 +24,14 @@ protected:
     }
     // A new consumption for a row of the table page, answered with yes.
     void EditEnergy(TfrmMain& w, int row, const char* typed) {
-        w.lvwData->scrollTo(w.TableModel->index(row, 0));
-        QTest::mouseClick(w.lvwData->viewport(), Qt::LeftButton, {},
-                          w.lvwData->visualRect(w.TableModel->index(row, 1)).center());
-        w.edtEnergy->selectAll();
-        QTest::keyClicks(w.edtEnergy, QString::fromLatin1(typed));
+        w.Table->lvwData->scrollTo(w.Table->TableModel->index(row, 0));
+        QTest::mouseClick(
+            w.Table->lvwData->viewport(), Qt::LeftButton, {},
+            w.Table->lvwData->visualRect(w.Table->TableModel->index(row, 1)).center());
+        w.Table->edtEnergy->selectAll();
+        QTest::keyClicks(w.Table->edtEnergy, QString::fromLatin1(typed));
         ModalSeam::PushClick(QStringLiteral("btnYes"));
-        QTest::mouseClick(w.btnSetValues, Qt::LeftButton);
+        QTest::mouseClick(w.Table->btnSetValues, Qt::LeftButton);
     }
 };
 
