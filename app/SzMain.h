@@ -13,6 +13,7 @@
 //   SzMainMdb.cpp       EnergyProfessional import (mdb)
 //   SzMainExport.cpp    export (export)
 //   SzMainPath.cpp      data folder command (shell)
+//   SzMainCheck.cpp     data check (check)
 //
 // Month state: the month store's TMonthState is the member Month; the short names MData, MLen,
 // DataName, DataPath, MonStart, New and dm are references into it, so every area reads and
@@ -20,6 +21,7 @@
 // time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange. Controls are
 // public members named as on screen (object name = member name), so that tests and every area reach
 // them without accessors.
+#include "check/core/CheckSettings.h"
 #include "store/DatColumns.h"
 #include "store/MonthStore.h"
 #include "store/Records.h"
@@ -261,6 +263,17 @@ public:
     void itmExportClick();
     void itmExpOptionsClick();
     TExportDialog* ExportDialog = nullptr; // made once, reused for every call
+
+    // ======================= check: data check (SzMainCheck.cpp) ==========================
+    // "Daten prüfen ..": the check window, made once and reused; its limits are the settings
+    // section [Check].
+    class TCheckWindow* CheckWindow = nullptr;
+    QAction* itmCheck = nullptr;
+    TCheckLimits CheckLimits;
+    void SetupCheck();
+    void itmCheckClick();
+    // Shows sensor from the minute of `from` on the power chart, far enough to show `to`.
+    void ShowCheckFinding(int sensor, TDateTime from, TDateTime to);
 
     // ======================= shell: data folder (SzMainPath.cpp) ==========================
     // The two choosers, made once with the window and reused for every call: the folder

@@ -1,6 +1,7 @@
 // Start-up of the main window and the settings file.
 #include "app/SzMain.h"
 #include "app/core/SettingsText.h"
+#include "check/core/CheckSettings.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
 #include "platform/DateFormat.h"
@@ -122,6 +123,7 @@ void TfrmMain::ReadSettings() {
     FirstLine = ini.ReadInteger(kImport, QStringLiteral("FirstLine"), 1);
     Columns =
         ReadColumns(ini.ReadString(kImport, QStringLiteral("Columns"), QStringLiteral("1,2,3,4")));
+    CheckLimits = ReadCheckLimits(ini);
 }
 
 void TfrmMain::WriteSettings() {
@@ -145,6 +147,7 @@ void TfrmMain::WriteSettings() {
     ini.WriteInteger(kImport, QStringLiteral("DecSeparator"), DecSep.unicode());
     ini.WriteInteger(kImport, QStringLiteral("FirstLine"), FirstLine);
     ini.WriteString(kImport, QStringLiteral("Columns"), ColumnsText(Columns));
+    WriteCheckLimits(ini, CheckLimits);
     if (!ini.UpdateFile())
         ErrorDialog(QStringLiteral("Strovia"),
                     QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\n") +

@@ -1,0 +1,44 @@
+#pragma once
+// The data check over month files: finding them in the data folder, reading each one and
+// checking its records. A file that cannot be read is listed with its reason and the others
+// are checked all the same.
+#include "check/core/MonthCheck.h"
+#include "platform/Result.h"
+
+#include <QString>
+#include <vector>
+
+// A month file by its name ("EM05-202403.dat").
+struct TMonthFileName {
+    QString Path; // full path
+    int Sensor = 0, Year = 0, Month = 0;
+    QString Name() const;
+};
+
+// Sensor, year and month of a month file name as the program writes them; false otherwise.
+bool ParseMonthFileName(const QString& name, TMonthFileName& file);
+
+// The month files of a folder, by sensor and then by month. An error when the folder cannot
+// be listed.
+TResult<std::vector<TMonthFileName>> ListMonthFiles(const QString& folder);
+
+// Which files a check covers; 0 means any.
+struct TCheckFilter {
+    int Sensor = 0;
+    int Year = 0, Month = 0;
+    bool Matches(const TMonthFileName& f) const;
+};
+
+struct TFileCheck {
+    TMonthFileName File;
+    TMonthCheck Check;
+    QString Error; // why the file could not be read (German); empty when it was checked
+};
+
+// Reads one month file into buffer (kept between calls so that its memory is reused) and
+// checks it. A wrong header and a tail of less than one record are findings of the file.
+TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits,
+                          std::vector<TZData>& buffer);
+
+// Whether a check could read all its files.
+bool AllRead(const std::vector<TFileCheck>& files);
