@@ -25,8 +25,7 @@ public:
 
     // Shows the window (not modal) for this data folder, the sensor and month on display and
     // these limits, and checks at once what the choice names.
-    void Execute(const QString& dataPath, int sensor, TDateTime shown,
-                 const TCheckLimits& limits);
+    void Execute(const QString& dataPath, int sensor, TDateTime shown, const TCheckLimits& limits);
     // Checks under the progress window; false when the user cancelled.
     bool Run();
     const std::vector<TFileCheck>& Results() const { return FResults; }

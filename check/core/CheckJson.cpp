@@ -11,7 +11,8 @@ namespace {
 // names JavaScript gives them, in quotes, since JSON has no literal for them.
 QByteArray FloatJson(float v) {
     if (std::isnan(v)) return QByteArrayLiteral("\"NaN\"");
-    if (std::isinf(v)) return v > 0 ? QByteArrayLiteral("\"Infinity\"") : QByteArrayLiteral("\"-Infinity\"");
+    if (std::isinf(v))
+        return v > 0 ? QByteArrayLiteral("\"Infinity\"") : QByteArrayLiteral("\"-Infinity\"");
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return QByteArray(buf, int(r.ptr - buf));
@@ -69,7 +70,9 @@ private:
 
 void Finding(QByteArray& out, const TFinding& f) {
     TObject o(out);
-    o.Raw("kind", StringJson(KindName(f.Kind))).Raw("from", TimeJson(f.From)).Raw("to", TimeJson(f.To));
+    o.Raw("kind", StringJson(KindName(f.Kind)))
+        .Raw("from", TimeJson(f.From))
+        .Raw("to", TimeJson(f.To));
     switch (f.Kind) {
     case fkGap:
         o.Int("missing", f.Missing).Int("interval", f.Interval);
@@ -82,7 +85,7 @@ void Finding(QByteArray& out, const TFinding& f) {
         break;
     case fkNonfinite:
         o.Raw("field", f.Field == vfConsumption ? QByteArrayLiteral("\"consumption\"")
-                                                 : QByteArrayLiteral("\"second\""))
+                                                : QByteArrayLiteral("\"second\""))
             .Raw("value", FloatJson(float(f.Value)));
         break;
     case fkSpike:

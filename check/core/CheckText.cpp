@@ -9,7 +9,8 @@ namespace {
 
 QString Number(double v, const TFormatSettings& fs) {
     if (std::isnan(v)) return QStringLiteral("keine Zahl");
-    if (std::isinf(v)) return v > 0 ? QStringLiteral("unendlich") : QStringLiteral("minus unendlich");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("unendlich") : QStringLiteral("minus unendlich");
     // Seven digits: a record's values are single precision.
     return FloatToStrF(v, ffGeneral, 7, 0, fs);
 }
@@ -32,9 +33,8 @@ QString KindName(TFindingKind kind) {
 
 QString KindText(TFindingKind kind) {
     static const char16_t* const texts[kFindingKinds] = {
-        u"Lücke",          u"Doppelt",     u"Reihenfolge",    u"Intervall",
-        u"Negativ",        u"Keine Zahl",  u"Spitze",         u"Zählerstand",
-        u"Außerhalb",      u"Zeitumstellung", u"Dateiformat", u"Dateirest"};
+        u"Lücke",  u"Doppelt",     u"Reihenfolge", u"Intervall",      u"Negativ",     u"Keine Zahl",
+        u"Spitze", u"Zählerstand", u"Außerhalb",   u"Zeitumstellung", u"Dateiformat", u"Dateirest"};
     return QString::fromUtf16(texts[kind]);
 }
 
@@ -52,9 +52,8 @@ QString DetailText(const TFinding& f, const TMonthCheck& month, const TFormatSet
     case fkDisorder:
         return QStringLiteral("früher als der Messwert davor");
     case fkInterval: {
-        const QString usual = month.Interval > 0
-                                  ? QStringLiteral(" (üblich %1 min)").arg(month.Interval)
-                                  : QString();
+        const QString usual =
+            month.Interval > 0 ? QStringLiteral(" (üblich %1 min)").arg(month.Interval) : QString();
         return (f.Count == 1 ? QStringLiteral("Intervall %1 min").arg(f.Interval)
                              : QStringLiteral("%1 Messwerte mit Intervall %2 min")
                                    .arg(f.Count)
@@ -98,7 +97,9 @@ QString FindingTimeText(TDateTime t, const TFormatSettings& fs) {
 }
 
 QString MonthText(int year, int month) {
-    return QStringLiteral("%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(year, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("%1.%2")
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(year, 4, 10, QLatin1Char('0'));
 }
 
 QString CoverageText(double coverage, const TFormatSettings& fs) {

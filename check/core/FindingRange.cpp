@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-TFindingRange FindingRange(TDateTime shownStart, TDateTime shownEnd, TDateTime from,
-                           TDateTime to) {
+TFindingRange FindingRange(TDateTime shownStart, TDateTime shownEnd, TDateTime from, TDateTime to) {
     // The range pickers count in minutes: down for the start, up for the end, so that both
     // readings stay inside.
     const double start = std::floor(from / OneMinute + 1e-6) * OneMinute;

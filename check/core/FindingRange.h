@@ -8,5 +8,4 @@ struct TFindingRange {
     TDateTime Start = 0, End = 0;
 };
 
-TFindingRange FindingRange(TDateTime shownStart, TDateTime shownEnd, TDateTime from,
-                           TDateTime to);
+TFindingRange FindingRange(TDateTime shownStart, TDateTime shownEnd, TDateTime from, TDateTime to);

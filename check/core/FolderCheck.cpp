@@ -62,8 +62,7 @@ bool ParseMonthFileName(const QString& name, TMonthFileName& file) {
 
 TResult<std::vector<TMonthFileName>> ListMonthFiles(const QString& folder) {
     const QDir dir(folder);
-    if (!dir.exists())
-        return TError{QStringLiteral("Der Ordner %1 existiert nicht.").arg(folder)};
+    if (!dir.exists()) return TError{QStringLiteral("Der Ordner %1 existiert nicht.").arg(folder)};
     if (!dir.isReadable())
         return TError{QStringLiteral("Der Ordner %1 kann nicht gelesen werden.").arg(folder)};
     std::vector<TMonthFileName> files;
@@ -115,7 +114,8 @@ TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits
     const size_t n = size_t(body / kRecordSize);
     // The buffer only grows: elements made once are not cleared again for the next file.
     if (buffer.size() < n) buffer.resize(n);
-    const int64_t read = ReadFully(f, reinterpret_cast<char*>(buffer.data()), int64_t(n) * kRecordSize);
+    const int64_t read =
+        ReadFully(f, reinterpret_cast<char*>(buffer.data()), int64_t(n) * kRecordSize);
     if (read < 0) {
         out.Error = ReadError(file, FileErrorText(f));
         return out;
@@ -123,8 +123,8 @@ TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits
     // A file that shrank meanwhile is checked as far as it went.
     const size_t records = size_t(read / kRecordSize);
     const int64_t tail = read == int64_t(n) * kRecordSize ? body % kRecordSize : read % kRecordSize;
-    out.Check = CheckMonth(std::span<const TZData>(buffer.data(), records), file.Sensor,
-                           file.Year, file.Month, limits);
+    out.Check = CheckMonth(std::span<const TZData>(buffer.data(), records), file.Sensor, file.Year,
+                           file.Month, limits);
     if (tail > 0) {
         const TDateTime last = records ? buffer[records - 1].Zeit : monthStart;
         out.Check.Findings.push_back(

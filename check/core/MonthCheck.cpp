@@ -243,9 +243,8 @@ TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, in
     }
     const int64_t usable = seq.Usable();
     if (usable > 0)
-        m.Expected = m.Interval > 0
-                         ? int64_t(std::nearbyint(seq.Span() / (m.Interval * 60.0))) + 1
-                         : usable;
+        m.Expected =
+            m.Interval > 0 ? int64_t(std::nearbyint(seq.Span() / (m.Interval * 60.0))) + 1 : usable;
     if (m.Expected > 0)
         // In tenths, rounded down: 100 only when nothing is missing.
         m.Coverage = double(std::min(usable, m.Expected) * 1000 / m.Expected) / 10.0;

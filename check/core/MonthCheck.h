@@ -3,8 +3,8 @@
 // order, odd intervals and values no household meter produces. It reads nothing and shows
 // nothing; the folder check (FolderCheck.h) feeds it the records of the month files.
 #include "check/core/CheckSettings.h"
-#include "store/Records.h"
 #include "platform/DateTime.h"
+#include "store/Records.h"
 
 #include <QString>
 #include <QTimeZone>
@@ -63,10 +63,10 @@ std::vector<TClockChange> ClockChanges(int year, int month,
 struct TMonthCheck {
     int Sensor = 0;
     int Year = 0, Month = 0;
-    int64_t Records = 0;  // records in the file
-    int64_t Expected = 0; // readings from the first to the last at the usual interval
-    double Coverage = 0;  // per cent of Expected present, at most 100
-    int Interval = 0;     // the month's most frequent interval in minutes, 0 without one
+    int64_t Records = 0;            // records in the file
+    int64_t Expected = 0;           // readings from the first to the last at the usual interval
+    double Coverage = 0;            // per cent of Expected present, at most 100
+    int Interval = 0;               // the month's most frequent interval in minutes, 0 without one
     std::vector<TFinding> Findings; // in time order; findings without a date last
 };
 
