@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -13,6 +14,12 @@ constexpr double kEndDay = 2958466.0;
 // The most frequent interval other than 0; of two as frequent, the shorter. Months hold one
 // or two intervals, so a short list beats a table of every possible one.
 int UsualInterval(std::span<const TZData> records) {
+    // Nearly always the first interval holds most of the month: one count settles that.
+    if (!records.empty() && records[0].Iv != 0) {
+        size_t same = 0;
+        for (const TZData& r : records) same += r.Iv == records[0].Iv;
+        if (same > records.size() / 2) return records[0].Iv;
+    }
     struct TCount {
         uint16_t Iv;
         int64_t N;
@@ -51,13 +58,66 @@ struct TChange {
     bool Used = false;
 };
 
+// What makes a reading plain: the usual interval, a time in the month, a consumption from 0
+// to the spike limit (SpikeE = limit times interval, compared with E times 60, as below), a
+// finite second value and, for gas and water, a meter reading not below the one before.
+struct TPlain {
+    int Interval;
+    TDateTime Start, End;
+    double SpikeE;
+    bool Meter;
+};
+
 // The in-month readings in file order. Times are compared as "effective" seconds: the wall
 // time plus the clock changes passed so far, so that the night the clocks change shows no
 // gap, no disorder and no duplicate, and the month's expected readings count real time.
 class TSequence {
 public:
     TSequence(std::vector<TFinding>& out, std::vector<TChange> changes, int usual)
-        : FOut(out), FChanges(std::move(changes)), FUsual(usual * 60.0) {}
+        : FOut(out), FChanges(std::move(changes)), FUsual(usual * 60.0) {
+        // A day around each change is left to Add, which knows how to pass it.
+        for (const TChange& c : FChanges) {
+            FGuardFrom =
+                std::min(FGuardFrom, std::min(c.Start, c.Start + c.Shift) - kSecondsPerDay);
+            FGuardTo = std::max(FGuardTo, std::max(c.Start, c.Start + c.Shift) + kSecondsPerDay);
+        }
+    }
+
+    // The common case of readings at the usual interval, in the month and plausible: each
+    // after the one before by at least a second, at most 1.5 intervals after the latest, and
+    // no clock change near. They find nothing, so they only move the sequence on. Returns the
+    // index of the first reading from i on that is not such a one; that one goes to the full
+    // checks and Add. The state stays in locals meanwhile, out of memory's way.
+    size_t AddPlainRun(std::span<const TZData> records, size_t i, const TPlain& p) {
+        if (FCount == 0 || p.Interval == 0) return i;
+        const double step = 1.5 * FUsual;
+        double prev = FPrev, latest = FLatest, prevW = FPrevW;
+        TDateTime prevWall = FPrevWall;
+        const size_t from = i;
+        for (; i < records.size(); ++i) {
+            const TZData& r = records[i];
+            if (r.Iv != p.Interval || !(r.Zeit >= p.Start && r.Zeit < p.End) || !(r.E >= 0) ||
+                r.E * 60.0 > p.SpikeE || !std::isfinite(r.P) ||
+                (p.Meter && i > 0 && r.P < records[i - 1].P))
+                break;
+            const double wall = r.Zeit * kSecondsPerDay;
+            const double e = wall + FCorr;
+            if (!(e - prev >= 1.0) || !(e > latest) || e - latest > step ||
+                !(wall < FGuardFrom || prevW > FGuardTo))
+                break;
+            prev = latest = e;
+            prevW = wall;
+            prevWall = r.Zeit;
+        }
+        if (i > from) {
+            FPrev = FLatest = prev;
+            FPrevW = prevW;
+            FPrevWall = FLatestWall = prevWall;
+            FCount += int64_t(i - from);
+            FUsable += int64_t(i - from);
+        }
+        return i;
+    }
 
     void Add(const TZData& r, int index) {
         const double wall = r.Zeit * kSecondsPerDay;
@@ -126,6 +186,8 @@ private:
     std::vector<TFinding>& FOut;
     std::vector<TChange> FChanges;
     double FUsual;
+    double FGuardFrom = std::numeric_limits<double>::infinity();
+    double FGuardTo = -std::numeric_limits<double>::infinity();
     double FCorr = 0;
     int64_t FCount = 0, FUsable = 0;
     double FFirst = 0, FLatest = 0, FPrev = 0, FPrevW = 0;
@@ -197,7 +259,11 @@ TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, in
     std::vector<TFinding>& out = m.Findings;
     TSequence seq(out, std::move(secs), m.Interval);
     size_t run = SIZE_MAX; // the interval finding that the next record may extend
+    const bool meter = dm != dmStrom;
+    const TPlain plain{m.Interval, start, end, limit * m.Interval, meter};
     for (size_t i = 0; i < records.size(); ++i) {
+        i = seq.AddPlainRun(records, i, plain);
+        if (i == records.size()) break;
         const TZData& r = records[i];
         const int index = int(i);
         const bool finiteE = std::isfinite(r.E), finiteP = std::isfinite(r.P);
@@ -230,7 +296,7 @@ TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, in
             f.Previous = limit;
             out.push_back(f);
         }
-        if (dm != dmStrom && i > 0 && finiteP && r.P < records[i - 1].P) {
+        if (meter && i > 0 && finiteP && r.P < records[i - 1].P) {
             TFinding f = At(fkMeter, r.Zeit, index);
             f.Value = r.P;
             f.Previous = records[i - 1].P;
