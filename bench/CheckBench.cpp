@@ -54,11 +54,11 @@ struct TDataFolder {
         return total;
     }
     int64_t Check() const {
-        std::vector<TZData> buffer;
+        TCheckScratch scratch;
         int64_t findings = 0;
         const auto files = ListMonthFiles(dir.path());
         for (const TMonthFileName& f : files.value())
-            findings += int64_t(CheckMonthFile(f, TCheckLimits(), buffer).Check.Findings.size());
+            findings += int64_t(CheckMonthFile(f, TCheckLimits(), scratch).Check.Findings.size());
         return findings;
     }
 };

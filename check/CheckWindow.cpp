@@ -149,7 +149,7 @@ bool TCheckWindow::Run() {
 
     ProgressWindow->ShowWindow(this, QStringLiteral("Daten prüfen"),
                                QStringLiteral("Ordner: ") + FDataPath, 0, 0, int(files.size()));
-    std::vector<TZData> buffer;
+    TCheckScratch scratch;
     bool stopped = false;
     for (size_t i = 0; i < files.size(); ++i) {
         ProgressWindow->SetStatus(files[i].Name());
@@ -160,7 +160,7 @@ bool TCheckWindow::Run() {
             stopped = true;
             break;
         }
-        FResults.push_back(CheckMonthFile(files[i], FLimits, buffer));
+        FResults.push_back(CheckMonthFile(files[i], FLimits, scratch));
     }
     ProgressWindow->ShowEndPosition();
     ProgressWindow->hide();

@@ -85,8 +85,16 @@ bool TCheckFilter::Matches(const TMonthFileName& f) const {
            (Month == 0 || f.Month == Month);
 }
 
+const std::vector<TClockChange>& TCheckScratch::ClockChangesOf(int year, int month) {
+    const int key = year * 12 + month;
+    auto it = FChanges.find(key);
+    if (it == FChanges.end()) it = FChanges.emplace(key, ClockChanges(year, month)).first;
+    return it->second;
+}
+
 TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits,
-                          std::vector<TZData>& buffer) {
+                          TCheckScratch& scratch) {
+    std::vector<TZData>& buffer = scratch.Records;
     TFileCheck out;
     out.File = file;
     out.Check.Sensor = file.Sensor;
@@ -124,7 +132,7 @@ TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits
     const size_t records = size_t(read / kRecordSize);
     const int64_t tail = read == int64_t(n) * kRecordSize ? body % kRecordSize : read % kRecordSize;
     out.Check = CheckMonth(std::span<const TZData>(buffer.data(), records), file.Sensor, file.Year,
-                           file.Month, limits);
+                           file.Month, limits, scratch.ClockChangesOf(file.Year, file.Month));
     if (tail > 0) {
         const TDateTime last = records ? buffer[records - 1].Zeit : monthStart;
         out.Check.Findings.push_back(

@@ -6,6 +6,7 @@
 #include "platform/Result.h"
 
 #include <QString>
+#include <map>
 #include <vector>
 
 // A month file by its name ("EM05-202403.dat").
@@ -35,10 +36,21 @@ struct TFileCheck {
     QString Error; // why the file could not be read (German); empty when it was checked
 };
 
-// Reads one month file into buffer (kept between calls so that its memory is reused) and
-// checks it. A wrong header and a tail of less than one record are findings of the file.
+// What the checks of many files in a row share: the records' memory, and the clock changes
+// of each month in the system time zone.
+class TCheckScratch {
+public:
+    std::vector<TZData> Records; // only grows
+    const std::vector<TClockChange>& ClockChangesOf(int year, int month);
+
+private:
+    std::map<int, std::vector<TClockChange>> FChanges;
+};
+
+// Reads one month file and checks it. A wrong header and a tail of less than one record are
+// findings of the file.
 TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits,
-                          std::vector<TZData>& buffer);
+                          TCheckScratch& scratch);
 
 // Whether a check could read all its files.
 bool AllRead(const std::vector<TFileCheck>& files);

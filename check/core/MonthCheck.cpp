@@ -14,12 +14,6 @@ constexpr double kEndDay = 2958466.0;
 // The most frequent interval other than 0; of two as frequent, the shorter. Months hold one
 // or two intervals, so a short list beats a table of every possible one.
 int UsualInterval(std::span<const TZData> records) {
-    // Nearly always the first interval holds most of the month: one count settles that.
-    if (!records.empty() && records[0].Iv != 0) {
-        size_t same = 0;
-        for (const TZData& r : records) same += r.Iv == records[0].Iv;
-        if (same > records.size() / 2) return records[0].Iv;
-    }
     struct TCount {
         uint16_t Iv;
         int64_t N;
@@ -59,14 +53,27 @@ struct TChange {
 };
 
 // What makes a reading plain: the usual interval, a time in the month, a consumption from 0
-// to the spike limit (SpikeE = limit times interval, compared with E times 60, as below), a
-// finite second value and, for gas and water, a meter reading not below the one before.
+// to the spike limit, a finite second value and, for gas and water, a meter reading not below
+// the one before. The fast tests may only be stricter than the full ones: what they let pass
+// the full ones would have passed without a finding.
 struct TPlain {
     int Interval;
-    TDateTime Start, End;
-    double SpikeE;
+    double MidMonth, HalfMonth; // |Zeit - MidMonth| < HalfMonth: within the month
+    float MaxE;                 // the largest E that is no spike
     bool Meter;
 };
+
+// The largest single-precision E with E * 60 <= spikeE, so that E <= MaxE says exactly what
+// the spike test says with a product.
+float MaxPlainE(double spikeE) {
+    if (!(spikeE < std::numeric_limits<double>::infinity()))
+        return std::numeric_limits<float>::max();
+    float f = float(spikeE / 60.0);
+    const float inf = std::numeric_limits<float>::infinity();
+    while (double(f) * 60.0 > spikeE) f = std::nextafter(f, -inf);
+    while (double(std::nextafter(f, inf)) * 60.0 <= spikeE) f = std::nextafter(f, inf);
+    return f;
+}
 
 // The in-month readings in file order. Times are compared as "effective" seconds: the wall
 // time plus the clock changes passed so far, so that the night the clocks change shows no
@@ -90,33 +97,10 @@ public:
     // checks and Add. The state stays in locals meanwhile, out of memory's way.
     size_t AddPlainRun(std::span<const TZData> records, size_t i, const TPlain& p) {
         if (FCount == 0 || p.Interval == 0) return i;
-        const double step = 1.5 * FUsual;
-        double prev = FPrev, latest = FLatest, prevW = FPrevW;
-        TDateTime prevWall = FPrevWall;
-        const size_t from = i;
-        for (; i < records.size(); ++i) {
-            const TZData& r = records[i];
-            if (r.Iv != p.Interval || !(r.Zeit >= p.Start && r.Zeit < p.End) || !(r.E >= 0) ||
-                r.E * 60.0 > p.SpikeE || !std::isfinite(r.P) ||
-                (p.Meter && i > 0 && r.P < records[i - 1].P))
-                break;
-            const double wall = r.Zeit * kSecondsPerDay;
-            const double e = wall + FCorr;
-            if (!(e - prev >= 1.0) || !(e > latest) || e - latest > step ||
-                !(wall < FGuardFrom || prevW > FGuardTo))
-                break;
-            prev = latest = e;
-            prevW = wall;
-            prevWall = r.Zeit;
-        }
-        if (i > from) {
-            FPrev = FLatest = prev;
-            FPrevW = prevW;
-            FPrevWall = FLatestWall = prevWall;
-            FCount += int64_t(i - from);
-            FUsable += int64_t(i - from);
-        }
-        return i;
+        const bool guard = FGuardFrom <= FGuardTo;
+        if (p.Meter)
+            return guard ? Plain<true, true>(records, i, p) : Plain<true, false>(records, i, p);
+        return guard ? Plain<false, true>(records, i, p) : Plain<false, false>(records, i, p);
     }
 
     void Add(const TZData& r, int index) {
@@ -173,6 +157,43 @@ public:
     double Span() const { return FCount ? FLatest - FFirst : 0; }
 
 private:
+    template <bool Meter, bool Guard>
+    size_t Plain(std::span<const TZData> records, size_t i, const TPlain& p) {
+        // A gap test that is stricter by a microsecond at both ends: 1 s <= d <= 1.5 intervals.
+        const double mid = (1.0 + 1.5 * FUsual) / 2, half = (1.5 * FUsual - 1.0) / 2 - 1e-6;
+        const double corr = FCorr, guardFrom = FGuardFrom, guardTo = FGuardTo;
+        double latest = FLatest, prevW = FPrevW;
+        float lastP = i > 0 ? records[i - 1].P : -std::numeric_limits<float>::infinity();
+        TDateTime prevWall = FPrevWall;
+        const size_t from = i;
+        for (; i < records.size(); ++i) {
+            const TZData& r = records[i];
+            const double wall = r.Zeit * kSecondsPerDay;
+            // The latest is never before the one before, so a second after the latest is also
+            // a second after the one before.
+            const double d = wall + corr - latest;
+            // All tests at once, without a branch each: nearly every reading passes them all.
+            bool plain = (r.Iv == p.Interval) & (std::fabs(r.Zeit - p.MidMonth) < p.HalfMonth) &
+                         (r.E >= 0) & (r.E <= p.MaxE) & std::isfinite(r.P) &
+                         (std::fabs(d - mid) <= half);
+            if constexpr (Meter) plain &= !(r.P < lastP);
+            if constexpr (Guard) plain &= (wall < guardFrom) | (prevW > guardTo);
+            if (!plain) break;
+            latest = wall + corr;
+            prevW = wall;
+            prevWall = r.Zeit;
+            lastP = r.P;
+        }
+        if (i > from) {
+            FPrev = FLatest = latest;
+            FPrevW = prevW;
+            FPrevWall = FLatestWall = prevWall;
+            FCount += int64_t(i - from);
+            FUsable += int64_t(i - from);
+        }
+        return i;
+    }
+
     // Spring: the reading before lies before the skipped wall times, this one after them.
     // Autumn: time runs back from the repeated wall times into them, to a moment after the
     // reading before.
@@ -240,14 +261,20 @@ TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, in
     return CheckMonth(records, sensor, year, month, limits, ClockChanges(year, month));
 }
 
-TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, int month,
-                       const TCheckLimits& limits, const std::vector<TClockChange>& changes) {
+namespace {
+
+// The check with `usual` taken as the month's most frequent interval; `same` receives how
+// many records have it.
+TMonthCheck CheckWith(std::span<const TZData> records, int sensor, int year, int month,
+                      const TCheckLimits& limits, const std::vector<TClockChange>& changes,
+                      int usual, int64_t& same) {
     TMonthCheck m;
     m.Sensor = sensor;
     m.Year = year;
     m.Month = month;
     m.Records = int64_t(records.size());
-    m.Interval = UsualInterval(records);
+    m.Interval = usual;
+    same = 0;
     const TDisplayMode dm = DisplayModeOf(sensor);
     const double limit = limits.For(dm);
     const TDateTime start = EncodeDate(year, month, 1);
@@ -260,11 +287,16 @@ TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, in
     TSequence seq(out, std::move(secs), m.Interval);
     size_t run = SIZE_MAX; // the interval finding that the next record may extend
     const bool meter = dm != dmStrom;
-    const TPlain plain{m.Interval, start, end, limit * m.Interval, meter};
+    // Shrunk by about 0.1 ms: stricter than the month test below.
+    const TPlain plain{m.Interval, (start + end) / 2, (end - start) / 2 - 1e-9,
+                       MaxPlainE(limit * m.Interval), meter};
     for (size_t i = 0; i < records.size(); ++i) {
-        i = seq.AddPlainRun(records, i, plain);
+        const size_t plainEnd = seq.AddPlainRun(records, i, plain);
+        same += int64_t(plainEnd - i);
+        i = plainEnd;
         if (i == records.size()) break;
         const TZData& r = records[i];
+        same += r.Iv == usual;
         const int index = int(i);
         const bool finiteE = std::isfinite(r.E), finiteP = std::isfinite(r.P);
         if (!finiteE || !finiteP) {
@@ -315,5 +347,22 @@ TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, in
         // In tenths, rounded down: 100 only when nothing is missing.
         m.Coverage = double(std::min(usable, m.Expected) * 1000 / m.Expected) / 10.0;
     SortFindings(out);
+    return m;
+}
+
+} // namespace
+
+TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, int month,
+                       const TCheckLimits& limits, const std::vector<TClockChange>& changes) {
+    // The first record's interval is nearly always the month's: checking with it at once and
+    // counting it on the way spares a pass of its own, unless it is not more than half.
+    int usual = records.empty() ? 0 : records[0].Iv;
+    if (usual == 0) usual = UsualInterval(records);
+    int64_t same = 0;
+    TMonthCheck m = CheckWith(records, sensor, year, month, limits, changes, usual, same);
+    if (same * 2 <= int64_t(records.size())) {
+        const int real = UsualInterval(records);
+        if (real != usual) m = CheckWith(records, sensor, year, month, limits, changes, real, same);
+    }
     return m;
 }

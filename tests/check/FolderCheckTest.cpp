@@ -62,10 +62,10 @@ protected:
         TMonthFileName f;
         EXPECT_TRUE(ParseMonthFileName(name, f));
         f.Path = dir.filePath(name);
-        return CheckMonthFile(f, TCheckLimits(), buffer);
+        return CheckMonthFile(f, TCheckLimits(), scratch);
     }
     QTemporaryDir dir;
-    std::vector<TZData> buffer;
+    TCheckScratch scratch;
 };
 
 TEST_F(FolderCheckTest, ListsMonthFilesBySensorThenMonth) {
@@ -123,7 +123,7 @@ TEST_F(FolderCheckTest, AFileThatCannotBeReadIsListedWithItsReason) {
     std::vector<TFileCheck> results;
     const auto files = ListMonthFiles(dir.path());
     for (const TMonthFileName& f : files.value())
-        results.push_back(CheckMonthFile(f, TCheckLimits(), buffer));
+        results.push_back(CheckMonthFile(f, TCheckLimits(), scratch));
     ASSERT_EQ(results.size(), 2u);
     EXPECT_TRUE(results[0].Error.contains(QStringLiteral("EM01-202403.dat")));
     EXPECT_TRUE(results[0].Error.contains(QStringLiteral("keine gewöhnliche Datei")));
