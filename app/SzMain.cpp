@@ -59,6 +59,7 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
     SetupProgress();
     SetupPath();
     SetupExport();
+    SetupOutput();
     SetupCheck();
     InstallEnterKey();
 }

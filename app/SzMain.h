@@ -9,6 +9,7 @@
 //   SzMainInfo.cpp      help window and version box (mainwin)
 //   SzMainTable.cpp     readings table page (table)
 //   SzMainCharts.cpp    the two chart pages (charts)
+//   SzMainPrint.cpp     printing, print preview, chart files and the month report
 //   SzMainImport.cpp    text import (textimport)
 //   SzMainMdb.cpp       EnergyProfessional import (mdb)
 //   SzMainExport.cpp    export (export)
@@ -22,14 +23,15 @@
 // public members named as on screen (object name = member name), so that tests and every area reach
 // them without accessors.
 #include "check/core/CheckSettings.h"
+#include "platform/DateTime.h"
 #include "store/DatColumns.h"
 #include "store/MonthStore.h"
 #include "store/Records.h"
-#include "platform/DateTime.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -264,6 +266,19 @@ public:
     void itmExpOptionsClick();
     TExportDialog* ExportDialog = nullptr; // made once, reused for every call
 
+    // ======================= print, chart files, month report (SzMainPrint.cpp) ===========
+    QAction *itmPrint = nullptr, *itmPrintPreview = nullptr, *itmSaveChart = nullptr,
+            *itmReport = nullptr;
+    void SetupOutput();
+    void itmPrintClick();
+    void itmPrintPreviewClick();
+    void itmSaveChartClick();
+    void itmReportClick();
+    // What the chart page on display shows; nullopt on the table page.
+    std::optional<struct TChartView> ChartOnDisplay() const;
+    // The chart page or the readings table on display, on a printer that has no painter yet.
+    void PaintOnPrinter(class QPrinter* printer);
+
     // ======================= check: data check (SzMainCheck.cpp) ==========================
     // "Daten prüfen ..": the check window, made once and reused; its limits are the settings
     // section [Check].
@@ -298,6 +313,9 @@ protected:
 private:
     TStartInfo FStart;
     THelpWindow* FHelp = nullptr;
+    // The data folder of the settings while it cannot be reached (DataPath is then the documents
+    // folder); written in its place until the user chooses a folder.
+    QString FUnreachablePath;
     bool FUpdating = false;        // the program is setting controls; their handlers stay quiet
     bool FActivateOnReturn = true; // the next activation runs FormActivate
     // A month is being loaded and shown; a navigation arriving meanwhile waits for its end.

@@ -158,6 +158,11 @@ void TfrmMain::BuildMenu() {
     itmExportData = item(mnuExport, QStringLiteral("&Starten .."), "itmExportData", Qt::Key_F2);
     itmExpOptions = item(mnuExport, QStringLiteral("&Einstellungen .."), "itmExpOptions");
     mnuDaten->addSeparator();
+    itmPrint = item(mnuDaten, QStringLiteral("&Drucken .."), "itmPrint", Qt::CTRL | Qt::Key_P);
+    itmPrintPreview = item(mnuDaten, QStringLiteral("Druck&vorschau .."), "itmPrintPreview");
+    itmSaveChart = item(mnuDaten, QStringLiteral("Diagramm &speichern .."), "itmSaveChart");
+    itmReport = item(mnuDaten, QStringLiteral("&Monatsbericht .."), "itmReport");
+    mnuDaten->addSeparator();
     itmEnde = item(mnuDaten, QStringLiteral("&Ende"), "itmEnde");
     mnuInfo = Named(bar->addMenu(QStringLiteral("&Info")), "mnuInfo");
     itmHelp = item(mnuInfo, QStringLiteral("&Hilfe"), "itmHelp", Qt::Key_F1);

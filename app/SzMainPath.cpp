@@ -15,8 +15,10 @@ void TfrmMain::itmPathClick() {
     QString dir = DataPath;
     // An empty answer would put the month files into whatever the current folder is.
     if (ShellDirDialog->Execute(QStringLiteral("Datenverzeichnis"), false, true, QString(), dir) &&
-        !dir.isEmpty())
+        !dir.isEmpty()) {
         DataPath = dir;
+        FUnreachablePath.clear();
+    }
     // The month file name now lies in the chosen folder: a changed folder loads from there.
     RefreshView();
 }

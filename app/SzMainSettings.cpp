@@ -70,7 +70,16 @@ void TfrmMain::FormCreate() {
     FDt = ADt;
     SetRangePickers();
     MData.clear();
-    if (!ForceFolder(DataPath)) DataPath = documents;
+    if (!ForceFolder(DataPath)) {
+        // A folder on a disk that is not mounted now is still the user's: it is written back
+        // at exit until another one is chosen.
+        FUnreachablePath = DataPath;
+        DataPath = documents;
+        InfoDialog(QStringLiteral("Das Datenverzeichnis %1 ist nicht erreichbar.\n"
+                                  "Stattdessen wird %2 verwendet, bis mit F4 ein anderes "
+                                  "gewählt wird.")
+                       .arg(FUnreachablePath, documents));
+    }
     DataName.clear();
     SetDisplayMode();
     edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
@@ -128,7 +137,8 @@ void TfrmMain::ReadSettings() {
 
 void TfrmMain::WriteSettings() {
     TIniFile ini(IniName);
-    ini.WriteString(kConfig, QStringLiteral("Path"), DataPath);
+    ini.WriteString(kConfig, QStringLiteral("Path"),
+                    FUnreachablePath.isEmpty() ? DataPath : FUnreachablePath);
     ini.WriteString(kConfig, QStringLiteral("Import"), ImpName);
     ini.WriteString(kConfig, QStringLiteral("MdbFile"), MdbName);
     ini.WriteString(kConfig, QStringLiteral("Export"), ExpName);

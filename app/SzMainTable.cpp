@@ -62,20 +62,12 @@ QLabel* Caption(const char* text, QWidget* parent) {
     return new QLabel(QString::fromUtf8(text), parent);
 }
 
-QStringList ColumnCaptions(TDisplayMode dm) {
-    if (dm == dmStrom)
-        return {QStringLiteral("Datum/Zeit"), QStringLiteral("Sensor"),
-                QStringLiteral("Verbrauch / kWh"), QStringLiteral("Max.Leistung / kW")};
-    return {QStringLiteral("Datum/Zeit"), QStringLiteral("Sensor"),
-            QStringLiteral("Verbrauch in m³"), QStringLiteral("Zählerstand in m³")};
-}
-
 } // namespace
 
 void TfrmMain::BuildTablePage() {
     TableModel = new TTableModel(this);
     TableModel->SetList(&MData);
-    TableModel->SetCaptions(ColumnCaptions(dmStrom));
+    TableModel->SetCaptions(TableColumnCaptions(dmStrom));
     lvwData = Named(new TDataListView(tsTabelle), "lvwData");
     lvwData->setModel(TableModel);
     lvwData->setColumnWidth(0, 100);
@@ -218,7 +210,7 @@ void TfrmMain::PageControlChange() {
     ActSelected = FirstRecordAfter(MData, MLen, ADt);
     lblTotal->setText(QStringLiteral("von %1 Datensätzen").arg(MLen));
     ShowDataSet(ActSelected);
-    TableModel->SetCaptions(ColumnCaptions(dm));
+    TableModel->SetCaptions(TableColumnCaptions(dm));
     RepaintTable();
     lvwData->ShowRow(ActSelected);
     btnCalc->setEnabled(dm == dmGas || dm == dmWasser);

@@ -2,9 +2,42 @@
 #include "app/SzMain.h"
 #include "controls/PrinterInfo.h"
 #include "controls/StroviaApplication.h"
+#include "platform/MdbReader.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
+#include <cstdio>
+
+namespace {
+
+// For the start test of an installed tree (STROVIA_EXIT_AFTER_START set): once the first month
+// is loaded, say what the program found and close the window as the user would.
+void ExitAfterStart(TfrmMain* w) {
+    auto* timer = new QTimer(w);
+    QObject::connect(timer, &QTimer::timeout, w, [w, timer, waited = 0]() mutable {
+        // A month without readings is reported after the wait.
+        if (w->MLen == 0 && (waited += timer->interval()) < 5000) return;
+        timer->stop();
+        const QString reader = MdbReaderProgram();
+        const QString report =
+            QStringLiteral("sensor=%1\nmonth=%2\nrecords=%3\nhelp=%4\nmdbread=%5%6\n")
+                .arg(w->Sensor())
+                .arg(w->DataName)
+                .arg(w->MLen)
+                .arg(QFile::exists(QStringLiteral(":/help/strovia.html")) ? 1 : 0)
+                .arg(reader,
+                     QFileInfo(reader).isExecutable() ? QString() : QStringLiteral(" (fehlt)"));
+        std::fputs(report.toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        w->close();
+    });
+    timer->start(50);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     TStroviaApplication app(argc, argv); // application title "Strovia"
@@ -18,6 +51,7 @@ int main(int argc, char** argv) {
     // Runs FormCreate, then makes the dialogs in their order.
     auto* frmMain = new TfrmMain;
     frmMain->show();
+    if (qEnvironmentVariableIsSet("STROVIA_EXIT_AFTER_START")) ExitAfterStart(frmMain);
     const int rc = QApplication::exec();
     delete frmMain; // FormDestroy writes the settings
     return rc;

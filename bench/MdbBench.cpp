@@ -1,14 +1,19 @@
 // Reading a sensor table of 100,000 rows through the reader child, against mdb-export of the
 // same table in the same run. Goal: ratio (reader / mdb-export) at most 1.
 #include "BenchRatio.h"
+#include "bench/BenchApp.h"
+#include "import/ImportMdb.h"
 #include "import/core/MdbImport.h"
 #include "platform/MdbReader.h"
 #include "tests/support/JetDatabase.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -29,8 +34,9 @@ const QString& BigDatabase() {
 
 int ReadWithReader() {
     SetMdbReaderProgram(QStringLiteral(STROVIA_BINARY_DIR "/strovia-mdbread"));
-    const TMdbResult r = MdbReadTable(BigDatabase(), QStringLiteral("Sensor5"), SensorDataFields());
-    return r.Ok ? r.Table.RowCount() : -1;
+    const TResult<TMdbTable> r =
+        MdbReadTable(BigDatabase(), QStringLiteral("Sensor5"), SensorDataFields());
+    return r ? r->RowCount() : -1;
 }
 
 qsizetype ReadWithMdbExport() {
@@ -54,5 +60,60 @@ void BM_MdbReadSensorTable100k(benchmark::State& state) {
     state.counters["ratio"] = own / baseline;
 }
 BENCHMARK(BM_MdbReadSensorTable100k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Resident memory of this process in MB.
+double ResidentMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// The database window on a sensor table of 1.05 million rows: the memory it holds while it
+// shows them (shownMB) and what stays after it closes (keptMB). Goal: ratio (keptMB / shownMB)
+// at most 0.1.
+void BM_MdbWindowGivesItsRowsBack(benchmark::State& state) {
+    BenchApp();
+    SetMdbReaderProgram(QStringLiteral(STROVIA_BINARY_DIR "/strovia-mdbread"));
+    static QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("huge.mdb"));
+    if (!QFile::exists(file)) {
+        std::vector<jetdb::TSensorRow> rows;
+        rows.reserve(1050000);
+        for (int i = 0; i < 1050000; ++i)
+            rows.push_back({EncodeDate(2014, 1, 1) + i * 5 * OneMinute, 0.01 * (i % 97), i * 0.5});
+        jetdb::WriteDatabase(file, {jetdb::SensorNamesTable({{5, QStringLiteral("Strom")}}),
+                                    jetdb::SensorTable(5, rows)});
+    }
+    TImportMdbDialog dlg;
+    double shownMb = 0;
+    auto showAndClose = [&](const QString& f) {
+        dlg.OpenDatabase(f);
+        dlg.DBGridSensor->setCurrentIndex(dlg.DataSource2->index(0, 0));
+        dlg.btSelectSensorClick();
+        const int shown = dlg.DataSource1->rowCount();
+        shownMb = ResidentMb();
+        dlg.done(QDialog::Rejected);
+        return shown;
+    };
+    showAndClose(BigDatabase()); // the window's own first-use costs are not counted
+    malloc_trim(0);              // nor the heap left over from writing the file
+    double before = 0, after = 0;
+    for (auto _ : state) {
+        before = ResidentMb();
+        if (showAndClose(file) != 1050000) state.SkipWithError("reading failed");
+        after = ResidentMb();
+    }
+    state.counters["shownMB"] = shownMb - before;
+    state.counters["keptMB"] = after - before;
+    state.counters["ratio"] = (after - before) / std::max(1.0, shownMb - before);
+}
+BENCHMARK(BM_MdbWindowGivesItsRowsBack)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

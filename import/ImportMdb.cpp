@@ -2,10 +2,12 @@
 
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
+#include "controls/ProgWind.h"
 #include "import/core/MdbImport.h"
 #include "platform/SpecialFolders.h"
 #include "util/MonthNames.h"
 
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,6 +21,10 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -35,12 +41,14 @@ QTableView* MakeGrid(QWidget* parent, const char* name, TMdbGridModel* model) {
     return grid;
 }
 
-// Reading runs in a child process and blocks the window until it ends: show that it works.
-TMdbResult ReadWaiting(const QString& file, const QString& table, const QStringList& fields) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    TMdbResult r = MdbReadTable(file, table, fields);
-    QGuiApplication::restoreOverrideCursor();
-    return r;
+// The first lines of what libmdb wrote, for the question about a damaged file.
+QString FirstLines(const QString& text, int count) {
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() > count) {
+        lines = lines.mid(0, count);
+        lines << QStringLiteral("...");
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -50,6 +58,60 @@ TImportMdbDialog::TImportMdbDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Importiere von EnergyProfessional (MS-Access)"));
     BuildControls();
     setFixedSize(447, 314);
+    // Reading runs in the child under this window; while it is shown, only its "Abbrechen"
+    // takes input.
+    ProgressWindow = new TProgressWindow(this);
+    ProgressWindow->setWindowModality(Qt::ApplicationModal);
+}
+
+std::optional<TMdbTable> TImportMdbDialog::ReadTable(const QString& file, const QString& table,
+                                                     const QStringList& fields) {
+    TMdbReading reading(file, table, fields, Limits);
+    QEventLoop loop;
+    connect(&reading, &TMdbReading::Finished, &loop, &QEventLoop::quit);
+    FReading = &reading;
+    ProgressWindow->ShowWindow(this, QStringLiteral("Datenbank lesen"), file, 0, 0, 0);
+    ProgressWindow->SetStatus(QStringLiteral("Tabelle \"%1\"").arg(table));
+    reading.Start();
+    if (!reading.IsDone()) loop.exec();
+    FReading = nullptr;
+    ProgressWindow->hide();
+    TResult<TMdbTable> r = reading.TakeResult();
+    if (reading.WasCancelled()) return std::nullopt; // the user knows: no message
+    if (!r) {
+        ErrorDialog(r.error());
+        return std::nullopt;
+    }
+    if (r->LostRows > 0) {
+        QString question =
+            QStringLiteral("Die Datenbank ist beschädigt: %1 Zeilen konnten nicht gelesen werden.")
+                .arg(r->LostRows);
+        if (!r->Diagnostics.trimmed().isEmpty())
+            question += QStringLiteral("\n\nMeldung beim Lesen der Tabelle \"%1\":\n%2")
+                            .arg(table, FirstLines(r->Diagnostics, 6));
+        question += QStringLiteral("\n\nSollen die %1 lesbaren Zeilen verwendet werden?")
+                        .arg(r->RowCount());
+        if (!ConfirmDialog(question, mbNo)) return std::nullopt;
+    }
+    return std::move(r).value();
+}
+
+bool TImportMdbDialog::event(QEvent* e) {
+    if (e->type() == TProgressWindow::CancelEvent) {
+        if (FReading) FReading->Cancel();
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void TImportMdbDialog::done(int r) {
+    QDialog::done(r);
+    // The rows can take hundreds of megabytes; the window opens afresh from the file anyway.
+    DataSource1->Clear();
+    DataSource2->Clear();
+#ifdef __GLIBC__
+    malloc_trim(0); // the reader's buffers were freed in small pieces glibc would keep
+#endif
 }
 
 void TImportMdbDialog::BuildControls() {
@@ -125,6 +187,9 @@ void TImportMdbDialog::BuildControls() {
 }
 
 bool TImportMdbDialog::Execute(QString& MdbName, int Sensor, TDateTime ADT, TZArray& IData) {
+    // Placed first, so that the progress window of the first read stands where it will be.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     if (QFileInfo(MdbName).isFile()) {
         // A file that cannot be read is reported; the window still opens so that another
         // file can be picked.
@@ -140,11 +205,10 @@ bool TImportMdbDialog::Execute(QString& MdbName, int Sensor, TDateTime ADT, TZAr
                            .arg(unsigned(FSensor))
                            .arg(GermanMonthNames()[MonthOf(ADT) - 1])
                            .arg(unsigned(YearOf(ADT))));
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     if (ModalSeam::Exec(this) != QDialog::Accepted) return false;
     MdbName = edDbFile->text();
-    IData = FIData;
+    IData = std::move(FIData);
+    FIData = {};
     return true;
 }
 
@@ -152,12 +216,9 @@ bool TImportMdbDialog::OpenDatabase(const QString& Name) {
     edDbFile->setText(Name);
     DataSource1->Clear();
     DataSource2->Clear();
-    const TMdbResult r = ReadWaiting(Name, SensorNamesTableName(), SensorNamesFields());
-    if (!r.Ok) {
-        ErrorDialog(r.Error);
-        return false;
-    }
-    DataSource2->SetRows(r.Table);
+    std::optional<TMdbTable> rows = ReadTable(Name, SensorNamesTableName(), SensorNamesFields());
+    if (!rows) return false;
+    DataSource2->SetRows(std::move(*rows));
     DBGridSensor->resizeColumnsToContents(); // names and times are wider than the default
     if (DataSource2->rowCount() > 0) DBGridSensor->selectRow(0);
     return true;
@@ -203,13 +264,9 @@ void TImportMdbDialog::btSelectSensorClick() {
                         .arg(TMdbGridModel::Text(v), edDbFile->text()));
         return;
     }
-    const TMdbResult r =
-        MdbReadTable(edDbFile->text(), SensorTableName(number), SensorDataFields());
-    if (!r.Ok) {
-        ErrorDialog(r.Error);
-        return;
-    }
-    DataSource1->SetRows(r.Table);
+    std::optional<TMdbTable> rows =
+        ReadTable(edDbFile->text(), SensorTableName(number), SensorDataFields());
+    if (rows) DataSource1->SetRows(std::move(*rows));
 }
 
 bool TImportMdbDialog::FormCloseQuery() {
@@ -217,7 +274,12 @@ bool TImportMdbDialog::FormCloseQuery() {
         ErrorDialog(QStringLiteral("Kein Sensor ausgewählt!"));
         return false;
     }
-    FIData = CollectMdbReadings(DataSource1->Rows(), FSensor, FDT);
+    TResult<TZArray> got = CollectMdbReadings(DataSource1->Rows(), FSensor, FDT);
+    if (!got) {
+        ErrorDialog(got.error());
+        return false;
+    }
+    FIData = std::move(got).value();
     if (FIData.empty()) {
         ErrorDialog(QStringLiteral("Keine passenden Daten gefunden!"));
         return false;

@@ -1,11 +1,12 @@
 #pragma once
 // The window that picks an EnergyProfessional database, one of its sensors, shows that
 // sensor's rows, and on OK collects the rows of the month to import as readings.
-#include "store/Records.h"
 #include "import/MdbGridModel.h"
+#include "store/Records.h"
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -13,6 +14,7 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class QFileDialog;
+class TProgressWindow;
 
 class TImportMdbDialog : public QDialog {
     Q_OBJECT
@@ -44,11 +46,25 @@ public:
     QPushButton* btSelectSensor = nullptr;
     QTableView* DBGridData = nullptr;
     QPushButton *OKBtn = nullptr, *CancelBtn = nullptr;
-    TMdbGridModel* DataSource2 = nullptr; // sensors
-    TMdbGridModel* DataSource1 = nullptr; // rows of the chosen sensor
+    TMdbGridModel* DataSource2 = nullptr;      // sensors
+    TMdbGridModel* DataSource1 = nullptr;      // rows of the chosen sensor
+    TProgressWindow* ProgressWindow = nullptr; // shown while the database is read
+    TMdbLimits Limits;
 
     void accept() override;
+    // Closing gives the rows back.
+    void done(int r) override;
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
     void BuildControls();
+    // Reads a table under the progress window, whose "Abbrechen" ends the read at once. The
+    // rows, or nothing: after an error box, after a cancel, or when the user declines the
+    // rows of a damaged table.
+    std::optional<TMdbTable> ReadTable(const QString& file, const QString& table,
+                                       const QStringList& fields);
+
+    TMdbReading* FReading = nullptr; // the read under way
 };

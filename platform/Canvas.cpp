@@ -135,10 +135,14 @@ TCanvas::~TCanvas() {
 void TCanvas::SetDevice(QPaintDevice* device) {
     EndPaint();
     FDevice = device;
+    FShared = nullptr;
 }
+
+TCanvas::TCanvas(QPainter& shared) : FDevice(shared.device()), FShared(&shared) {}
 
 bool TCanvas::BeginPaint() {
     if (FPainter) return true;
+    if (FShared) return FShared->isActive();
     if (!FDevice) return false;
     FPainter = std::make_unique<QPainter>();
     if (!FPainter->begin(FDevice)) {
@@ -157,6 +161,7 @@ void TCanvas::EndPaint() {
 }
 
 QPainter* TCanvas::Painter() {
+    if (FShared) return FShared->isActive() ? FShared : nullptr;
     if (!FPainter && FDevice) BeginPaint();
     return FPainter.get();
 }

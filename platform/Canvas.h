@@ -112,6 +112,9 @@ struct TLogFont {
 class TCanvas {
 public:
     explicit TCanvas(QPaintDevice* device = nullptr);
+    // Draws through a painter that the caller has begun and keeps (a page of a report or a
+    // print job, with the caller's translation and clip); EndPaint then only flushes.
+    explicit TCanvas(QPainter& shared);
     virtual ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -123,7 +126,7 @@ public:
     // widget must have it closed before its paint event returns: see TCanvasPaintScope).
     bool BeginPaint();
     void EndPaint();
-    bool Painting() const { return FPainter != nullptr; }
+    bool Painting() const { return FPainter != nullptr || (FShared && FShared->isActive()); }
 
     TPen Pen;
     TBrush Brush;
@@ -202,6 +205,7 @@ private:
 
     QPaintDevice* FDevice = nullptr;
     std::unique_ptr<QPainter> FPainter;
+    QPainter* FShared = nullptr;
     int FMapMode = MM_TEXT;
     TPoint FWinOrg, FWinExt{1, 1}, FViewOrg, FViewExt{1, 1};
     int FBkMode = OPAQUE;

@@ -3,6 +3,7 @@
 #include "platform/Convert.h"
 #include "platform/FloatFormat.h"
 #include "platform/SystemError.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -64,7 +65,9 @@ QStringList ReadLines(const QString& fileName, bool* ok) {
         *ok = false;
         return {};
     }
-    QString text = QString::fromUtf8(f.readAll());
+    // Settings copied from another system may be in its 8-bit code page; they are written back
+    // as UTF-8.
+    QString text = DecodeUtf8OrWin1252(f.readAll());
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -2,6 +2,7 @@
 // INI files with the Windows rules: sections and keys compared without case, "key=value" lines
 // kept as they stand (no quoting or escaping; blanks around key and value are not part of
 // them), the first of several equal keys counts, lines starting with ";" are comments.
+// A file is read as UTF-8, or as Windows-1252 when it is not valid UTF-8, and written as UTF-8.
 //
 // Changes are kept in memory until UpdateFile (or the destructor) writes them. Writing reads
 // the file again and applies the changes to what is there now, so that two objects on the

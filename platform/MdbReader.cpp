@@ -2,13 +2,18 @@
 
 #include "platform/MdbProtocol.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace mdbproto;
@@ -108,49 +113,73 @@ QString ChildErrorText(uint8_t code, const QString& detail, const QString& fileN
     }
 }
 
-// Parses a complete answer of the child into Result; false when the output is not one.
-bool ParseOutput(const QByteArray& out, const QString& fileName, const QString& table,
-                 TMdbResult& result) {
+// Parses a complete answer of the child: the table, the child's error message, or (when the
+// output is not a complete answer) nothing.
+std::optional<TResult<TMdbTable>> ParseOutput(const QByteArray& out, const QString& fileName,
+                                              const QString& table) {
     TCursor c{out};
-    if (!c.Need(MagicLen) || std::memcmp(out.constData(), Magic, MagicLen) != 0) return false;
+    if (!c.Need(MagicLen) || std::memcmp(out.constData(), Magic, MagicLen) != 0) return {};
     c.Pos = MagicLen;
-    TMdbTable& t = result.Table;
+    TMdbTable t;
+    uint32_t stored = 0;
+    int64_t rows = 0;
     while (!c.Bad) {
         const char tag = char(c.U8());
-        if (c.Bad) return false;
+        if (c.Bad) return {};
         if (tag == tagError) {
             const uint8_t code = c.U8();
             const QString detail = c.Utf8(c.U16());
-            if (c.Bad) return false;
-            result.Error = ChildErrorText(code, detail, fileName, table);
-            return true;
+            if (c.Bad) return {};
+            return TError{ChildErrorText(code, detail, fileName, table)};
         }
         if (tag == tagColumns) {
+            stored = c.U32();
             const int n = c.U16();
             for (int i = 0; i < n && !c.Bad; ++i) {
                 TMdbColumn col;
                 const uint8_t kind = c.U8();
-                if (kind > kDateTime) return false;
+                if (kind > kDateTime) return {};
                 col.Kind = TMdbKind(kind);
                 col.Name = c.Utf8(c.U16());
                 t.Columns.push_back(col);
             }
+            // Every row takes at least a tag and a kind per value: the output bounds the count
+            // a damaged definition may claim.
+            if (n > 0) {
+                const qsizetype room = (out.size() - c.Pos) / (1 + n);
+                t.Values.reserve(size_t(std::min<qsizetype>(stored, room)) * size_t(n));
+            }
         } else if (tag == tagRow) {
-            if (t.Columns.empty()) return false;
+            if (t.Columns.empty()) return {};
             for (size_t i = 0; i < t.Columns.size(); ++i) {
                 TMdbValue v;
-                if (!ReadValue(c, v)) return false;
+                if (!ReadValue(c, v)) return {};
                 t.Values.push_back(std::move(v));
             }
+            ++rows;
         } else if (tag == tagEnd) {
-            result.Ok = c.Pos == out.size();
-            return result.Ok;
+            const int64_t bad = c.U32();
+            const int64_t unread = c.U32();
+            const int64_t foreign = c.U32();
+            if (c.Bad || c.Pos != out.size()) return {};
+            const int64_t missing = std::max<int64_t>(0, int64_t(stored) - rows);
+            t.LostRows = int(std::min<int64_t>(std::max({bad, missing, unread + foreign}),
+                                               std::numeric_limits<int>::max()));
+            return TResult<TMdbTable>(std::move(t));
         } else {
-            return false;
+            return {};
         }
     }
-    return false;
+    return {};
 }
+
+QString CannotStartText(const QString& program, const QString& fileName) {
+    return QStringLiteral("Das Programm zum Lesen von MS-Access-Dateien (%1) kann nicht gestartet "
+                          "werden; die Datei %2 wurde nicht gelesen.")
+        .arg(Shown(program), Shown(fileName));
+}
+
+constexpr qsizetype MaxDiagnostics = 4096;
 
 } // namespace
 
@@ -189,37 +218,56 @@ int TMdbTable::ColumnIndex(const QString& name) const {
 
 QString MdbReaderProgram() {
     if (!ProgramOverride().isEmpty()) return ProgramOverride();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/strovia-mdbread");
+    const QString dir = QCoreApplication::applicationDirPath();
+    // Installed, the child lives in libexec; in the build folder it sits beside the program.
+#ifdef STROVIA_LIBEXEC_FROM_BIN
+    const QString installed =
+        QDir::cleanPath(dir + QStringLiteral("/" STROVIA_LIBEXEC_FROM_BIN "/strovia-mdbread"));
+    if (QFileInfo(installed).isExecutable()) return installed;
+#endif
+    return dir + QStringLiteral("/strovia-mdbread");
 }
 
 void SetMdbReaderProgram(const QString& path) {
     ProgramOverride() = path;
 }
 
-TMdbResult MdbReadTable(const QString& fileName, const QString& table, const QStringList& columns,
-                        const TMdbLimits& limits) {
-    TMdbResult result;
-    if (!QFileInfo(fileName).isFile()) {
-        result.Error = QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(Shown(fileName));
-        return result;
-    }
-    const QString program = MdbReaderProgram();
-    const QString cannotRead =
-        QStringLiteral("Das Programm zum Lesen von MS-Access-Dateien (%1) kann nicht gestartet "
-                       "werden; die Datei %2 wurde nicht gelesen.")
-            .arg(Shown(program), Shown(fileName));
-    if (!QFileInfo(program).isExecutable()) {
-        result.Error = cannotRead;
-        return result;
-    }
+TResult<TMdbTable> MdbReadTable(const QString& fileName, const QString& table,
+                                const QStringList& columns, const TMdbLimits& limits) {
+    TMdbReading reading(fileName, table, columns, limits);
+    reading.Start();
+    reading.Wait();
+    return reading.TakeResult();
+}
 
-    QProcess child;
-    child.setProgram(program);
-    child.setArguments(QStringList{fileName, table} + columns);
-    child.setStandardInputFile(QProcess::nullDevice());
-    const rlim_t memory = rlim_t(limits.MemoryBytes);
-    const rlim_t cpuSeconds = rlim_t(limits.TimeoutMs / 1000 + 1);
-    child.setChildProcessModifier([memory, cpuSeconds] {
+TMdbReading::TMdbReading(const QString& fileName, const QString& table, const QStringList& columns,
+                         const TMdbLimits& limits, QObject* parent)
+    : QObject(parent), FFile(fileName), FTable(table), FColumns(columns), FLimits(limits) {
+    FTimer.setSingleShot(true);
+    connect(&FTimer, &QTimer::timeout, this, &TMdbReading::CheckClock);
+}
+
+TMdbReading::~TMdbReading() {
+    if (FChild.state() != QProcess::NotRunning) {
+        FChild.disconnect(this);
+        FChild.kill();
+        FChild.waitForFinished(5000);
+    }
+}
+
+void TMdbReading::Start() {
+    FClock.start();
+    if (!QFileInfo(FFile).isFile())
+        return Fail(QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(Shown(FFile)));
+    const QString program = MdbReaderProgram();
+    if (!QFileInfo(program).isExecutable()) return Fail(CannotStartText(program, FFile));
+
+    FChild.setProgram(program);
+    FChild.setArguments(QStringList{FFile, FTable} + FColumns);
+    FChild.setStandardInputFile(QProcess::nullDevice());
+    const rlim_t memory = rlim_t(FLimits.MemoryBytes);
+    const rlim_t cpuSeconds = rlim_t(FLimits.TimeoutMs / 1000 + 1);
+    FChild.setChildProcessModifier([memory, cpuSeconds] {
         // Only async-signal-safe calls here: this runs between fork and exec.
         const rlimit mem{memory, memory};
         setrlimit(RLIMIT_AS, &mem);
@@ -228,61 +276,87 @@ TMdbResult MdbReadTable(const QString& fileName, const QString& table, const QSt
         const rlimit core{0, 0};
         setrlimit(RLIMIT_CORE, &core);
     });
-    child.start(QIODevice::ReadOnly);
-    if (!child.waitForStarted(5000)) {
-        result.Error = cannotRead;
-        return result;
-    }
+    connect(&FChild, &QProcess::readyReadStandardOutput, this, &TMdbReading::Collect);
+    connect(&FChild, &QProcess::readyReadStandardError, this, &TMdbReading::Collect);
+    connect(&FChild, &QProcess::finished, this, &TMdbReading::Finish);
+    connect(&FChild, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) Fail(CannotStartText(FChild.program(), FFile));
+    });
+    // Without an event loop (a blocking read outside an application) Wait keeps the clock.
+    if (QAbstractEventDispatcher::instance()) FTimer.start(std::max(0, FLimits.TimeoutMs));
+    FChild.start(QIODevice::ReadOnly);
+}
 
-    QByteArray out;
-    QByteArray err;
-    constexpr qsizetype MaxDiagnostics = 4096;
-    bool timedOut = false;
-    bool tooMuch = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (child.state() != QProcess::NotRunning) {
-        const qint64 left = limits.TimeoutMs - clock.elapsed();
+void TMdbReading::Wait() {
+    while (!IsDone()) {
+        const qint64 left = FLimits.TimeoutMs - FClock.elapsed();
         if (left <= 0) {
-            timedOut = true;
+            CheckClock();
             break;
         }
-        child.waitForReadyRead(int(std::min<qint64>(left, 100)));
-        out += child.readAllStandardOutput();
-        const QByteArray e = child.readAllStandardError();
-        if (err.size() < MaxDiagnostics) err += e.left(MaxDiagnostics - err.size());
-        if (out.size() > limits.MaxOutputBytes) {
-            tooMuch = true;
-            break;
-        }
+        if (FChild.state() == QProcess::Starting)
+            FChild.waitForStarted(int(left));
+        else
+            FChild.waitForReadyRead(int(std::min<qint64>(left, 100)));
+        Collect();
+        if (!IsDone() && FChild.state() == QProcess::NotRunning) Finish();
     }
-    if (child.state() != QProcess::NotRunning) {
-        child.kill();
-        child.waitForFinished(5000);
-    }
-    if (!timedOut && !tooMuch) out += child.readAllStandardOutput();
-    const QByteArray e = child.readAllStandardError();
-    if (err.size() < MaxDiagnostics) err += e.left(MaxDiagnostics - err.size());
-    result.Diagnostics = QString::fromUtf8(err);
+}
 
-    if (timedOut) {
-        result.Error = QStringLiteral("Das Lesen der Datenbank %1 wurde nach %2 Sekunden "
-                                      "abgebrochen; die Datei ist vermutlich beschädigt.")
-                           .arg(Shown(fileName))
-                           .arg(std::max(1, (limits.TimeoutMs + 999) / 1000));
-        return result;
+void TMdbReading::Cancel() {
+    if (IsDone()) return;
+    FCancelled = true;
+    Fail(QStringLiteral("Das Lesen der Datenbank %1 wurde abgebrochen.").arg(Shown(FFile)));
+}
+
+TResult<TMdbTable> TMdbReading::TakeResult() {
+    Q_ASSERT(FResult.has_value());
+    TResult<TMdbTable> r = std::move(*FResult);
+    FResult = TResult<TMdbTable>(TError{QString()});
+    return r;
+}
+
+void TMdbReading::Collect() {
+    if (IsDone()) return;
+    FOut += FChild.readAllStandardOutput();
+    const QByteArray e = FChild.readAllStandardError();
+    if (FErr.size() < MaxDiagnostics) FErr += e.left(MaxDiagnostics - FErr.size());
+    if (FOut.size() > FLimits.MaxOutputBytes)
+        Fail(QStringLiteral("Die Tabelle \"%2\" der Datenbank %1 ist zu groß zum Lesen.")
+                 .arg(Shown(FFile), FTable));
+}
+
+void TMdbReading::CheckClock() {
+    if (IsDone() || FClock.elapsed() < FLimits.TimeoutMs) return;
+    Fail(QStringLiteral("Das Lesen der Datenbank %1 wurde nach %2 Sekunden abgebrochen; die "
+                        "Datei ist vermutlich beschädigt.")
+             .arg(Shown(FFile))
+             .arg(std::max(1, (FLimits.TimeoutMs + 999) / 1000)));
+}
+
+void TMdbReading::Finish() {
+    if (IsDone()) return;
+    Collect();
+    if (IsDone()) return;
+    FTimer.stop();
+    std::optional<TResult<TMdbTable>> r;
+    if (FChild.exitStatus() == QProcess::NormalExit) r = ParseOutput(FOut, FFile, FTable);
+    FOut = QByteArray(); // the rows are in the table now: give the buffer back
+    if (!r) return Fail(DamagedText(FFile));
+    if (r->ok()) r->value().Diagnostics = QString::fromUtf8(FErr);
+    FResult = std::move(r);
+    Q_EMIT Finished();
+}
+
+void TMdbReading::Fail(const QString& message) {
+    if (IsDone()) return;
+    FTimer.stop();
+    if (FChild.state() != QProcess::NotRunning) {
+        FChild.disconnect(this);
+        FChild.kill();
+        FChild.waitForFinished(5000);
     }
-    if (tooMuch) {
-        result.Error = QStringLiteral("Die Tabelle \"%2\" der Datenbank %1 ist zu groß zum Lesen.")
-                           .arg(Shown(fileName), table);
-        return result;
-    }
-    if (child.exitStatus() != QProcess::NormalExit || !ParseOutput(out, fileName, table, result)) {
-        result.Ok = false;
-        result.Table = {};
-        result.Error = DamagedText(fileName);
-        return result;
-    }
-    if (!result.Ok) result.Table = {};
-    return result;
+    FOut = QByteArray();
+    FResult = TResult<TMdbTable>(TError{message});
+    Q_EMIT Finished();
 }

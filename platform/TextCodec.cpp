@@ -46,3 +46,9 @@ bool IsValidUtf8(const QByteArray& bytes) {
     (void)dec.decode(bytes);
     return !dec.hasError();
 }
+
+QString DecodeUtf8OrWin1252(const QByteArray& bytes) {
+    QStringDecoder dec(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = dec.decode(bytes);
+    return dec.hasError() ? DecodeWin1252(bytes) : text;
+}

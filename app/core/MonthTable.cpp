@@ -160,3 +160,11 @@ void SetMeterReading(TDataArray& data, int mlen, double start) {
         data[i + 1].Data.P = static_cast<float>(static_cast<double>(data[i].Data.E) +
                                                 static_cast<double>(data[i].Data.P));
 }
+
+QStringList TableColumnCaptions(TDisplayMode dm) {
+    if (dm == dmStrom)
+        return {QStringLiteral("Datum/Zeit"), QStringLiteral("Sensor"),
+                QStringLiteral("Verbrauch / kWh"), QStringLiteral("Max.Leistung / kW")};
+    return {QStringLiteral("Datum/Zeit"), QStringLiteral("Sensor"),
+            QStringLiteral("Verbrauch in m³"), QStringLiteral("Zählerstand in m³")};
+}

@@ -6,6 +6,7 @@
 #include "platform/FormatSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 // True when both times lie on the same calendar day.
 bool IsSameDay(TDateTime a, TDateTime b);
@@ -28,6 +29,9 @@ double DayTotal(const TDataArray& data, int mlen, int a);
 // Text of a table column for a record: 0 time, 1 sensor, 2 consumption, 3 peak power or meter
 // reading.
 QString RecordText(const TZData& r, int column);
+
+// Captions of the table's four columns for a kind of meter.
+QStringList TableColumnCaptions(TDisplayMode dm);
 
 // Index of the first record later than dt; mlen when there is none.
 int FirstRecordAfter(const TDataArray& data, int mlen, TDateTime dt);

@@ -43,3 +43,9 @@ TUnitTexts UnitTextsOf(TDisplayMode Mode) {
             QStringLiteral("m³"),    QStringLiteral("m³"), QStringLiteral("m³"),
             QStringLiteral("Summe:")};
 }
+
+QString MeterKindName(TDisplayMode Mode) {
+    return Mode == dmGas ? QStringLiteral("Gas")
+           : Mode == dmWasser ? QStringLiteral("Wasser")
+                              : QStringLiteral("Strom");
+}

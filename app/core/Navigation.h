@@ -24,6 +24,9 @@ int FirstSensorOf(TDisplayMode Mode);
 // The sensor at the same place within the group of eight of the wanted kind, at most 23.
 int SensorForMode(TDisplayMode Wanted, int Sensor);
 
+// "Strom", "Gas" or "Wasser", as the kind buttons name them.
+QString MeterKindName(TDisplayMode Mode);
+
 // Captions that follow the kind of meter.
 struct TUnitTexts {
     QString Unit1; // power scale

@@ -1,6 +1,10 @@
 #include "MdbImport.h"
 
+#include "platform/FloatFormat.h"
+
+#include <cfloat>
 #include <cmath>
+#include <tuple>
 
 QString SensorNamesTableName() {
     return QStringLiteral("Sensornames");
@@ -48,7 +52,7 @@ bool InMonth(TDateTime t, TDateTime month) {
 }
 } // namespace
 
-TZArray CollectMdbReadings(const TMdbTable& rows, uint16_t sensor, TDateTime month) {
+TResult<TZArray> CollectMdbReadings(const TMdbTable& rows, uint16_t sensor, TDateTime month) {
     const int cTime = rows.ColumnIndex(SensorDataFields()[0]);
     const int cEdit = rows.ColumnIndex(SensorDataFields()[1]);
     const int cMax = rows.ColumnIndex(SensorDataFields()[2]);
@@ -58,14 +62,24 @@ TZArray CollectMdbReadings(const TMdbTable& rows, uint16_t sensor, TDateTime mon
     rec.Nr = sensor;
     for (int r = 0; r < rows.RowCount(); ++r) {
         rec.Zeit = NumberAt(rows, r, cTime);
-        rec.E = float(NumberAt(rows, r, cEdit));
-        rec.P = float(NumberAt(rows, r, cMax));
         if (got.size() == 1) {
             const double minutes = std::abs(rec.Zeit + OneSecond - got[0].Zeit) * 1440.0;
             rec.Iv = uint16_t(int64_t(minutes));
             got[0].Iv = rec.Iv;
         }
-        if (InMonth(rec.Zeit, month)) got.push_back(rec);
+        if (!InMonth(rec.Zeit, month)) continue;
+        // Stored in single precision: a value beyond it would become infinity.
+        for (const auto& [col, field, to] : {std::tuple{cEdit, 1, &rec.E}, {cMax, 2, &rec.P}}) {
+            double d = 0;
+            if (col >= 0 && !rows.At(r, col).ToDouble(d)) d = 0;
+            if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX))
+                return TError{QStringLiteral("Der Wert %1 im Feld \"%2\" in Zeile %3 ist kein "
+                                             "gültiger Messwert; es wurde nichts importiert.")
+                                  .arg(FloatToStr(d), SensorDataFields()[field])
+                                  .arg(r + 1)};
+            *to = float(d);
+        }
+        got.push_back(rec);
     }
     return got;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The GUI-free side of the database import: which tables and fields are read, the checked
 // sensor number that names a sensor table, and the readings taken from a sensor's rows.
-#include "store/Records.h"
 #include "platform/MdbReader.h"
+#include "store/Records.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,5 +22,6 @@ QString SensorTableName(uint16_t number);
 // The readings of the rows (columns as SensorDataFields) that fall in the month of Month,
 // numbered Sensor. Iv starts at 5; while exactly one reading has been collected, every row
 // (of any month) sets Iv to the whole minutes from the first reading to it plus one second,
-// for itself and for the first reading.
-TZArray CollectMdbReadings(const TMdbTable& rows, uint16_t sensor, TDateTime month);
+// for itself and for the first reading. A value of the month that does not fit a reading's
+// single precision (or is not finite) is an error naming its row (counted from 1).
+TResult<TZArray> CollectMdbReadings(const TMdbTable& rows, uint16_t sensor, TDateTime month);

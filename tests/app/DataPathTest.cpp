@@ -69,4 +69,32 @@ TEST_F(DataPathTest, TheMonthComesFromTheChosenFolder) {
     EXPECT_TRUE(ReadIni().contains(QStringLiteral("Path=") + DataFolder() + QLatin1Char('/')));
 }
 
+// While the configured folder cannot be reached it stays in the settings; a folder chosen with
+// F4 takes its place, a cancelled chooser does not.
+TEST_F(DataPathTest, AnUnreachableFolderIsKeptUntilAnotherIsChosen) {
+    const QString documents = Home() + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    testutil::WriteFile(documents + QStringLiteral("/Platte"), "kein Ordner");
+    const QString unmounted = documents + QStringLiteral("/Platte/Strovia");
+    const QString other = Home() + QStringLiteral("/other");
+    QDir().mkpath(other);
+    struct {
+        const char* what;
+        QString chosen; // empty: cancel
+        QString written;
+    } const cases[] = {{"cancelled", QString(), unmounted}, {"chosen", other, other}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteIni(QStringLiteral("[Config]\nPath=%1\nFrom=10.01.2024 00:00:00\n").arg(unmounted));
+        ModalSeam::PushResult(QDialog::Accepted);
+        TfrmMain& w = StartShown();
+        QApplication::setActiveWindow(&w);
+        EXPECT_EQ(AddPathDelim(w.DataPath), AddPathDelim(documents));
+        ChooseFolder(w, c.chosen);
+        Stop();
+        EXPECT_TRUE(ReadIni().contains(QStringLiteral("Path=") + c.written))
+            << ReadIni().toStdString();
+    }
+}
+
 } // namespace

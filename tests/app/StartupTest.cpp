@@ -196,12 +196,25 @@ TEST_F(StartupTest, ARangeThatIsNoNumberIsWrittenBackAsTheDefault) {
     EXPECT_EQ(ValueOf(ReadIni(), QStringLiteral("Range")), QStringLiteral("1,0"));
 }
 
+// A folder on a disk that is not mounted is not forgotten: the documents folder stands in, the
+// user is told once, and the configured folder is written back at exit.
 TEST_F(StartupTest, ADataFolderThatCannotBeCreatedFallsBackToTheDocuments) {
-    QDir().mkpath(Home() + QStringLiteral("/Documents"));
-    testutil::WriteFile(Home() + QStringLiteral("/Documents/Datei"), "x");
-    WriteIni(QStringLiteral("[Config]\nPath=") + Home() +
-             QStringLiteral("/Documents/Datei/Daten\n"));
-    EXPECT_EQ(Start().DataPath, Home() + QStringLiteral("/Documents"));
+    const QString documents = Home() + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    testutil::WriteFile(documents + QStringLiteral("/Datei"), "x");
+    const QString configured = documents + QStringLiteral("/Datei/Daten");
+    WriteIni(QStringLiteral("[Config]\nPath=") + configured + QStringLiteral("\n"));
+    ModalSeam::PushResult(QDialog::Accepted);
+    EXPECT_EQ(Start().DataPath, documents);
+    ASSERT_EQ(ModalSeam::Log().size(), 1);
+    EXPECT_TRUE(ModalSeam::Log().first().contains(QStringLiteral("Das Datenverzeichnis ") +
+                                                  configured +
+                                                  QStringLiteral(" ist nicht erreichbar.")))
+        << ModalSeam::Log().first().toStdString();
+    EXPECT_TRUE(ModalSeam::Log().first().contains(QStringLiteral("Stattdessen wird ") + documents +
+                                                  QStringLiteral(" verwendet")));
+    Stop();
+    EXPECT_EQ(ValueOf(ReadIni(), QStringLiteral("Path")), configured);
 }
 
 TEST_F(StartupTest, AReadOnlySettingsFolderStartsWithDefaultsAndReportsTheFailedWrite) {

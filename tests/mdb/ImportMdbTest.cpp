@@ -3,9 +3,12 @@
 #include "MdbTestSupport.h"
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
+#include "controls/ProgWind.h"
 #include "import/core/MdbImport.h"
 #include "tests/support/TestUtil.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,7 +16,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <cmath>
+#include <limits>
+#include <tuple>
 
 using namespace jetdb;
 
@@ -123,11 +130,13 @@ TEST_F(ImportMdb, CollectingFollowsTheIntervalRule) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString file = WriteDb(Dir, QStringLiteral("c.mdb"), {SensorTable(5, c.Rows)});
-        const TMdbResult r = MdbReadTable(file, QStringLiteral("Sensor5"), SensorDataFields());
-        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-        const TZArray got = CollectMdbReadings(r.Table, 9, c.Month);
+        const TResult<TMdbTable> r =
+            MdbReadTable(file, QStringLiteral("Sensor5"), SensorDataFields());
+        ASSERT_TRUE(r) << r.error().toStdString();
+        const TResult<TZArray> got = CollectMdbReadings(r.value(), 9, c.Month);
+        ASSERT_TRUE(got) << got.error().toStdString();
         std::vector<int> iv;
-        for (const TZData& z : got) iv.push_back(z.Iv);
+        for (const TZData& z : got.value()) iv.push_back(z.Iv);
         EXPECT_EQ(iv, c.Iv);
     }
 }
@@ -275,4 +284,188 @@ TEST_F(ImportMdb, RowsColumnsFitTheWindow) {
     TZArray data;
     QString name = Db;
     EXPECT_FALSE(Dlg.Execute(name, 3, At(3, 1, 0, 0), data));
+}
+
+TEST_F(ImportMdb, AbbrechenOfTheProgressWindowEndsAReadAtOnce) {
+    // libmdb loops on the looping file as soon as it reads the catalog; a sensor table whose
+    // read never ends is a stand-in child that hangs on it.
+    const QString loop = Dir.filePath(QStringLiteral("loop.mdb"));
+    testutil::WriteFile(loop, BuildDatabaseWithPropertyLoop(EnergyDb()));
+    const QString hanging = Dir.filePath(QStringLiteral("hanging-reader"));
+    testutil::WriteFile(hanging,
+                        QStringLiteral("#!/bin/sh\n[ \"$2\" = Sensor5 ] && exec sleep 600\n"
+                                       "exec '%1' \"$@\"\n")
+                            .arg(MdbReaderProgram())
+                            .toUtf8());
+    QFile::setPermissions(hanging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct TCase {
+        const char* Name;
+        QString File;
+        QString Reader;
+        bool ShowSensor; // read by "Sensordaten anzeigen", else when the file opens
+    };
+    const std::vector<TCase> cases{{"opening a looping file", loop, MdbReaderProgram(), false},
+                                   {"showing a sensor", Db, hanging, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetMdbReaderProgram(c.Reader);
+        Dlg.Limits.TimeoutMs = 60000; // only the button can end it in time
+        int cancels = 0;
+        QTimer canceller;
+        QObject::connect(&canceller, &QTimer::timeout, [&] {
+            TProgressWindow* p = Dlg.ProgressWindow;
+            if (!p->isVisible()) return;
+            // While the child works the window paints and only the progress window takes input.
+            EXPECT_EQ(p->windowTitle(), QStringLiteral("Datenbank lesen"));
+            EXPECT_EQ(QApplication::activeModalWidget(), p);
+            auto* button = p->findChild<QPushButton*>(QStringLiteral("Button"));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QStringLiteral("Abbrechen"));
+            ++cancels;
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        canceller.start(100);
+        ModalSeam::Push([&](QDialog* d) {
+            auto* dlg = Of(d);
+            if (c.ShowSensor) {
+                EXPECT_EQ(dlg->DataSource2->rowCount(), 2);
+                PickSensor(dlg, 0);
+                QTest::mouseClick(dlg->btSelectSensor, Qt::LeftButton);
+                EXPECT_FALSE(dlg->DataSource1->IsOpen());
+            } else {
+                EXPECT_EQ(dlg->DataSource2->rowCount(), 0);
+            }
+            return ModalSeam::Click(d, QStringLiteral("CancelBtn"));
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QString name = c.File;
+        TZArray data;
+        EXPECT_FALSE(Dlg.Execute(name, 5, At(3, 1, 0, 0), data));
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_EQ(cancels, 1);
+        EXPECT_FALSE(Dlg.ProgressWindow->isVisible());
+        EXPECT_EQ(ModalSeam::Log().size(), 1)
+            << ModalSeam::Log()
+                   .join(QLatin1Char(10))
+                   .toStdString(); // the window: a cancel is not an error
+        ModalSeam::Reset();
+        ModalSeam::Arm();
+    }
+}
+
+TEST_F(ImportMdb, ADamagedTableIsShownOnlyWhenTheUserSaysSo) {
+    std::vector<TSensorRow> rows;
+    for (int i = 0; i < 600; ++i) rows.push_back({At(3, 1, 0, 0) + i * 5 * OneMinute, 1.0 * i, 2});
+    const std::vector<TTable> tables{SensorNamesTable({{5, QStringLiteral("Strom")}}),
+                                     SensorTable(5, rows)};
+    QByteArray bytes = BuildDatabase(tables);
+    const int page = DataPageNumbers(tables, 1)[1];
+    bytes[page * JetPageSize] = 0x02; // no data page any more
+    const int lost =
+        uint8_t(bytes[page * JetPageSize + 12]) | uint8_t(bytes[page * JetPageSize + 13]) << 8;
+    const QString file = Dir.filePath(QStringLiteral("damaged.mdb"));
+    testutil::WriteFile(file, bytes);
+    const QString said =
+        QStringLiteral("Die Datenbank ist beschädigt: %1 Zeilen konnten nicht gelesen werden.")
+            .arg(lost);
+
+    for (const bool take : {false, true}) {
+        SCOPED_TRACE(take ? "Ja" : "Nein");
+        ModalSeam::Push([&](QDialog* d) {
+            auto* dlg = Of(d);
+            PickSensor(dlg, 0);
+            QTest::mouseClick(dlg->btSelectSensor, Qt::LeftButton);
+            EXPECT_EQ(dlg->DataSource1->IsOpen(), take);
+            if (!take) return ModalSeam::Click(d, QStringLiteral("CancelBtn"));
+            EXPECT_EQ(dlg->DataSource1->rowCount(), 600 - lost);
+            return ModalSeam::Click(d, QStringLiteral("OKBtn"));
+        });
+        ModalSeam::Push([&](QDialog* box) {
+            auto* no = box->findChild<QPushButton*>(QStringLiteral("btnNo"));
+            EXPECT_TRUE(no && no->isDefault()); // Enter keeps the damaged rows out
+            return ModalSeam::Click(box, take ? QStringLiteral("btnYes") : QStringLiteral("btnNo"));
+        });
+        QString name = file;
+        TZArray data;
+        EXPECT_EQ(Dlg.Execute(name, 5, At(3, 1, 0, 0), data), take);
+        EXPECT_EQ(data.size(), take ? size_t(600 - lost) : 0u);
+        ASSERT_EQ(ModalSeam::Log().size(), 2);
+        EXPECT_TRUE(ModalSeam::Log()[1].contains(said)) << ModalSeam::Log()[1].toStdString();
+        EXPECT_TRUE(ModalSeam::Log()[1].contains(QStringLiteral("page %1").arg(page)));
+        ModalSeam::Reset();
+        ModalSeam::Arm();
+    }
+}
+
+TEST_F(ImportMdb, ValuesBeyondSinglePrecisionAreRefusedNamingTheRow) {
+    struct TCase {
+        double Edit, Max;
+        TDateTime Time; // of the second row
+        QString Said;   // empty: taken
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<TCase> cases{
+        {1e39, 1, At(3, 1, 0, 5), QStringLiteral("\"Data_edit\" in Zeile 2")},
+        {1, -1e39, At(3, 1, 0, 5), QStringLiteral("\"Data_max\" in Zeile 2")},
+        {inf, 1, At(3, 1, 0, 5), QStringLiteral("\"Data_edit\" in Zeile 2")},
+        {1, std::nan(""), At(3, 1, 0, 5), QStringLiteral("\"Data_max\" in Zeile 2")},
+        {3.4e38, -3.4e38, At(3, 1, 0, 5), {}},
+        {1e300, inf, At(4, 1, 0, 0), {}}, // another month: not taken, not refused
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Edit);
+        TMdbTable t;
+        for (const QString& f : SensorDataFields())
+            t.Columns.push_back({f, f == SensorDataFields()[0] ? mkDateTime : mkFloat});
+        for (const auto& [time, e, p] :
+             {std::tuple{At(3, 1, 0, 0), 1.0, 1.0}, {c.Time, c.Edit, c.Max}})
+            for (double v : {time, e, p}) t.Values.push_back(TMdbValue{mkFloat, 0, v, {}});
+        const TResult<TZArray> got = CollectMdbReadings(t, 5, At(3, 1, 0, 0));
+        if (c.Said.isEmpty()) {
+            ASSERT_TRUE(got) << got.error().toStdString();
+            EXPECT_EQ(got->size(), c.Time < At(4, 1, 0, 0) ? 2u : 1u);
+        } else {
+            ASSERT_FALSE(got);
+            EXPECT_TRUE(got.error().contains(c.Said)) << got.error().toStdString();
+        }
+    }
+
+    // In the window: OK is refused with the message and the window stays open.
+    const QString file =
+        WriteDb(Dir, QStringLiteral("huge.mdb"),
+                {SensorNamesTable({{5, QStringLiteral("Strom")}}),
+                 SensorTable(5, {{At(3, 1, 0, 0), 1, 1}, {At(3, 1, 0, 5), 1e39, 1}})});
+    ModalSeam::Push([&](QDialog* d) {
+        PickSensor(Of(d), 0);
+        QTest::mouseClick(Of(d)->btSelectSensor, Qt::LeftButton);
+        ModalSeam::Click(d, QStringLiteral("OKBtn"));
+        EXPECT_TRUE(d->isVisible());
+        return ModalSeam::Click(d, QStringLiteral("CancelBtn"));
+    });
+    ModalSeam::PushResult(mrOk);
+    QString name = file;
+    TZArray data;
+    EXPECT_FALSE(Dlg.Execute(name, 5, At(3, 1, 0, 0), data));
+    EXPECT_TRUE(LogHas(QStringLiteral("\"Data_edit\" in Zeile 2")));
+}
+
+TEST_F(ImportMdb, ClosingTheWindowGivesTheRowsBack) {
+    for (const char* button : {"OKBtn", "CancelBtn"}) {
+        SCOPED_TRACE(button);
+        ModalSeam::Push([&](QDialog* d) {
+            PickSensor(Of(d), 1);
+            QTest::mouseClick(Of(d)->btSelectSensor, Qt::LeftButton);
+            EXPECT_EQ(Of(d)->DataSource1->rowCount(), 5);
+            return ModalSeam::Click(d, QString::fromLatin1(button));
+        });
+        QString name = Db;
+        TZArray data;
+        Dlg.Execute(name, 7, At(3, 1, 0, 0), data);
+        EXPECT_FALSE(Dlg.DataSource1->IsOpen());
+        EXPECT_EQ(Dlg.DataSource1->rowCount(), 0);
+        EXPECT_EQ(Dlg.DataSource1->Rows().Values.capacity(), 0u);
+        EXPECT_EQ(Dlg.DataSource2->rowCount(), 0);
+        EXPECT_TRUE(Dlg.FIData.empty());
+    }
 }

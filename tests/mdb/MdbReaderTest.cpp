@@ -3,8 +3,12 @@
 #include "MdbTestSupport.h"
 #include "tests/support/TestUtil.h"
 
+#include "import/core/MdbImport.h"
+
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <random>
 
 using namespace jetdb;
@@ -36,30 +40,32 @@ int64_t ResidentKb() {
 
 TEST_F(MdbReader, ReadsTypedValuesInStoredOrder) {
     const QString file = WriteDb(Dir, QStringLiteral("a.mdb"), SampleTables());
-    const TMdbResult all = MdbReadTable(file, QStringLiteral("Sensor5"));
-    ASSERT_TRUE(all.Ok) << all.Error.toStdString();
-    ASSERT_EQ(all.Table.Columns.size(), 4u);
-    EXPECT_EQ(all.Table.Columns[1].Name, QStringLiteral("Time_rounded"));
-    EXPECT_EQ(all.Table.Columns[1].Kind, mkDateTime);
-    EXPECT_EQ(all.Table.Columns[0].Kind, mkInteger);
-    EXPECT_EQ(all.Table.Columns[2].Kind, mkFloat);
-    ASSERT_EQ(all.Table.RowCount(), 2);
+    const TResult<TMdbTable> read = MdbReadTable(file, QStringLiteral("Sensor5"));
+    ASSERT_TRUE(read) << read.error().toStdString();
+    const TMdbTable& all = read.value();
+    ASSERT_EQ(all.Columns.size(), 4u);
+    EXPECT_EQ(all.Columns[1].Name, QStringLiteral("Time_rounded"));
+    EXPECT_EQ(all.Columns[1].Kind, mkDateTime);
+    EXPECT_EQ(all.Columns[0].Kind, mkInteger);
+    EXPECT_EQ(all.Columns[2].Kind, mkFloat);
+    ASSERT_EQ(all.RowCount(), 2);
     // Date-times come as the stored OLE value, also before 1900.
-    EXPECT_EQ(all.Table.At(0, 1).Float, EncodeDateTime(2024, 3, 1, 0, 5));
-    EXPECT_EQ(all.Table.At(1, 1).Float, EncodeDateTime(1850, 6, 1, 12, 0));
-    EXPECT_EQ(all.Table.At(0, 2).Float, 125.0);
-    EXPECT_EQ(all.Table.At(1, 2).Float, -1.25);
-    EXPECT_EQ(all.Table.At(1, 0).Int, 2);
+    EXPECT_EQ(all.At(0, 1).Float, EncodeDateTime(2024, 3, 1, 0, 5));
+    EXPECT_EQ(all.At(1, 1).Float, EncodeDateTime(1850, 6, 1, 12, 0));
+    EXPECT_EQ(all.At(0, 2).Float, 125.0);
+    EXPECT_EQ(all.At(1, 2).Float, -1.25);
+    EXPECT_EQ(all.At(1, 0).Int, 2);
 
     // Named columns in the asked order; names compared without case.
-    const TMdbResult names =
+    const TResult<TMdbTable> named =
         MdbReadTable(file, QStringLiteral("sensornames"),
                      {QStringLiteral("Sensor_Name"), QStringLiteral("SENSOR_NO")});
-    ASSERT_TRUE(names.Ok) << names.Error.toStdString();
-    ASSERT_EQ(names.Table.RowCount(), 2);
-    EXPECT_EQ(names.Table.At(0, 0).Text, QStringLiteral("Küche"));
-    EXPECT_EQ(names.Table.At(1, 1).Int, 12);
-    EXPECT_EQ(names.Table.ColumnIndex(QStringLiteral("sensor_no")), 1);
+    ASSERT_TRUE(named) << named.error().toStdString();
+    const TMdbTable& names = named.value();
+    ASSERT_EQ(names.RowCount(), 2);
+    EXPECT_EQ(names.At(0, 0).Text, QStringLiteral("Küche"));
+    EXPECT_EQ(names.At(1, 1).Int, 12);
+    EXPECT_EQ(names.ColumnIndex(QStringLiteral("sensor_no")), 1);
 }
 
 TEST_F(MdbReader, NullsAndEveryColumnType) {
@@ -70,14 +76,16 @@ TEST_F(MdbReader, NullsAndEveryColumnType) {
               {QStringLiteral("X"), TColType::Text}},
              {{int64_t(200), int64_t(-5), 0.5, QStringLiteral("€")},
               {std::monostate{}, std::monostate{}, std::monostate{}, std::monostate{}}}};
-    const TMdbResult r = MdbReadTable(WriteDb(Dir, QStringLiteral("t.mdb"), {t}), t.Name);
-    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-    ASSERT_EQ(r.Table.RowCount(), 2);
-    EXPECT_EQ(r.Table.At(0, 0).Int, 200);
-    EXPECT_EQ(r.Table.At(0, 1).Int, -5);
-    EXPECT_EQ(r.Table.At(0, 2).Float, 0.5);
-    EXPECT_EQ(r.Table.At(0, 3).Text, QStringLiteral("€"));
-    for (int c = 0; c < 4; ++c) EXPECT_TRUE(r.Table.At(1, c).IsNull()) << c;
+    const TResult<TMdbTable> read =
+        MdbReadTable(WriteDb(Dir, QStringLiteral("t.mdb"), {t}), t.Name);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    const TMdbTable& r = read.value();
+    ASSERT_EQ(r.RowCount(), 2);
+    EXPECT_EQ(r.At(0, 0).Int, 200);
+    EXPECT_EQ(r.At(0, 1).Int, -5);
+    EXPECT_EQ(r.At(0, 2).Float, 0.5);
+    EXPECT_EQ(r.At(0, 3).Text, QStringLiteral("€"));
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(r.At(1, c).IsNull()) << c;
 }
 
 TEST_F(MdbReader, GermanErrorsNameTheFile) {
@@ -119,21 +127,20 @@ TEST_F(MdbReader, GermanErrorsNameTheFile) {
         const QString file = Dir.filePath(QString::fromLatin1(c.Name));
         if (QByteArray(c.Name) != "missing.mdb" && QByteArray(c.Name) != "good.mdb")
             testutil::WriteFile(file, c.Content);
-        const TMdbResult r = MdbReadTable(file, c.Table, c.Columns);
-        EXPECT_FALSE(r.Ok);
-        EXPECT_TRUE(r.Error.contains(c.Expected)) << r.Error.toStdString();
-        EXPECT_TRUE(r.Error.contains(file)) << r.Error.toStdString();
-        EXPECT_EQ(r.Table.RowCount(), 0);
+        const TResult<TMdbTable> r = MdbReadTable(file, c.Table, c.Columns);
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.error().contains(c.Expected)) << r.error().toStdString();
+        EXPECT_TRUE(r.error().contains(file)) << r.error().toStdString();
     }
 }
 
 TEST_F(MdbReader, MissingHelperProgramIsAnError) {
     const QString file = WriteDb(Dir, QStringLiteral("a.mdb"), SampleTables());
     SetMdbReaderProgram(Dir.filePath(QStringLiteral("no-such-program")));
-    const TMdbResult r = MdbReadTable(file, QStringLiteral("Sensor5"));
-    EXPECT_FALSE(r.Ok);
-    EXPECT_TRUE(r.Error.contains(QStringLiteral("kann nicht gestartet werden")))
-        << r.Error.toStdString();
+    const TResult<TMdbTable> r = MdbReadTable(file, QStringLiteral("Sensor5"));
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.error().contains(QStringLiteral("kann nicht gestartet werden")))
+        << r.error().toStdString();
 }
 
 TEST_F(MdbReader, OutputBeyondTheLimitIsRefused) {
@@ -141,10 +148,9 @@ TEST_F(MdbReader, OutputBeyondTheLimitIsRefused) {
     const QString file = WriteDb(Dir, QStringLiteral("big.mdb"), {SensorTable(5, rows)});
     TMdbLimits limits;
     limits.MaxOutputBytes = 10000;
-    const TMdbResult r = MdbReadTable(file, QStringLiteral("Sensor5"), {}, limits);
-    EXPECT_FALSE(r.Ok);
-    EXPECT_TRUE(r.Error.contains(QStringLiteral("zu groß"))) << r.Error.toStdString();
-    EXPECT_EQ(r.Table.RowCount(), 0);
+    const TResult<TMdbTable> r = MdbReadTable(file, QStringLiteral("Sensor5"), {}, limits);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.error().contains(QStringLiteral("zu groß"))) << r.error().toStdString();
 }
 
 TEST_F(MdbReader, LoopingFileEndsAtTheTimeLimit) {
@@ -154,16 +160,16 @@ TEST_F(MdbReader, LoopingFileEndsAtTheTimeLimit) {
     limits.TimeoutMs = 1500;
     QElapsedTimer clock;
     clock.start();
-    const TMdbResult r = MdbReadTable(file, QStringLiteral("Sensor5"), {}, limits);
+    const TResult<TMdbTable> r = MdbReadTable(file, QStringLiteral("Sensor5"), {}, limits);
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r);
     // Either the clock or the memory limit stops it; both say the file is damaged.
-    EXPECT_TRUE(r.Error.contains(QStringLiteral("beschädigt"))) << r.Error.toStdString();
-    EXPECT_TRUE(r.Error.contains(file));
+    EXPECT_TRUE(r.error().contains(QStringLiteral("beschädigt"))) << r.error().toStdString();
+    EXPECT_TRUE(r.error().contains(file));
     // The program goes on reading good files.
     EXPECT_TRUE(MdbReadTable(WriteDb(Dir, QStringLiteral("b.mdb"), SampleTables()),
                              QStringLiteral("Sensor5"))
-                    .Ok);
+                    .ok());
 }
 
 TEST_F(MdbReader, RandomlyDamagedFilesEndQuickly) {
@@ -186,15 +192,116 @@ TEST_F(MdbReader, RandomlyDamagedFilesEndQuickly) {
         testutil::WriteFile(file, bytes);
         QElapsedTimer clock;
         clock.start();
-        const TMdbResult r = MdbReadTable(file, QStringLiteral("Sensor5"), {}, limits);
+        const TResult<TMdbTable> r = MdbReadTable(file, QStringLiteral("Sensor5"), {}, limits);
         ASSERT_LT(clock.elapsed(), limits.TimeoutMs + 3000) << "round " << round;
-        if (!r.Ok) {
+        if (!r) {
             ++failures;
-            ASSERT_TRUE(r.Error.contains(file)) << r.Error.toStdString();
-            ASSERT_FALSE(r.Error.contains(QStringLiteral("kann nicht gestartet")));
+            ASSERT_TRUE(r.error().contains(file)) << r.error().toStdString();
+            ASSERT_FALSE(r.error().contains(QStringLiteral("kann nicht gestartet")));
         }
     }
     // Most damage hits data bytes and reads as other values; some must break the structure.
     EXPECT_GT(failures, 0);
     EXPECT_LT(ResidentKb() - before, 50 * 1024); // whatever the child did, not here
+}
+
+TEST_F(MdbReader, DamagedPagesAndRowsAreCountedWithWhatLibmdbSaid) {
+    std::vector<TSensorRow> rows;
+    for (int i = 0; i < 600; ++i) rows.push_back({45000 + i * 5 * OneMinute, double(i), 2.0});
+    const std::vector<TTable> tables{SensorNamesTable({{5, QStringLiteral("Strom")}}),
+                                     SensorTable(5, rows)};
+    const QByteArray good = BuildDatabase(tables);
+    const std::vector<int> pages = DataPageNumbers(tables, 1);
+    ASSERT_GE(pages.size(), 3u);
+    const int mid = pages[1];
+    const int last = pages.back();
+    auto rowsOn = [&](int page) {
+        return int(uint8_t(good[page * JetPageSize + 12]) | uint8_t(good[page * JetPageSize + 13])
+                                                                << 8);
+    };
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        int Lost;
+        QString Said; // in libmdb's diagnostics
+    };
+    QByteArray foreign = good;
+    foreign[mid * JetPageSize] = 0x02; // the page now claims to be a table definition
+    QByteArray badRow = good;
+    // Row 3 of the page points past its end: it and the row whose end it marks are lost.
+    const int offsetAt = mid * JetPageSize + 14 + 2 * 3;
+    badRow[offsetAt] = char(0xFF);
+    badRow[offsetAt + 1] = char(0x1F);
+    const std::vector<TCase> cases{
+        {"sound", good, 0, {}},
+        {"cut in the last page", good.left(qsizetype(last) * JetPageSize + 100), rowsOn(last),
+         QStringLiteral("error: reading page %1 failed.").arg(last)},
+        {"foreign page in the map", foreign, rowsOn(mid), QStringLiteral("page %1").arg(mid)},
+        {"row beyond its page", badRow, 2, QStringLiteral("row 3 of page %1").arg(mid)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = Dir.filePath(QStringLiteral("damaged.mdb"));
+        testutil::WriteFile(file, c.Bytes);
+        const TResult<TMdbTable> r =
+            MdbReadTable(file, QStringLiteral("Sensor5"), SensorDataFields());
+        ASSERT_TRUE(r) << r.error().toStdString();
+        EXPECT_EQ(r->LostRows, c.Lost);
+        EXPECT_EQ(r->RowCount(), 600 - c.Lost);
+        if (c.Said.isEmpty())
+            EXPECT_TRUE(r->Diagnostics.isEmpty()) << r->Diagnostics.toStdString();
+        else
+            EXPECT_TRUE(r->Diagnostics.contains(c.Said)) << r->Diagnostics.toStdString();
+        // What could be read comes in stored order.
+        for (int i = 1; i < r->RowCount(); ++i)
+            ASSERT_LT(r->At(i - 1, 1).Float, r->At(i, 1).Float) << i;
+    }
+}
+
+TEST_F(MdbReader, ReadingWithoutBlockingEndsOnCancelOrAtTheTimeLimit) {
+    const QString file = Dir.filePath(QStringLiteral("loop.mdb"));
+    testutil::WriteFile(file, BuildDatabaseWithPropertyLoop(SampleTables()));
+    struct TCase {
+        const char* Name;
+        int TimeoutMs;
+        bool Cancel; // after 300 ms
+        QString Said;
+    };
+    const std::vector<TCase> cases{{"cancelled", 60000, true, QStringLiteral("abgebrochen.")},
+                                   {"time limit", 800, false, QStringLiteral("beschädigt")}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMdbLimits limits;
+        limits.TimeoutMs = c.TimeoutMs;
+        TMdbReading reading(file, QStringLiteral("Sensor5"), {}, limits);
+        QEventLoop loop;
+        QObject::connect(&reading, &TMdbReading::Finished, &loop, &QEventLoop::quit);
+        bool ticked = false; // the loop keeps running while the child works
+        QTimer::singleShot(300, [&] {
+            ticked = true;
+            EXPECT_FALSE(reading.IsDone());
+            if (c.Cancel) reading.Cancel();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        reading.Start();
+        loop.exec();
+        EXPECT_TRUE(ticked);
+        EXPECT_LT(clock.elapsed(), 10000);
+        ASSERT_TRUE(reading.IsDone());
+        EXPECT_EQ(reading.WasCancelled(), c.Cancel);
+        const TResult<TMdbTable> r = reading.TakeResult();
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.error().contains(c.Said)) << r.error().toStdString();
+    }
+
+    // Without an event loop the same read ends at its time limit.
+    TMdbLimits limits;
+    limits.TimeoutMs = 800;
+    TMdbReading blocking(file, QStringLiteral("Sensor5"), {}, limits);
+    blocking.Start();
+    blocking.Wait();
+    ASSERT_TRUE(blocking.IsDone());
+    EXPECT_FALSE(blocking.WasCancelled());
+    EXPECT_TRUE(blocking.TakeResult().error().contains(QStringLiteral("beschädigt")));
 }

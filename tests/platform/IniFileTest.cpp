@@ -115,6 +115,45 @@ TEST_F(IniFileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_TRUE(QDir(folder + QStringLiteral("/inner")).exists());
 }
 
+// Settings written on another system keep their umlauts: valid UTF-8 is read as UTF-8, any
+// other byte sequence as Windows-1252.
+TEST_F(IniFileTest, ReadsWindows1252WhenTheBytesAreNotUtf8) {
+    const QString umlauts = QStringLiteral("C:\\Daten\\Z\u00e4hlerst\u00e4nde \u20ac");
+    const QByteArray utf8 = "[Config]\r\nPath=" + umlauts.toUtf8() + "\r\n";
+    struct {
+        const char* what;
+        QByteArray file;
+    } const cases[] = {
+        {"Windows-1252", "[Config]\r\nPath=C:\\Daten\\Z\xe4hlerst\xe4nde \x80\r\n"},
+        {"UTF-8", utf8},
+        {"UTF-8 with a byte order mark", "\xef\xbb\xbf" + utf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::WriteFile(Path(), c.file);
+        const TIniFile ini(Path());
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Config"), QStringLiteral("Path"), QString()),
+                  umlauts);
+    }
+    // A lone byte of 0xC3 makes the whole file Windows-1252, also where a pair looks like UTF-8.
+    testutil::WriteFile(Path(), "[Config]\nA=\xc3\xa4\nB=\xc3\n");
+    const TIniFile mixed(Path());
+    EXPECT_EQ(mixed.ReadString(QStringLiteral("Config"), QStringLiteral("A"), QString()),
+              QStringLiteral("\u00c3\u00a4"));
+}
+
+TEST_F(IniFileTest, AWindows1252FileIsWrittenBackAsUtf8WithItsUmlauts) {
+    testutil::WriteFile(Path(), "[Config]\nPath=C:\\Daten\\Z\xe4hlerst\xe4nde\nSensor=3\n");
+    {
+        TIniFile ini(Path());
+        ini.WriteInteger(QStringLiteral("Config"), QStringLiteral("Sensor"), 4);
+        ASSERT_TRUE(ini.UpdateFile()) << ini.ErrorString().toStdString();
+    }
+    EXPECT_EQ(
+        testutil::ReadFile(Path()),
+        QStringLiteral("[Config]\nPath=C:\\Daten\\Z\u00e4hlerst\u00e4nde\nSensor=4\n").toUtf8());
+}
+
 TEST(SpecialFolders, DocumentsAndConfigurationOfTheHome) {
     const QString home = QDir::homePath();
     EXPECT_EQ(SpecialFolderPath(CSIDL_PERSONAL), home + QStringLiteral("/Documents"));

@@ -7,7 +7,7 @@
 namespace jetdb {
 namespace {
 
-constexpr int PageSize = 4096;
+constexpr int PageSize = JetPageSize;
 constexpr int CatalogPage = 2;
 constexpr int UsageMapPage = 1;
 constexpr int DataHeaderSize = 14; // type, 1, free space, table page, stamp, row count
@@ -390,6 +390,25 @@ QByteArray BuildDatabaseWithPropertyLoop(const std::vector<TTable>& tables) {
     Put16(lval, DataHeaderSize, uint16_t(start));
     Put32(lval, start, self); // the next part of the value: this very row
     return file + lval;
+}
+
+std::vector<int> DataPageNumbers(const std::vector<TTable>& tables, int index) {
+    // As BuildDatabase places them: after the catalog, each table's definition page and then
+    // its data pages.
+    int next = CatalogPage + 2;
+    for (int i = 0; i < int(tables.size()); ++i) {
+        const TLayout l = LayoutOf(tables[i]);
+        std::vector<QByteArray> rows;
+        for (const TRow& r : tables[i].Rows) rows.push_back(EncodeRow(tables[i], l, r));
+        const int count = int(DataPages(next, rows).size());
+        if (i == index) {
+            std::vector<int> pages;
+            for (int k = 0; k < count; ++k) pages.push_back(next + 1 + k);
+            return pages;
+        }
+        next += 1 + count;
+    }
+    return {};
 }
 
 bool WriteDatabase(const QString& path, const std::vector<TTable>& tables) {

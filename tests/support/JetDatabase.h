@@ -40,12 +40,17 @@ struct TTable {
     std::vector<TRow> Rows;
 };
 
+inline constexpr int JetPageSize = 4096;
+
 // CatalogProps, when given, is stored raw as the property field of each table's catalog row
 // (for files that point into damaged long-value pages).
 QByteArray BuildDatabase(const std::vector<TTable>& tables, const QByteArray& catalogProps = {});
 // A database whose catalog points into a chain of long-value pages that leads back to
 // itself: readers that follow the chain never end.
 QByteArray BuildDatabaseWithPropertyLoop(const std::vector<TTable>& tables);
+// The numbers of the pages that hold the rows of Tables[Index] in BuildDatabase(Tables), in
+// stored order; a page starts at number * JetPageSize.
+std::vector<int> DataPageNumbers(const std::vector<TTable>& tables, int index);
 bool WriteDatabase(const QString& path, const std::vector<TTable>& tables);
 
 // The two kinds of table of the energy-monitor database.

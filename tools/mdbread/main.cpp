@@ -161,6 +161,58 @@ void PutValue(MdbHandle* mdb, TBound& b) {
     Put8(kNull);
 }
 
+// The table's pages are walked here rather than by mdb_fetch_row, which ends the table at the
+// first page it cannot read and drops damaged rows without a word: both are counted instead.
+struct TWalk {
+    uint32_t BadRows = 0;      // rows of the table's pages that could not be cracked
+    uint32_t UnreadPages = 0;  // pages of the usage map that could not be read
+    uint32_t ForeignPages = 0; // pages of the usage map that are not this table's data
+};
+
+enum TPageStep { psPage, psEnd, psUnreadable, psForeign };
+
+// A page only partly in the file reads as zeros after the cut: it counts as unreadable.
+long long FileSize = 0;
+
+// The next page of the table's usage map, read into pg_buf when it is one of its data pages.
+TPageStep NextDataPage(MdbHandle* mdb, MdbTableDef* table) {
+    const gint32 next = mdb_map_find_next(mdb, table->usage_map, table->map_sz, table->cur_phys_pg);
+    if (next == 0) return psEnd;
+    if (next < 0) return mdb_read_next_dpg(table) ? psPage : psEnd; // unknown map: libmdb's scan
+    table->cur_phys_pg = guint32(next);
+    if ((next + 1LL) * mdb->fmt->pg_size > FileSize || !mdb_read_pg(mdb, guint32(next))) {
+        fprintf(stderr, "error: reading page %d failed.\n", next);
+        return psUnreadable;
+    }
+    if (mdb->pg_buf[0] != MDB_PAGE_DATA ||
+        guint32(mdb_get_int32(mdb->pg_buf, 4)) != table->entry->table_pg) {
+        fprintf(stderr, "warning: page %d of the usage map is no data page of the table.\n", next);
+        return psForeign;
+    }
+    return psPage;
+}
+
+void ReadPageRows(MdbHandle* mdb, MdbTableDef* table, std::vector<TBound>& cols, TWalk& walk) {
+    const int at = mdb->fmt->row_count_offset;
+    int rows = mdb_get_int16(mdb->pg_buf, at);
+    const int room = int((sizeof mdb->pg_buf - size_t(at) - 2) / 2);
+    if (rows > room) { // a damaged count: the offsets would run off the page
+        walk.BadRows += uint32_t(rows - room);
+        rows = room;
+    }
+    for (int r = 0; r < rows; ++r) {
+        if (mdb_get_int16(mdb->pg_buf, at + 2 + 2 * r) & 0x4000) continue; // deleted
+        if (!mdb_read_row(table, unsigned(r))) {
+            // libmdb drops some of these without a word
+            fprintf(stderr, "warning: row %d of page %u cannot be read.\n", r, table->cur_phys_pg);
+            ++walk.BadRows;
+            continue;
+        }
+        Put8(tagRow);
+        for (TBound& b : cols) PutValue(mdb, b);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +224,7 @@ int main(int argc, char** argv) {
     // A file we may not read is told apart from one libmdb does not take for a database.
     FILE* probe = fopen(argv[1], "rb");
     if (!probe) return Fail(errOpen);
+    if (fseek(probe, 0, SEEK_END) == 0) FileSize = ftell(probe);
     fclose(probe);
     MdbHandle* mdb = mdb_open(argv[1], MDB_NOFLAGS);
     if (!mdb) return Fail(errNoDatabase);
@@ -214,17 +267,29 @@ int main(int argc, char** argv) {
     }
 
     Put8(tagColumns);
+    Put32(table->num_rows);
     Put16(uint16_t(cols.size()));
     for (const TBound& b : cols) {
         Put8(b.K);
         PutText(b.Col->name, strlen(b.Col->name));
     }
     mdb_rewind_table(table);
-    while (mdb_fetch_row(table)) {
-        Put8(tagRow);
-        for (TBound& b : cols) PutValue(mdb, b);
+    TWalk walk;
+    for (TPageStep step; (step = NextDataPage(mdb, table)) != psEnd;) {
+        if (step == psUnreadable) {
+            ++walk.UnreadPages;
+            continue;
+        }
+        if (step == psForeign) {
+            ++walk.ForeignPages;
+            continue;
+        }
+        ReadPageRows(mdb, table, cols, walk);
     }
     Put8(tagEnd);
+    Put32(walk.BadRows);
+    Put32(walk.UnreadPages);
+    Put32(walk.ForeignPages);
     fflush(stdout);
     mdb_free_tabledef(table);
     mdb_close(mdb);

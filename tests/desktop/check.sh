@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Checks of what Strovia installs on a desktop, run by ctest (see tests.cmake):
+#   check.sh entry|metainfo|mime FILE
+#   check.sh install BUILD_DIR VERSION WITH_CLI
+#   check.sh package BUILD_DIR
+# Everything is written into a temporary folder that is removed afterwards.
+set -euo pipefail
+what=$1
+shift
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# The validator's hints count too: the entry is ours, so it can be clean.
+check_entry() {
+  local out
+  out=$(desktop-file-validate "$1" 2>&1) || fail "desktop-file-validate: $out"
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+}
+
+check_metainfo() {
+  appstreamcli validate --no-net "$1" || fail "appstreamcli validate"
+}
+
+# Well-formed, and compiled by shared-mime-info into a glob (without case, as written on
+# Windows disks too) and a magic rule for month files.
+check_mime() {
+  xmllint --noout "$1" || fail "xmllint"
+  mkdir -p "$tmp/mime/packages"
+  cp "$1" "$tmp/mime/packages/"
+  local out
+  out=$(XDG_DATA_DIRS=$tmp update-mime-database "$tmp/mime" 2>&1)
+  [ -z "$out" ] || fail "update-mime-database: $out"
+  grep -qx '50:application/x-strovia-month:em??-??????.dat' "$tmp/mime/globs2" ||
+    fail "no glob for month files in globs2"
+  grep -aq 'EM1000 DATA FILE' "$tmp/mime/magic" || fail "no magic for month files"
+  grep -q '<comment>EM1000-Monatsdatei</comment>' "$tmp/mime/application/x-strovia-month.xml" ||
+    fail "the type's comment is missing"
+}
+
+# Two readings of sensor 5 from 5 March 2024, 10:15, a quarter of an hour apart.
+write_month_file() {
+  printf 'EM1000 DATA FILE' >"$1"
+  printf '\xab\xaa\xaa\xaa\x8d\x25\xe6\x40\x05\x00\x0f\x00\x00\x00\x80\x3e\x00\x00\x00\x00' >>"$1"
+  printf '\x00\x00\x00\x00\x8e\x25\xe6\x40\x05\x00\x0f\x00\x00\x00\x80\x3e\x00\x00\x00\x00' >>"$1"
+}
+
+expected_files() {
+  local app=de.tarnwick.Strovia
+  echo bin/strovia
+  [ "$1" = 1 ] && echo bin/strovia-cli
+  echo libexec/strovia/strovia-mdbread
+  echo share/applications/$app.desktop
+  echo share/doc/strovia/changelog.gz
+  echo share/doc/strovia/copyright
+  echo share/doc/strovia/strovia.html
+  for size in 16 32 48 64 128 256; do
+    echo share/icons/hicolor/${size}x${size}/apps/$app.png
+  done
+  echo share/icons/hicolor/scalable/apps/$app.svg
+  echo share/man/man1/strovia-cli.1.gz
+  echo share/man/man1/strovia.1.gz
+  echo share/metainfo/$app.metainfo.xml
+  echo share/mime/packages/$app.xml
+}
+
+# Installs into a temporary prefix and starts the installed programs there, away from the
+# source and build folders: the window with a month file on its command line, as a file
+# manager starts it.
+check_install() {
+  local build=$1 version=$2 with_cli=$3 prefix=$tmp/prefix
+  cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
+    cat "$tmp/install.log"
+    fail "cmake --install"
+  }
+  diff <(expected_files "$with_cli" | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) ||
+    fail "installed files differ from the list (< expected, > installed)"
+  # The metadata, its menu entry and its icon fit together as installed.
+  appstreamcli validate-tree --no-net "$prefix" >/dev/null || fail "appstreamcli validate-tree"
+  # A file manager offers the program for month files.
+  update-desktop-database "$prefix/share/applications" || fail "update-desktop-database"
+  grep -qx 'application/x-strovia-month=de.tarnwick.Strovia.desktop;' \
+    "$prefix/share/applications/mimeinfo.cache" || fail "the menu entry does not open month files"
+  for page in strovia strovia-cli; do
+    local warnings
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man $page: $warnings"
+  done
+  if [ "$with_cli" = 1 ]; then
+    "$prefix/bin/strovia-cli" --version | grep -qF "$version" || fail "strovia-cli --version"
+  fi
+
+  export HOME=$tmp/home
+  unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_DOCUMENTS_DIR
+  local data=$HOME/Documents/Strovia
+  mkdir -p "$data"
+  write_month_file "$data/EM05-202403.dat"
+  local out
+  out=$(cd "$tmp" && STROVIA_EXIT_AFTER_START=1 timeout 60 "$prefix/bin/strovia" "$data/EM05-202403.dat") ||
+    fail "the installed program did not end by itself: $out"
+  echo "$out"
+  local expected
+  expected=$(printf 'sensor=5\nmonth=%s\nrecords=2\nhelp=1\nmdbread=%s' \
+    "$data/EM05-202403.dat" "$prefix/libexec/strovia/strovia-mdbread")
+  [ "$out" = "$expected" ] || fail "the start went otherwise; expected:
+$expected"
+  grep -qx 'Sensor=5' "$HOME/.config/Tarnwick/strovia.ini" || fail "settings not written at exit"
+}
+
+# The package of this build (stripped by CPack) has no lintian errors or warnings.
+check_package() {
+  local build=$1
+  cpack --config "$build/CPackConfig.cmake" -B "$tmp/package" >"$tmp/cpack.log" || {
+    cat "$tmp/cpack.log"
+    fail "cpack"
+  }
+  local deb
+  deb=$(ls "$tmp"/package/*.deb)
+  dpkg-deb --info "$deb"
+  lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+}
+
+case $what in
+entry) check_entry "$@" ;;
+metainfo) check_metainfo "$@" ;;
+mime) check_mime "$@" ;;
+install) check_install "$@" ;;
+package) check_package "$@" ;;
+*) fail "unknown check $what" ;;
+esac
