@@ -14,12 +14,12 @@ void TfrmMain::SetupCheck() {
     CheckWindow->OnShowFinding = [this](int sensor, TDateTime from, TDateTime to) {
         ShowCheckFinding(sensor, from, to);
     };
-    // After export, before the separator above "Ende".
+    // Right after "Exportieren", with the other commands on the month files.
     itmCheck = new QAction(QStringLiteral("Daten prüfen .."), mnuDaten);
     itmCheck->setObjectName(QStringLiteral("itmCheck"));
     const QList<QAction*> items = mnuDaten->actions();
-    const qsizetype end = items.indexOf(itmEnde);
-    mnuDaten->insertAction(end > 0 ? items[end - 1] : nullptr, itmCheck);
+    const qsizetype at = items.indexOf(mnuExport->menuAction()) + 1;
+    mnuDaten->insertAction(at > 0 && at < items.size() ? items[at] : itmEnde, itmCheck);
     connect(itmCheck, &QAction::triggered, this, [this] { itmCheckClick(); });
 }
 

@@ -69,7 +69,8 @@ protected:
 TEST_F(CheckWindowTest, MenuItemChecksTheDataFolderAndListsFindingsAndCoverage) {
     WriteMonths();
     StartIn("01.03.2024 00:00:00", 1);
-    ASSERT_TRUE(W->mnuDaten->actions().contains(W->itmCheck));
+    const QList<QAction*> items = W->mnuDaten->actions();
+    EXPECT_EQ(items.indexOf(W->itmCheck), items.indexOf(W->mnuExport->menuAction()) + 1);
     EXPECT_EQ(W->itmCheck->text(), QStringLiteral("Daten prüfen .."));
     TCheckWindow& c = OpenCheck();
     EXPECT_TRUE(c.isVisible());
