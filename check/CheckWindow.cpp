@@ -52,7 +52,9 @@ QWidget* Captioned(QWidget* parent, const QString& caption, QTableView* table) {
 
 } // namespace
 
-TCheckWindow::TCheckWindow(QWidget* parent) : QDialog(parent) {
+// A window of its own rather than a dialog over the main window: a double click brings the
+// main window with its chart to the front.
+TCheckWindow::TCheckWindow(QWidget* parent) : QDialog(parent, Qt::Window) {
     setObjectName(QStringLiteral("CheckWindow"));
     setWindowTitle(QStringLiteral("Daten prüfen"));
     setSizeGripEnabled(true);

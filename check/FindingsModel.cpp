@@ -49,6 +49,12 @@ int TFindingsModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TFindingsModel::data(const QModelIndex& index, int role) const {
     if (!FResults || !index.isValid() || index.row() >= int(FRows.size())) return QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == colSensor ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                           : QVariant();
+    // The details in full where the column is too narrow for them.
+    if (role == Qt::ToolTipRole)
+        return index.column() == colDetails ? data(index, Qt::DisplayRole) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::UserRole) return QVariant();
     const bool text = role == Qt::DisplayRole;
     const TRow row = FRows[size_t(index.row())];
