@@ -88,10 +88,18 @@ struct TCase {
     std::vector<std::string> Findings;
     int64_t Expected;
     double Coverage;
+    int Month = 3; // of 2024
 };
 
 void PrintTo(const TCase& c, std::ostream* os) {
     *os << c.Name;
+}
+
+void ExpectCase(const TCase& c, const TMonthCheck& m) {
+    EXPECT_EQ(Lines(m), c.Findings);
+    EXPECT_EQ(m.Records, int64_t(c.Records.size()));
+    EXPECT_EQ(m.Expected, c.Expected);
+    EXPECT_DOUBLE_EQ(m.Coverage, c.Coverage);
 }
 
 class MonthCheckCases : public ::testing::TestWithParam<TCase> {};
@@ -101,11 +109,7 @@ TEST_P(MonthCheckCases, FindsWhatIsWrong) {
     std::vector<TZData> records = c.Records;
     for (TZData& r : records) r.Nr = uint16_t(c.Sensor);
     // March 2024 without a clock change: these cases do not depend on the zone of the machine.
-    const TMonthCheck m = CheckMonth(records, c.Sensor, 2024, 3, TCheckLimits(), {});
-    EXPECT_EQ(Lines(m), c.Findings);
-    EXPECT_EQ(m.Records, int64_t(records.size()));
-    EXPECT_EQ(m.Expected, c.Expected);
-    EXPECT_DOUBLE_EQ(m.Coverage, c.Coverage);
+    ExpectCase(c, CheckMonth(records, c.Sensor, 2024, c.Month, TCheckLimits(), {}));
 }
 
 const TCase kCases[] = {
@@ -299,40 +303,25 @@ TEST_F(BerlinTime, ClockChangesOfTheYear) {
     EXPECT_TRUE(ClockChanges(2024, 7).empty());
 }
 
-struct TDstCase {
-    const char* Name;
-    int Month;
-    std::vector<TZData> Records;
-    std::vector<std::string> Findings;
-    int64_t Expected;
-    double Coverage;
-};
-
-void PrintTo(const TDstCase& c, std::ostream* os) {
-    *os << c.Name;
-}
-
-class DstNights : public BerlinTime, public ::testing::WithParamInterface<TDstCase> {};
+class DstNights : public BerlinTime, public ::testing::WithParamInterface<TCase> {};
 
 TEST_P(DstNights, AreNoGapOrDisorder) {
-    const TDstCase& c = GetParam();
-    const TMonthCheck m = CheckMonth(c.Records, 1, 2024, c.Month, TCheckLimits());
-    EXPECT_EQ(Lines(m), c.Findings);
-    EXPECT_EQ(m.Expected, c.Expected);
-    EXPECT_DOUBLE_EQ(m.Coverage, c.Coverage);
+    const TCase& c = GetParam();
+    // The clock changes come from the system zone, Berlin's.
+    ExpectCase(c, CheckMonth(c.Records, c.Sensor, 2024, c.Month, TCheckLimits()));
 }
 
-const TDstCase kDstCases[] = {
+const TCase kDstCases[] = {
     // 01:55 is followed by 03:00: five minutes went by.
     {"Spring",
-     3,
+     1,
      Join({Run(At(31, 1, 0), 12), Run(At(31, 3, 0), 12)}),
      {"dst 2024-03-31T01:55:00 2024-03-31T03:00:00 shift=60"},
      24,
      100.0},
     // A real gap over the jump counts only the time that went by: 01:50 to 03:30 is 40 minutes.
     {"SpringWithGap",
-     3,
+     1,
      Join({Run(At(31, 1, 0), 11), Run(At(31, 3, 30), 6)}),
      {"dst 2024-03-31T01:50:00 2024-03-31T03:30:00 shift=60",
       "gap 2024-03-31T01:50:00 2024-03-31T03:30:00 missing=7 iv=5"},
@@ -340,22 +329,24 @@ const TDstCase kDstCases[] = {
      70.8},
     // 02:00 to 02:55 twice, the second time an hour later.
     {"Autumn",
-     10,
+     1,
      Join({Run(At(27, 1, 0, 0, 10), 24), Run(At(27, 2, 0, 0, 10), 12),
            Run(At(27, 3, 0, 0, 10), 12)}),
      {"dst 2024-10-27T02:00:00 2024-10-27T02:55:00 shift=-60"},
      48,
-     100.0},
+     100.0,
+     10},
     // A device that keeps one clock all year shows nothing unusual on either night.
-    {"SpringOneClock", 3, Run(At(31, 1, 0), 36), {}, 36, 100.0},
-    {"AutumnOneClock", 10, Run(At(27, 1, 0, 0, 10), 36), {}, 36, 100.0},
+    {"SpringOneClock", 1, Run(At(31, 1, 0), 36), {}, 36, 100.0},
+    {"AutumnOneClock", 1, Run(At(27, 1, 0, 0, 10), 36), {}, 36, 100.0, 10},
     // A reading going back by more than the repeated hour is out of order all the same.
     {"AutumnDisorder",
-     10,
+     1,
      Join({Run(At(27, 2, 0, 0, 10), 12), {R(At(27, 1, 0, 0, 10))}}),
      {"disorder 2024-10-27T01:00:00 2024-10-27T02:55:00"},
      24,
-     54.1},
+     54.1,
+     10},
 };
 
 INSTANTIATE_TEST_SUITE_P(Berlin2024, DstNights, ::testing::ValuesIn(kDstCases),
