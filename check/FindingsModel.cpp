@@ -1,5 +1,6 @@
 #include "FindingsModel.h"
 
+#include "check/core/CheckTable.h"
 #include "check/core/CheckText.h"
 
 namespace {
@@ -12,14 +13,6 @@ qint64 MonthKey(const TFileCheck& f) {
 // Times without a date sort after every date.
 double TimeKey(TDateTime t) {
     return IsCalendarTime(t) ? t : 1e300;
-}
-
-QVariant Header(int section, Qt::Orientation orientation, int role,
-                std::initializer_list<const char16_t*> captions) {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= int(captions.size()))
-        return QVariant();
-    return QString::fromUtf16(captions.begin()[section]);
 }
 
 } // namespace
@@ -55,41 +48,34 @@ QVariant TFindingsModel::data(const QModelIndex& index, int role) const {
     // The details in full where the column is too narrow for them.
     if (role == Qt::ToolTipRole)
         return index.column() == colDetails ? data(index, Qt::DisplayRole) : QVariant();
-    if (role != Qt::DisplayRole && role != Qt::UserRole) return QVariant();
-    const bool text = role == Qt::DisplayRole;
     const TRow row = FRows[size_t(index.row())];
     const TFileCheck& file = (*FResults)[size_t(row.File)];
+    if (role == Qt::DisplayRole) return FindingCell(file, row.Finding, index.column());
+    if (role != Qt::UserRole) return QVariant();
     const TMonthCheck& m = file.Check;
-    if (index.column() == colSensor) return m.Sensor;
-    if (index.column() == colMonth)
-        return text ? QVariant(MonthText(m.Year, m.Month)) : QVariant(MonthKey(file));
-    if (row.Finding < 0) { // the file could not be read
-        switch (index.column()) {
-        case colKind:
-            return QStringLiteral("Nicht lesbar");
-        case colDetails:
-            return file.Error;
-        default:
-            return text ? QVariant(QString()) : QVariant(TimeKey(EncodeDate(m.Year, m.Month, 1)));
-        }
-    }
-    const TFinding& f = m.Findings[size_t(row.Finding)];
+    const TFinding* f = row.Finding >= 0 ? &m.Findings[size_t(row.Finding)] : nullptr;
+    // A file that could not be read sorts by its month where a finding sorts by its time.
+    const TDateTime month = EncodeDate(m.Year, m.Month, 1);
     switch (index.column()) {
+    case colSensor:
+        return m.Sensor;
+    case colMonth:
+        return MonthKey(file);
     case colKind:
-        return text ? QVariant(KindText(f.Kind)) : QVariant(int(f.Kind));
+        return f ? int(f->Kind) : -1;
     case colFrom:
-        return text ? QVariant(FindingTimeText(f.From)) : QVariant(TimeKey(f.From));
+        return TimeKey(f ? f->From : month);
     case colTo:
-        return text ? QVariant(FindingTimeText(f.To)) : QVariant(TimeKey(f.To));
+        return TimeKey(f ? f->To : month);
     case colDetails:
-        return DetailText(f, m);
+        return FindingCell(file, row.Finding, index.column());
     }
     return QVariant();
 }
 
 QVariant TFindingsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    return Header(section, orientation, role,
-                  {u"Sensor", u"Monat", u"Art", u"Von", u"Bis", u"Details"});
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
+    return FindingHeader(section);
 }
 
 TMonthsModel::TMonthsModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -113,23 +99,22 @@ QVariant TMonthsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole)
         return index.column() == colMonth ? QVariant()
                                           : QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-    if (role != Qt::DisplayRole && role != Qt::UserRole) return QVariant();
-    const bool text = role == Qt::DisplayRole;
     const TFileCheck& file = (*FResults)[size_t(index.row())];
+    if (role == Qt::DisplayRole) return MonthCell(file, index.column());
+    if (role != Qt::UserRole) return QVariant();
     const TMonthCheck& m = file.Check;
     const bool read = file.Error.isEmpty();
     switch (index.column()) {
     case colSensor:
         return m.Sensor;
     case colMonth:
-        return text ? QVariant(MonthText(m.Year, m.Month)) : QVariant(MonthKey(file));
+        return MonthKey(file);
     case colRecords:
-        return read ? QVariant(qint64(m.Records)) : QVariant();
+        return qint64(read ? m.Records : -1);
     case colExpected:
-        return read ? QVariant(qint64(m.Expected)) : QVariant();
+        return qint64(read ? m.Expected : -1);
     case colCoverage:
-        if (!read) return text ? QVariant(QStringLiteral("nicht lesbar")) : QVariant(-1.0);
-        return text ? QVariant(CoverageText(m.Coverage)) : QVariant(m.Coverage);
+        return read ? m.Coverage : -1.0;
     case colFindings:
         return qint64(m.Findings.size());
     }
@@ -137,6 +122,6 @@ QVariant TMonthsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TMonthsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    return Header(section, orientation, role,
-                  {u"Sensor", u"Monat", u"Datensätze", u"Erwartet", u"Abdeckung", u"Befunde"});
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
+    return MonthHeader(section);
 }

@@ -2,6 +2,7 @@
 // The check window's two tables: one row per finding (and per file that could not be read),
 // and one row per month file with its coverage. Qt::UserRole gives each cell's sort key, so
 // that times, months and numbers sort by value rather than by text.
+#include "check/core/CheckTable.h"
 #include "check/core/FolderCheck.h"
 
 #include <QAbstractTableModel>
@@ -9,7 +10,7 @@
 class TFindingsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum { colSensor, colMonth, colKind, colFrom, colTo, colDetails, colCount };
+    enum { colSensor, colMonth, colKind, colFrom, colTo, colDetails, colCount = fcColumns };
     explicit TFindingsModel(QObject* parent = nullptr);
 
     // The results must outlive the model or be replaced before they go.
@@ -35,7 +36,15 @@ private:
 class TMonthsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum { colSensor, colMonth, colRecords, colExpected, colCoverage, colFindings, colCount };
+    enum {
+        colSensor,
+        colMonth,
+        colRecords,
+        colExpected,
+        colCoverage,
+        colFindings,
+        colCount = mcColumns
+    };
     explicit TMonthsModel(QObject* parent = nullptr);
 
     void SetResults(const std::vector<TFileCheck>* results);

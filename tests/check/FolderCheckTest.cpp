@@ -3,6 +3,7 @@
 #include "check/core/FolderCheck.h"
 #include "check/core/CheckJson.h"
 #include "check/core/CheckSettings.h"
+#include "check/core/CheckTable.h"
 #include "check/core/CheckText.h"
 #include "platform/IniFile.h"
 #include "tests/support/TestUtil.h"
@@ -145,7 +146,8 @@ TEST_F(FolderCheckTest, ABufferKeptBetweenFilesHoldsOnlyTheFilesRecords) {
     EXPECT_TRUE(april.Check.Findings.empty());
 }
 
-TEST(CheckJson, WritesFilesFindingsAndErrors) {
+// A month with findings of several kinds and a file that could not be read.
+std::vector<TFileCheck> SampleChecks() {
     TFileCheck ok;
     ParseMonthFileName(QStringLiteral("EM01-202403.dat"), ok.File);
     ok.Check.Sensor = 1;
@@ -187,8 +189,12 @@ TEST(CheckJson, WritesFilesFindingsAndErrors) {
     bad.Check.Year = 2024;
     bad.Check.Month = 2;
     bad.Error = QStringLiteral("Die Datei \"/d/EM09-202402.dat\" konnte nicht gelesen werden.");
+    return {ok, bad};
+}
+
+TEST(CheckJson, WritesFilesFindingsAndErrors) {
     EXPECT_EQ(
-        QString::fromUtf8(CheckJson({ok, bad})),
+        QString::fromUtf8(CheckJson(SampleChecks())),
         QStringLiteral(
             R"({"files":[{"sensor":1,"month":"2024-03","file":"EM01-202403.dat","records":8905,)"
             R"("expected":8928,"coverage":99.7,"findings":[)"
@@ -201,6 +207,30 @@ TEST(CheckJson, WritesFilesFindingsAndErrors) {
             R"("error":"Die Datei \"/d/EM09-202402.dat\" konnte nicht gelesen werden.",)"
             R"("records":0,"expected":0,"coverage":0.0,"findings":[]}]})"
             "\n"));
+}
+
+TEST(CheckTable, ListsMonthsThenFindingsInColumns) {
+    EXPECT_EQ(
+        CheckTableText(SampleChecks()),
+        QStringLiteral(
+            "Sensor  Monat    Datensätze  Erwartet     Abdeckung  Befunde\n"
+            "     1  03.2024        8905      8928        99,7 %        5\n"
+            "     9  02.2024                        nicht lesbar        0\n"
+            "\n"
+            "Sensor  Monat    Art           Von                  Bis                  Details\n"
+            "     1  03.2024  Lücke         05.03.2024 10:00:00  05.03.2024 12:00:00  "
+            "23 Messwerte fehlen (Intervall 5 min)\n"
+            "     1  03.2024  Keine Zahl    06.03.2024 00:00:30  06.03.2024 00:00:30  "
+            "Verbrauch: keine Zahl\n"
+            "     1  03.2024  Negativ       07.03.2024 08:15:00  07.03.2024 08:15:00  "
+            "Verbrauch -0,1 kWh\n"
+            "     1  03.2024  Außerhalb     ungültig             ungültig             "
+            "Zeit ungültig\n"
+            "     1  03.2024  Dateirest     31.03.2024 23:55:00  31.03.2024 23:55:00  "
+            "7 Bytes nach dem letzten ganzen Datensatz\n"
+            "     9  02.2024  Nicht lesbar                                            "
+            "Die Datei \"/d/EM09-202402.dat\" konnte nicht gelesen werden.\n"));
+    EXPECT_EQ(CheckTableText({}), QStringLiteral("Keine Monatsdateien.\n"));
 }
 
 TEST(CheckSettings, LimitsReadAndWrittenInTheirSection) {
