@@ -54,11 +54,9 @@ struct TDataFolder {
         return total;
     }
     int64_t Check() const {
-        TCheckScratch scratch;
         int64_t findings = 0;
-        const auto files = ListMonthFiles(dir.path());
-        for (const TMonthFileName& f : files.value())
-            findings += int64_t(CheckMonthFile(f, TCheckLimits(), scratch).Check.Findings.size());
+        const auto checked = CheckFolder(dir.path(), TCheckFilter(), TCheckLimits());
+        for (const TFileCheck& f : checked.value()) findings += int64_t(f.Check.Findings.size());
         return findings;
     }
 };

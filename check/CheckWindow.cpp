@@ -138,38 +138,35 @@ bool TCheckWindow::Run() {
     FFindings->SetResults(nullptr);
     FMonths->SetResults(nullptr);
     FResults.clear();
-    const TResult<std::vector<TMonthFileName>> listed = ListMonthFiles(FDataPath);
-    if (!listed) {
-        lblSummary->setText(listed.error());
-        return true;
-    }
     TCheckFilter filter;
     if (rbShown->isChecked()) filter = {FSensor, YearOf(FShown), MonthOf(FShown)};
-    std::vector<TMonthFileName> files;
-    for (const TMonthFileName& f : listed.value())
-        if (filter.Matches(f)) files.push_back(f);
-
-    ProgressWindow->ShowWindow(this, QStringLiteral("Daten prüfen"),
-                               QStringLiteral("Ordner: ") + FDataPath, 0, 0, int(files.size()));
-    TCheckScratch scratch;
+    size_t total = 0;
     bool stopped = false;
-    for (size_t i = 0; i < files.size(); ++i) {
-        ProgressWindow->SetStatus(files[i].Name());
-        ProgressWindow->SetPosition(int(i));
-        // The button's click must get through: the window is modal, nothing else takes input.
-        QCoreApplication::processEvents();
-        if (ProgressWindow->Stopped) {
-            stopped = true;
-            break;
-        }
-        FResults.push_back(CheckMonthFile(files[i], FLimits, scratch));
-    }
-    ProgressWindow->ShowEndPosition();
+    TResult<std::vector<TFileCheck>> checked = CheckFolder(
+        FDataPath, filter, FLimits, [&](size_t done, size_t count, const TMonthFileName& next) {
+            if (done == 0)
+                ProgressWindow->ShowWindow(this, QStringLiteral("Daten prüfen"),
+                                           QStringLiteral("Ordner: ") + FDataPath, 0, 0,
+                                           int(count));
+            total = count;
+            ProgressWindow->SetStatus(next.Name());
+            ProgressWindow->SetPosition(int(done));
+            // The button's click must get through: the window is modal, nothing else takes
+            // input.
+            QCoreApplication::processEvents();
+            stopped = ProgressWindow->Stopped;
+            return !stopped;
+        });
     ProgressWindow->hide();
+    if (!checked) {
+        lblSummary->setText(checked.error());
+        return true;
+    }
+    FResults = std::move(checked.value());
     FFindings->SetResults(&FResults);
     FMonths->SetResults(&FResults);
     for (QTableView* t : {lvwFindings, lvwMonths}) t->resizeColumnsToContents();
-    lblSummary->setText(Summary(FResults.size(), files.size(), stopped));
+    lblSummary->setText(Summary(FResults.size(), total, stopped));
     return !stopped;
 }
 

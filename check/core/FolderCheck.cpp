@@ -141,6 +141,34 @@ TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits
     return out;
 }
 
+TResult<std::vector<TFileCheck>> CheckFolder(const QString& folder, const TCheckFilter& filter,
+                                             const TCheckLimits& limits,
+                                             const TCheckProgress& next) {
+    const TResult<std::vector<TMonthFileName>> listed = ListMonthFiles(folder);
+    if (!listed) return TError{listed.error()};
+    std::vector<TMonthFileName> files;
+    for (const TMonthFileName& f : listed.value())
+        if (filter.Matches(f)) files.push_back(f);
+    std::vector<TFileCheck> out;
+    TCheckScratch scratch;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (next && !next(i, files.size(), files[i])) break;
+        out.push_back(CheckMonthFile(files[i], limits, scratch));
+    }
+    return out;
+}
+
+bool ParseMonthText(const QString& text, int& year, int& month) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch()) return false;
+    const int y = m.captured(1).toInt(), mo = m.captured(2).toInt();
+    if (y < 1 || mo < 1 || mo > 12) return false;
+    year = y;
+    month = mo;
+    return true;
+}
+
 bool AllRead(const std::vector<TFileCheck>& files) {
     return std::all_of(files.begin(), files.end(),
                        [](const TFileCheck& f) { return f.Error.isEmpty(); });

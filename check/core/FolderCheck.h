@@ -6,6 +6,7 @@
 #include "platform/Result.h"
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -51,6 +52,17 @@ private:
 // findings of the file.
 TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits,
                           TCheckScratch& scratch);
+
+// Checks the month files of folder that the filter names, in the order of ListMonthFiles.
+// Before each file `next` (when given) learns how many are done, of how many, and which comes;
+// it returns false to stop there. An error when the folder cannot be listed.
+using TCheckProgress = std::function<bool(size_t done, size_t total, const TMonthFileName& next)>;
+TResult<std::vector<TFileCheck>> CheckFolder(const QString& folder, const TCheckFilter& filter,
+                                             const TCheckLimits& limits,
+                                             const TCheckProgress& next = {});
+
+// "2024-03": year and month; false for anything else.
+bool ParseMonthText(const QString& text, int& year, int& month);
 
 // Whether a check could read all its files.
 bool AllRead(const std::vector<TFileCheck>& files);

@@ -85,6 +85,49 @@ TEST_F(FolderCheckTest, ListsMonthFilesBySensorThenMonth) {
     EXPECT_TRUE(missing.error().contains(QStringLiteral("existiert nicht")));
 }
 
+TEST_F(FolderCheckTest, ChecksTheFilesTheFilterNamesAndStopsWhenAsked) {
+    for (const char* name : {"EM01-202402.dat", "EM01-202403.dat", "EM02-202403.dat"})
+        Put(QLatin1String(name), MonthBytes({}));
+    struct {
+        TCheckFilter Filter;
+        QStringList Files;
+    } const cases[] = {
+        {{}, {"EM01-202402.dat", "EM01-202403.dat", "EM02-202403.dat"}},
+        {{1, 0, 0}, {"EM01-202402.dat", "EM01-202403.dat"}},
+        {{0, 2024, 3}, {"EM01-202403.dat", "EM02-202403.dat"}},
+        {{2, 2024, 2}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto checked = CheckFolder(dir.path(), c.Filter, TCheckLimits());
+        ASSERT_TRUE(checked.ok());
+        QStringList names;
+        for (const TFileCheck& f : checked.value()) names << f.File.Name();
+        EXPECT_EQ(names, c.Files);
+    }
+    QStringList asked;
+    const auto stopped = CheckFolder(
+        dir.path(), {}, TCheckLimits(), [&](size_t done, size_t total, const TMonthFileName& next) {
+            asked << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(next.Name());
+            return done < 1;
+        });
+    EXPECT_EQ(stopped.value().size(), 1u);
+    EXPECT_EQ(asked, QStringList({"0/3 EM01-202402.dat", "1/3 EM01-202403.dat"}));
+}
+
+TEST(MonthText, ReadsYearAndMonth) {
+    struct {
+        const char* Text;
+        int Year, Month; // 0: not a month
+    } const cases[] = {{"2024-03", 2024, 3}, {"1999-12", 1999, 12}, {"2024-13", 0, 0},
+                       {"2024-3", 0, 0},     {"03.2024", 0, 0},     {"2024-03 ", 0, 0}};
+    for (const auto& c : cases) {
+        int y = 0, m = 0;
+        EXPECT_EQ(ParseMonthText(QLatin1String(c.Text), y, m), c.Year != 0) << c.Text;
+        EXPECT_EQ(y, c.Year) << c.Text;
+        EXPECT_EQ(m, c.Month) << c.Text;
+    }
+}
+
 TEST_F(FolderCheckTest, DamagedFilesAreFindings) {
     const TDateTime t = EncodeDateTime(2024, 3, 5, 10, 0);
     struct {
