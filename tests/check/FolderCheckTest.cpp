@@ -2,6 +2,7 @@
 // JSON form and the settings section of the limits.
 #include "check/core/FolderCheck.h"
 #include "check/core/CheckJson.h"
+#include "check/core/CheckRun.h"
 #include "check/core/CheckSettings.h"
 #include "check/core/CheckTable.h"
 #include "check/core/CheckText.h"
@@ -112,6 +113,38 @@ TEST_F(FolderCheckTest, ChecksTheFilesTheFilterNamesAndStopsWhenAsked) {
         });
     EXPECT_EQ(stopped.value().size(), 1u);
     EXPECT_EQ(asked, QStringList({"0/3 EM01-202402.dat", "1/3 EM01-202403.dat"}));
+}
+
+TEST_F(FolderCheckTest, RunFromTheTerminalSaysWhetherEveryFileWasRead) {
+    const TDateTime t = EncodeDateTime(2024, 3, 5, 10, 0);
+    Put(QStringLiteral("EM01-202403.dat"), MonthBytes({R(t), R(t + 15 * OneMinute)}));
+    TCheckRequest r;
+    r.DataPath = dir.path();
+    r.Json = true;
+    QByteArray out, err;
+    EXPECT_EQ(RunCheck(r, out, err), 0);
+    EXPECT_EQ(
+        out,
+        R"({"files":[{"sensor":1,"month":"2024-03","file":"EM01-202403.dat","records":2,)"
+        R"("expected":4,"coverage":50.0,"findings":[{"kind":"gap","from":"2024-03-05T10:00:00",)"
+        R"("to":"2024-03-05T10:15:00","missing":2,"interval":5,"record":2}]}]})"
+        "\n");
+    EXPECT_TRUE(err.isEmpty());
+
+    const QString fifo = dir.filePath(QStringLiteral("EM02-202403.dat"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    out.clear();
+    r.Json = false;
+    EXPECT_EQ(RunCheck(r, out, err), 1);
+    EXPECT_TRUE(out.contains("nicht lesbar")) << out.toStdString();
+    EXPECT_TRUE(err.contains("EM02-202403.dat")) << err.toStdString();
+
+    r.DataPath = dir.filePath(QStringLiteral("fehlt"));
+    out.clear();
+    err.clear();
+    EXPECT_EQ(RunCheck(r, out, err), 1);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(err.contains("existiert nicht"));
 }
 
 TEST(MonthText, ReadsYearAndMonth) {
