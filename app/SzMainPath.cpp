@@ -9,6 +9,10 @@
 void TfrmMain::SetupPath() {
     ShellFileDialog = new TShellFileDialog(this);
     ShellDirDialog = new TShellDirDialog(this);
+    // The data folder as it stands when a folder is to be deleted.
+    const auto dataFolder = [this] { return QStringList{DataPath}; };
+    ShellFileDialog->SetKeptFolders(dataFolder);
+    ShellDirDialog->SetKeptFolders(dataFolder);
 }
 
 void TfrmMain::itmPathClick() {

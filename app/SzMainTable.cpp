@@ -1,12 +1,12 @@
 // The readings table page "Messwerte-Tabelle": the list, the record box, day and month values.
 #include "app/SzMain.h"
 #include "app/TableModel.h"
-#include "store/MonthStore.h"
 #include "app/core/MonthTable.h"
 #include "controls/InpFloat.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
 #include "platform/DateFormat.h"
+#include "store/MonthStore.h"
 #include "util/FileUtils.h"
 
 #include <QComboBox>
@@ -232,9 +232,9 @@ void TfrmMain::ShowDataSet(int a) {
     if (a < 0 || a >= MLen) return;
     const TZData& r = MData[a].Data;
     edtSetNr->SetValue(a + 1);
-    edtDate->setText(FormatDateTime(QStringLiteral("d. mmm. yyyy"), r.Zeit));
+    edtDate->setText(RecordTimeText(QStringLiteral("d. mmm. yyyy"), r.Zeit));
     // setText also clears the modified flag: only a change made after this counts.
-    edtTime->setText(FormatDateTime(QStringLiteral("hh:nn"), r.Zeit));
+    edtTime->setText(RecordTimeText(QStringLiteral("hh:nn"), r.Zeit));
     edtEnergy->SetValue(r.E);
     edtMaxP->SetValue(r.P);
     FShownEnergy = edtEnergy->Value();

@@ -1,7 +1,8 @@
 // One paint of each chart page for a month of 1-minute readings (44,640) on a 1920 x 1080
 // image, with the page's canvas and plot kept between paints as the paint boxes keep them.
 // The power chart against a bare QPainter polyline of the same points on an image of the same
-// size, in the same run: at most 3 times, and below one frame (16 ms).
+// size, in the same run: at most 3 times, and below one frame (16 ms); with the time mark's
+// dotted second curve at most 1 time.
 #include "app/core/Charts.h"
 #include "bench/BenchApp.h"
 #include "bench/BenchRatio.h"
@@ -85,6 +86,19 @@ void BM_ChartPowerPage(benchmark::State& state) {
     state.counters["ratio"] = BestSecondsPerRun([&] { b.Power(); }) / baseline;
 }
 BENCHMARK(BM_ChartPowerPage)->Unit(benchmark::kMillisecond);
+
+// With the time mark: the dotted comparison curve of the same month before the solid one.
+void BM_ChartPowerPageTimeMark(benchmark::State& state) {
+    BenchApp();
+    TChartBench b;
+    b.args.TimeMark = true;
+    b.args.FDt = b.args.ADt;
+    b.Power();
+    const double baseline = BestSecondsPerRun([&] { b.Bare(); });
+    for (auto _ : state) benchmark::DoNotOptimize(b.Power());
+    state.counters["ratio"] = BestSecondsPerRun([&] { b.Power(); }) / baseline;
+}
+BENCHMARK(BM_ChartPowerPageTimeMark)->Unit(benchmark::kMillisecond);
 
 void BM_ChartConsumptionPage(benchmark::State& state) {
     BenchApp();

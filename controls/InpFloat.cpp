@@ -1,5 +1,6 @@
 #include "InpFloat.h"
 
+#include "controls/ButtonKeys.h"
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
@@ -54,6 +55,7 @@ TInputFloatDialog::TInputFloatDialog(QWidget* parent)
     CancelBtn->setGeometry(90, 60, 96, 26);
     CancelBtn->setAutoDefault(false);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    UseButtonKeys(this);
     FormCreate();
 }
 
@@ -65,12 +67,13 @@ void TInputFloatDialog::done(int r) {
 bool TInputFloatDialog::FormCloseQuery() {
     const double lo = FloatEdit->MinValue();
     const double hi = FloatEdit->MaxValue();
-    // An unreadable text raises its conversion error here too, so OK never closes the dialog
-    // with a number other than the one in the field.
-    FloatEdit->TextToValue();
-    // The value as the last key release left it.
-    const double v = FloatEdit->Value();
-    if (lo == hi || (lo <= v && v <= hi)) return true;
+    // The number the field shows, however it got there (typed, pasted, set): the value of the
+    // last key release may be an older one. An unreadable text raises its conversion error.
+    const double v = FloatEdit->TextToValue();
+    if (lo == hi || (lo <= v && v <= hi)) {
+        FloatEdit->SetValue(v);
+        return true;
+    }
     const auto text = [this](double x) {
         return FloatToStrNum(FloatEdit->FloatFormat(), FloatEdit->Digits(), FloatEdit->Decimal(),
                              x);

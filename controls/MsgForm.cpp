@@ -1,5 +1,7 @@
 #include "MsgForm.h"
 
+#include "controls/ButtonKeys.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -65,7 +67,9 @@ TMessageForm::TMessageForm(const QString& Msg, TMsgDlgType DlgType, TMsgDlgButto
     }
     row->addStretch(1);
     FEscape = byKind[mbCancel] ? byKind[mbCancel] : byKind[mbNo] ? byKind[mbNo] : byKind[mbOK];
+    // The default button stays the one asked for; a focused other button takes Enter itself.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    UseButtonKeys(this);
     if (focus) {
         focus->setDefault(true);
         focus->setFocus();

@@ -1,5 +1,6 @@
 #include "ProgWind.h"
 
+#include "controls/ButtonKeys.h"
 #include "controls/ModalSeam.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ TProgressWindow::TProgressWindow(QWidget* parent)
     connect(Button, &QPushButton::clicked, this, &TProgressWindow::ButtonClick);
     setFixedSize(360, 104);
     CentreButton(width());
+    UseButtonKeys(this);
 }
 
 void TProgressWindow::ShowWindow(QObject* CfHandle, const QString& ATitle, const QString& AAction,
@@ -62,7 +64,9 @@ void TProgressWindow::ShowWindow(QObject* CfHandle, const QString& ATitle, const
     setWindowTitle(ATitle);
     ActionLabel->setFixedWidth(w - 2 * kLeft);
     StatusLabel->setFixedWidth(w - 2 * kLeft);
-    ActionLabel->setText(ShortenMiddle(AAction, fontMetrics(), w - 2 * ActionLabel->x()));
+    // Measured in the label's bold font, which is wider than the window's.
+    ActionLabel->setText(
+        ShortenMiddle(AAction, ActionLabel->fontMetrics(), w - 2 * ActionLabel->x()));
     SetStatus(QString());
     ProgressBar->setFixedWidth(w - 10);
     ProgressBar->setRange(AMin, AMax);

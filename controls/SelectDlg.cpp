@@ -1,5 +1,6 @@
 #include "SelectDlg.h"
 
+#include "controls/ButtonKeys.h"
 #include "controls/ModalSeam.h"
 
 #include <QCheckBox>
@@ -37,6 +38,7 @@ TSelectDialog::TSelectDialog(QWidget* parent)
         QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
     for (QStyle::StandardPixmap p : icons) ImageList << style()->standardIcon(p, nullptr, this);
     ImageList << QIcon(); // mtCustom shows no icon
+    UseButtonKeys(this);
 }
 
 int TSelectDialog::Execute(QPoint Pos, const QString& ATitle, const QString& ACaption,

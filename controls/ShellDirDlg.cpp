@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/ButtonKeys.h"
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "controls/ShellList.h"
@@ -86,6 +87,8 @@ void TShellDirDialog::BuildForm() {
     cbxSelectedDir->setObjectName(QStringLiteral("cbxSelectedDir"));
     cbxSelectedDir->setEditable(true);
     cbxSelectedDir->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what is taken: no completion from the history.
+    cbxSelectedDir->setCompleter(nullptr);
     cbxSelectedDir->setMinimumWidth(200);
     cbxSelectedDir->setMaximumWidth(391);
     bottom->addWidget(cbxSelectedDir);
@@ -206,6 +209,7 @@ void TShellDirDialog::UpdateHistoryLook() {
 void TShellDirDialog::showEvent(QShowEvent* event) {
     TShellDialogBase::showEvent(event);
     FitFormToWorkArea(this);
+    UpdatePlaceButtons();
     spbHome->setVisible(!FDefaultDir.isEmpty());
     spbHome->setToolTip(QStringLiteral("Standard: ") + FDefaultDir);
     UpdateHistoryLook();
@@ -226,7 +230,10 @@ bool TShellDirDialog::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            // Enter closes with OK, without adding to the history; an empty path is no answer.
+            // A focused button takes Enter as a click.
+            if (PressFocusedButton(this, k)) return true;
+            // Elsewhere Enter closes with OK, without adding to the history; an empty path is no
+            // answer.
             if (!cbxSelectedDir->currentText().isEmpty()) accept();
             return true;
         }

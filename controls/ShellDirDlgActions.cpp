@@ -68,7 +68,7 @@ void TShellDirDialog::itmUpdateClick() {
 
 void TShellDirDialog::itmDeleteClick() {
     const QString p = ShellTreeView->Path();
-    if (!ShellTreeView->SelectedIsFileSystem() || p == QLatin1String("/")) return;
+    if (!ShellTreeView->SelectedIsFileSystem() || RefuseDelete(p)) return;
     const int choice = SelectDialog(QStringLiteral("Verzeichnis löschen"),
                                     QStringLiteral("Lösche \"%1\"").arg(p), mtConfirmation, fsBold,
                                     {QStringLiteral("Endgültig"), QStringLiteral("In Papierkorb")},

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "controls/ButtonKeys.h"
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "controls/ShellRoots.h"
@@ -27,6 +28,7 @@ QString HistoryKey(int i) {
 TShellDialogBase::TShellDialogBase(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
+    UseButtonKeys(this);
 }
 
 void TShellDialogBase::AddToHistory(QComboBox* box, const QString& text) {
@@ -98,10 +100,13 @@ void TShellDialogBase::AddNavButtons(QBoxLayout* layout, QToolButton*& home, QTo
 }
 
 void TShellDialogBase::MakeOkCancel(QPushButton*& ok, QPushButton*& cancel) {
-    ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
+    // Made in the dialog: a default button set before it has its dialog is forgotten as soon
+    // as the focus passes over it.
+    ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
+                         this);
     ok->setObjectName(QStringLiteral("btbOK"));
     cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                             QStringLiteral("Abbrechen"));
+                             QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("btbCancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -148,6 +153,18 @@ QString TShellDialogBase::AskNewFolder(const QString& current) {
 void TShellDialogBase::ReportMissingHome(QComboBox* history) {
     ErrorDialog(QStringLiteral("Verzeichnis nicht gefunden:\r\n%1!").arg(FDefaultDir));
     RemoveFromHistory(history, FDefaultDir);
+}
+
+bool TShellDialogBase::RefuseDelete(const QString& path) {
+    const QStringList kept = FKeptFolders ? FKeptFolders() : QStringList();
+    if (!ShellRoots::HoldsKeptPlace(path, kept)) return false;
+    ErrorDialog(QStringLiteral("Das Verzeichnis:\r\n%1\r\ndarf nicht gelöscht werden!").arg(path));
+    return true;
+}
+
+void TShellDialogBase::UpdatePlaceButtons() {
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("spbDesktop")))
+        b->setEnabled(!ShellRoots::FolderOf(ShellRoots::Desktop).isEmpty());
 }
 
 void TShellDialogBase::LoadFromIni(const QString& IniName, const QString& Section) {

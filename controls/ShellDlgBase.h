@@ -26,6 +26,9 @@ public:
     QString IniName() const { return FIniName; }
     QString IniSection() const { return FIniSection; }
     QString DefaultDir() const { return FDefaultDir; }
+    // Folders the delete command refuses besides the fixed places (the program's data folder),
+    // asked for at the moment of deleting.
+    void SetKeptFolders(std::function<QStringList()> folders) { FKeptFolders = std::move(folders); }
 
     // History of a combo box: appended unless held already (exact text); removing selects the
     // first entry.
@@ -50,6 +53,11 @@ protected:
     QString AskNewFolder(const QString& current);
     // Shows the error of a missing home folder and drops it from the history box.
     void ReportMissingHome(QComboBox* history);
+    // A folder that holds the user's files or the program's data (see HoldsKeptPlace) is never
+    // deleted: true, after an error box, for such a folder.
+    bool RefuseDelete(const QString& path);
+    // The place buttons without a folder behind them (no desktop folder) are disabled.
+    void UpdatePlaceButtons();
 
     virtual void SetPlaceRoot(const QString& root) = 0;
     virtual QComboBox* HistoryBox() const = 0;
@@ -63,4 +71,5 @@ protected:
     QString FIniName;
     QString FIniSection;
     QString FDefaultDir;
+    std::function<QStringList()> FKeptFolders;
 };

@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -81,6 +82,8 @@ void TShellFileDialog::BuildForm() {
     cbSelectedFile->setObjectName(QStringLiteral("cbSelectedFile"));
     cbSelectedFile->setEditable(true);
     cbSelectedFile->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what is taken: no completion from the history.
+    cbSelectedFile->setCompleter(nullptr);
     Label3 = new QLabel(QStringLiteral("Datei-Typ:"));
     Label3->setObjectName(QStringLiteral("Label3"));
     cbFilter = new QComboBox;
@@ -112,6 +115,9 @@ void TShellFileDialog::BuildForm() {
             &TShellFileDialog::ShellListViewDblClick);
     connect(ShellListView, &QWidget::customContextMenuRequested, this,
             &TShellFileDialog::ShellListViewPopup);
+    connect(ShellListView, &TShellListView::Highlighted, this,
+            &TShellFileDialog::ShellListViewHighlight);
+    ShellListView->installEventFilter(this);
     connect(ShellListView, &TShellListView::FolderLoaded, this, [this] {
         if (!FPendingName.isEmpty() && ShellListView->SelectFileNamed(FPendingName))
             FPendingName.clear();
@@ -143,6 +149,8 @@ bool TShellFileDialog::Execute(const QString& ATitle, const QString& TypeFilter,
     spbHome->setEnabled(!FDefaultDir.isEmpty());
     SelectNamed(Filename);
     cbSelectedFile->setEditText(Filename);
+    // Typing goes into the name box from the start.
+    cbSelectedFile->setFocus();
     if (ModalSeam::Exec(this) != QDialog::Accepted) return false;
     Filename = cbSelectedFile->currentText();
     return true;
@@ -174,6 +182,25 @@ void TShellFileDialog::ShellListViewClick(const QModelIndex& index) {
     if (index.isValid() && !m->isDir(index)) cbSelectedFile->setEditText(m->filePath(index));
 }
 
+void TShellFileDialog::ShellListViewHighlight(const QModelIndex& index) {
+    // Moving through the list with the keys picks as a click does.
+    ShellListViewClick(index);
+}
+
+bool TShellFileDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ShellListView && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = ShellListView->currentIndex();
+        // Enter on a highlighted folder opens it; on a file it reaches the OK button.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && current.isValid() &&
+            ShellListView->FileModel()->isDir(current)) {
+            ShellListViewDblClick(current);
+            return true;
+        }
+    }
+    return TShellDialogBase::eventFilter(watched, event);
+}
+
 void TShellFileDialog::ShellListViewDblClick(const QModelIndex& index) {
     const QFileSystemModel* m = ShellListView->FileModel();
     if (!index.isValid()) return;
@@ -188,6 +215,8 @@ void TShellFileDialog::ShellListViewDblClick(const QModelIndex& index) {
 }
 
 void TShellFileDialog::btbOKClick() {
+    // An empty name is no answer; a folder is opened rather than returned.
+    if (!TakeTypedName()) return;
     AddToHistory(cbSelectedFile, cbSelectedFile->currentText());
     accept();
 }
@@ -195,11 +224,20 @@ void TShellFileDialog::btbOKClick() {
 void TShellFileDialog::showEvent(QShowEvent* event) {
     TShellDialogBase::showEvent(event);
     FitFormToWorkArea(this);
+    UpdatePlaceButtons();
     if (ShellListView->currentIndex().isValid())
         ShellListView->scrollTo(ShellListView->currentIndex());
 }
 
 void TShellFileDialog::ShellListViewPopup(const QPoint& pos) {
+    // A right click picks the entry under the mouse; on empty space the folder shown is meant.
+    const QModelIndex idx = ShellListView->indexAt(pos);
+    if (idx.isValid()) {
+        ShellListView->setCurrentIndex(idx);
+    } else {
+        ShellListView->clearSelection();
+        ShellListView->setCurrentIndex(QModelIndex());
+    }
     PopupMenu->popup(ShellListView->viewport()->mapToGlobal(pos));
 }
 

@@ -46,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void SetPlaceRoot(const QString& root) override;
     QComboBox* HistoryBox() const override;
     void ReadIniState(const TIniFile& ini) override;
@@ -59,6 +60,13 @@ private:
     void GoUp();
     void SelectNamed(const QString& fileName);
     void ShellListViewPopup(const QPoint& pos);
+    void ShellListViewHighlight(const QModelIndex& index);
+    // The file the name box points at: relative to the folder shown, "~" for the home folder;
+    // "" for an empty box.
+    QString ChosenPath(const QString& typed) const;
+    // Puts the chosen file into the name box and returns true; a chosen folder is opened
+    // instead (false), as is an empty box left alone.
+    bool TakeTypedName();
 
     QWidget* pnlTop;
     QLabel* Label2;

@@ -2,6 +2,7 @@
 #include "ShellFileDlg.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QToolButton>
 
@@ -84,17 +85,45 @@ void TShellFileDialog::spbNewClick() {
 }
 
 void TShellFileDialog::itmDeleteClick() {
-    const QString p = ShellComboBox->Path();
-    if (p.isEmpty() || p == QLatin1String("/") ||
-        (ShellComboBox->Root() == ShellRoots::Network && ShellComboBox->Level() == 0))
-        return;
-    // A linked folder: only the link goes, so what lies behind it is no reason to ask.
-    const bool link = QFileInfo(p).isSymLink();
-    if (!link && CountFiles(p, true, QString()) > 0 &&
-        !ConfirmDialog(QStringLiteral("Das Verzeichnis ist nicht leer, trotzdem löschen?"), mbYes))
-        return;
-    GoUp();
+    // The folder highlighted in the list, else the one shown.
+    const QString selected = ShellListView->SelectedFolder();
+    const QString p = selected.isEmpty() ? ShellComboBox->Path() : selected;
+    if (p.isEmpty() || RefuseDelete(p)) return;
+    // A linked folder: only the link goes, so what lies behind it is no reason to warn.
+    const bool full = !QFileInfo(p).isSymLink() && CountFiles(p, true, QString()) > 0;
+    const QString question = full ? QStringLiteral("Das Verzeichnis \"%1\" ist nicht leer, "
+                                                   "trotzdem löschen?")
+                                  : QStringLiteral("Das Verzeichnis \"%1\" löschen?");
+    if (!ConfirmDialog(question.arg(p), mbNo)) return;
+    // The folder shown cannot stay shown.
+    if (selected.isEmpty()) GoUp();
     if (!DeleteDirectory(p, true))
         ErrorDialog(QStringLiteral("Fehler beim Löschen des Verzeichnisses:\r\n%1!").arg(p));
+    ShellComboBox->Refresh();
     ShellListView->Refresh();
+}
+
+QString TShellFileDialog::ChosenPath(const QString& typed) const {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return {};
+    QString p = t;
+    if (t == QLatin1String("~") || t.startsWith(QLatin1String("~/")))
+        p = QDir::homePath() + t.mid(1);
+    else if (!IsAbsolutePath(t))
+        p = AddPathDelim(ShellComboBox->Path()) + t; // the folder shown, not the program's
+    return QDir::cleanPath(p);
+}
+
+bool TShellFileDialog::TakeTypedName() {
+    const QString p = ChosenPath(cbSelectedFile->currentText());
+    if (p.isEmpty()) return false;
+    if (QFileInfo(p).isDir()) {
+        // A folder is opened, as a double click opens it.
+        ShellComboBox->SetRootPath(ShellRoots::MyComputer, p);
+        cbSelectedFile->setEditText(QString());
+        cbSelectedFile->setFocus();
+        return false;
+    }
+    cbSelectedFile->setEditText(p);
+    return true;
 }

@@ -14,6 +14,11 @@ TShellListView::TShellListView(bool folders, QWidget* parent)
     sortByColumn(0, Qt::AscendingOrder);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Columns keep the widths they are given, as in a report view.
+    header()->setStretchLastSection(false);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
+        if (!FByProgram && model() && c < FWidths.size()) FWidths[c] = w;
+    });
     Build();
 }
 
@@ -26,9 +31,19 @@ void TShellListView::Build() {
         if (QDir::cleanPath(path) == FFolder) Q_EMIT FolderLoaded();
     });
     ApplyFilters();
-    if (!FFolder.isEmpty()) setModel(FModel);
+    FByProgram = true;
+    setModel(FFolder.isEmpty() ? nullptr : FModel);
     delete old;
     if (!FFolder.isEmpty()) setRootIndex(FModel->setRootPath(FFolder));
+    FByProgram = false;
+    ApplyColumnWidths();
+}
+
+void TShellListView::ApplyColumnWidths() {
+    if (!model()) return;
+    FByProgram = true;
+    for (int c = 0; c < FWidths.size(); ++c) setColumnWidth(c, FWidths[c]);
+    FByProgram = false;
 }
 
 void TShellListView::ApplyFilters() {
@@ -50,14 +65,11 @@ void TShellListView::ApplyFilters() {
 }
 
 void TShellListView::SetFolder(const QString& folder) {
-    FFolder = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    const QString f = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    if (f == FFolder && (f.isEmpty() || model() == FModel)) return;
+    FFolder = f;
     // A place without a folder (no network mounts) shows an empty list.
-    if (FFolder.isEmpty()) {
-        setModel(nullptr);
-        return;
-    }
-    if (model() != FModel) setModel(FModel);
-    setRootIndex(FModel->setRootPath(FFolder));
+    Build();
 }
 
 void TShellListView::SetShowHidden(bool hidden) {
@@ -71,13 +83,7 @@ void TShellListView::SetMask(const QString& mask) {
 }
 
 void TShellListView::Refresh() {
-    const QList<int> widths = [this] {
-        QList<int> w;
-        for (int c = 0; c < header()->count(); ++c) w << columnWidth(c);
-        return w;
-    }();
     Build();
-    for (int c = 0; c < widths.size(); ++c) setColumnWidth(c, widths[c]);
 }
 
 int TShellListView::Count() const {
@@ -107,7 +113,9 @@ void TShellListView::SetItemIndex(int row) {
         return;
     }
     const QModelIndex idx = FModel->index(row, 0, rootIndex());
+    FByProgram = true;
     setCurrentIndex(idx);
+    FByProgram = false;
     scrollTo(idx);
 }
 
@@ -121,9 +129,23 @@ bool TShellListView::SelectFileNamed(const QString& name) {
     return false;
 }
 
+QString TShellListView::SelectedFolder() const {
+    const QModelIndex c = currentIndex();
+    if (!c.isValid() || !selectionModel() || !selectionModel()->isSelected(c)) return {};
+    return FModel->isDir(c) ? FModel->filePath(c) : QString();
+}
+
+void TShellListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    // Reaching the list by Tab frames an entry without selecting it: no pick yet.
+    if (!FByProgram && current.isValid() && selectionModel()->isSelected(current))
+        Q_EMIT Highlighted(current);
+}
+
 void TShellListView::SetColumnWidthsX(std::initializer_list<int> widths) {
     const qreal scale = logicalDpiX() / 96.0;
     const int x = fontMetrics().horizontalAdvance(QLatin1Char('X'));
-    int c = 0;
-    for (int w : widths) setColumnWidth(c++, qRound(w * x * scale));
+    FWidths.clear();
+    for (int w : widths) FWidths << qRound(w * x * scale);
+    ApplyColumnWidths();
 }

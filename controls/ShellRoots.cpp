@@ -18,8 +18,10 @@ QString NetworkFolder() {
 
 QString FolderOf(const QString& root) {
     if (root == Desktop) {
+        // Without a desktop folder the place is empty: showing the home folder instead would
+        // offer it to the delete command under another name.
         const QString d = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        return QFileInfo(d).isDir() ? d : QDir::homePath();
+        return QFileInfo(d).isDir() ? Clean(d) : QString();
     }
     if (root == Personal) return Clean(SpecialFolderPath(CSIDL_PERSONAL));
     if (root == MyComputer) return QStringLiteral("/");
@@ -50,6 +52,31 @@ QString ParentOf(const QString& path) {
     const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
     if (cut < 0) return {};
     return cut == 0 ? QStringLiteral("/") : p.left(cut);
+}
+
+namespace {
+
+// A path as written and as it really is.
+QStringList Forms(const QString& path) {
+    QStringList forms{Clean(QDir::cleanPath(path))};
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (!real.isEmpty() && !forms.contains(real)) forms << real;
+    return forms;
+}
+
+} // namespace
+
+bool HoldsKeptPlace(const QString& path, const QStringList& kept) {
+    if (path.isEmpty()) return false;
+    QStringList places{QStringLiteral("/"), QDir::homePath(), FolderOf(Desktop), FolderOf(Personal),
+                       NetworkFolder()};
+    places += kept;
+    for (const QString& p : Forms(path))
+        for (const QString& place : places)
+            if (!place.isEmpty())
+                for (const QString& k : Forms(place))
+                    if (Contains(p, k)) return true;
+    return false;
 }
 
 TStart StartFolder(const QString& given, const QString& home) {

@@ -1,6 +1,7 @@
 #pragma once
 // The named roots of the folder and file choosers and the start-folder rule they share.
 #include <QString>
+#include <QStringList>
 
 namespace ShellRoots {
 
@@ -9,8 +10,8 @@ inline const QString Personal = QStringLiteral("rfPersonal");
 inline const QString MyComputer = QStringLiteral("rfMyComputer");
 inline const QString Network = QStringLiteral("rfNetwork");
 
-// The folder a root stands for; "" when the root has no folder here (no network mounts).
-// Any other root text is taken as a folder path.
+// The folder a root stands for; "" when the root has no folder here (no desktop folder, no
+// network mounts). Any other root text is taken as a folder path.
 QString FolderOf(const QString& root);
 // The folder where the desktop mounts network shares, or "".
 QString NetworkFolder();
@@ -22,6 +23,10 @@ QString Clean(const QString& path);
 bool Contains(const QString& folder, const QString& path);
 // Folder above path, or "" for the file-system root.
 QString ParentOf(const QString& path);
+// True when path is, or lies above, a place a delete command must leave alone: "/", the home
+// folder, the desktop, documents and network folders or one of kept, each also under its real
+// path (links resolved).
+bool HoldsKeptPlace(const QString& path, const QStringList& kept);
 
 struct TStart {
     QString Dir;

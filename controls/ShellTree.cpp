@@ -73,6 +73,8 @@ void TShellTreeView::ApplyRoot() {
     if (FRootFolder.isEmpty()) {
         setRootIndex(QModelIndex());
         setCurrentIndex(QModelIndex());
+        // The rows filtered away may have moved the selection elsewhere first: say it is gone.
+        Q_EMIT PathChanged(QString());
         return;
     }
     const QString up = ShellRoots::ParentOf(FRootFolder);

@@ -1,5 +1,6 @@
 #include "ImportMdb.h"
 
+#include "controls/ButtonKeys.h"
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "controls/ProgWind.h"
@@ -35,6 +36,9 @@ QTableView* MakeGrid(QWidget* parent, const char* name, TMdbGridModel* model) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows are picked whole with the arrow keys; Tab goes on to the buttons instead of
+    // circling through the cells for ever.
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->setDefaultSectionSize(18);
     grid->verticalHeader()->hide(); // rows have no numbers: the room goes to the columns
     grid->horizontalHeader()->setStretchLastSection(true);
@@ -58,6 +62,7 @@ TImportMdbDialog::TImportMdbDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Importiere von EnergyProfessional (MS-Access)"));
     BuildControls();
     setFixedSize(447, 314);
+    UseButtonKeys(this);
     // Reading runs in the child under this window; while it is shown, only its "Abbrechen"
     // takes input.
     ProgressWindow = new TProgressWindow(this);

@@ -330,6 +330,10 @@ void TCanvas::DoLine(const std::vector<TPoint>& polyline) {
         pen.setWidth(0); // one device pixel
         pen.setCapStyle(Qt::FlatCap);
         p->setPen(pen);
+        // Thin lines shrink a column's run too: solid, the pixels stay the same; dotted, the
+        // pattern runs on over the fewer, longer strokes and a column full of points stays
+        // the dotted column it was.
+        if (Pen.Mode == pmCopy) CollapseColumns(pts);
         p->drawPolyline(pts.constData(), int(pts.size()));
     } else {
         // Wide lines segment by segment: stroking a long polyline as one outline costs

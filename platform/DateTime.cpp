@@ -30,8 +30,14 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
-// Splits a date-time into whole days (the signed date part) and milliseconds of the day.
+// Splits a date-time into whole days (the signed date part) and milliseconds of the day. A
+// value outside the calendar (NaN, infinite, beyond the years 1 to 9999) splits as 0, so that
+// no conversion leaves the integers' range.
 void Split(TDateTime dt, int64_t& days, int64_t& ms) {
+    if (!IsValidDateTime(dt)) {
+        days = ms = 0;
+        return;
+    }
     const double total = std::round(dt * MSecsPerDay);
     days = static_cast<int64_t>(std::trunc(total / MSecsPerDay));
     ms = static_cast<int64_t>(std::fabs(total)) % kMsPerDay;
@@ -42,6 +48,10 @@ TDateTime Combine(double date, double time) {
 }
 
 } // namespace
+
+bool IsValidDateTime(TDateTime dt) {
+    return dt > MinDateTime - 1 && dt < MaxDateTime + 1;
+}
 
 bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

@@ -12,6 +12,13 @@ constexpr double OneHour = 1.0 / 24.0;
 constexpr double OneMinute = 1.0 / 1440.0;
 constexpr double OneSecond = 1.0 / 86400.0;
 
+// 01.01.0001 and 31.12.9999, the dates the calendar functions know.
+constexpr double MinDateTime = -693593.0;
+constexpr double MaxDateTime = 2958465.0;
+// False for NaN, infinity and times before MinDateTime's day or after MaxDateTime's; every
+// function below takes such a time as 30.12.1899 00:00.
+bool IsValidDateTime(TDateTime dt);
+
 bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);
 int DaysInMonth(TDateTime dt);

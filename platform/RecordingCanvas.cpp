@@ -1,5 +1,7 @@
 #include "platform/RecordingCanvas.h"
 
+#include <cmath>
+
 const std::vector<TCanvasRecord>& TRecordingCanvas::Records() {
     Flush();
     return FRecords;
@@ -55,6 +57,12 @@ void TRecordingCanvas::DoTextOut(TPoint p, const QString& text) {
     r.FontColor = Font.Color;
     r.BkMode = GetBkMode();
     r.TextWidth = TextWidth(text);
+    // The cell's device height taken back across the text's direction (x for upright text
+    // turned by 90 degrees, y for level text).
+    const TMapping m = Scales();
+    const double e = r.Font.Escapement / 10.0 * M_PI / 180.0;
+    const double across = std::hypot(std::sin(e) * m.sx, std::cos(e) * m.sy);
+    r.TextCell = int(std::lround(TextHeight(text) * std::fabs(m.sy) / across));
     FRecords.push_back(std::move(r));
     TCanvas::DoTextOut(p, text);
 }

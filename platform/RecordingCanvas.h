@@ -17,6 +17,7 @@ struct TCanvasRecord {
     TColor FontColor = 0; // rkText
     int BkMode = OPAQUE;  // rkText
     int TextWidth = 0;    // rkText, logical units
+    int TextCell = 0;     // rkText: the cell's thickness across the text, logical units
 };
 
 class TRecordingCanvas : public TCanvas {

@@ -147,6 +147,9 @@ public:
     TAxis AxisProperties;
     double Ratio = 0;
     double SymbolHeight = 0;
+    // Bounds of the labels the last numbered axis drew, relative plot units (Left > Right
+    // when it drew none), for texts placed beside it.
+    TFRect AxisLabelBounds;
 
     // Properties.
     TColor PenColor() const;
@@ -255,6 +258,8 @@ public:
 private:
     bool ValidScale(int varNr) const { return varNr >= 1 && varNr <= 8; }
     void LogicalWindow(const TRect& r, int mapMode);
+    // Where a label centred at X is centred so that it ends at the field's right edge at most.
+    double EdgeLabelCentre(double X, const QString& text) const;
     void PlotEdgeLabel(double X, double Y, const QString& text, int Align, TColor Farbe);
     void LinearAxisTicks(int v, double Pos, double Grob, int Teil, TAxisStyles AxStyle,
                          TColor Farbe, int digits, double lx, double ly, int code);

@@ -3,9 +3,13 @@
 
 #include "util/NumberUtils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
+
+constexpr double MaxAxisTicks = 10000;
 
 // One row of the logarithmic tick table: majors at 1 + k * A times a power of ten, each
 // followed by J minor ticks B apart; the label rule says which k are labelled.
@@ -78,10 +82,23 @@ void TPlot::AxisLabel(int v, double t, double value, int digits, TAxisStyles AxS
         text = FloatToStrDigits(digits, QLatin1Char(','), value);
     else
         text = FloatToPlotStr(value, digits);
-    if (Xsc[v].hor)
-        PlotColStr(t, ly, text, true, code, Farbe);
-    else
-        PlotColStr(lx, t, text, true, code, Farbe);
+    const double x = Xsc[v].hor ? t : lx, y = Xsc[v].hor ? ly : t;
+    PlotColStr(x, y, text, true, code, Farbe);
+    // The label's cell as PlotColStr places it: its corners from the reference point.
+    const double fx[] = {0, 0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1};
+    const double fy[] = {0, 1, 0.55, 0.1, 1, 0.55, 0.1, 1, 0.55, 0.1};
+    const double W = GetTextWidth(text), H = 0.9 * GetTextHeight();
+    const double a = TextAngle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    const int k = code % 10;
+    const double x0 = x - fx[k] * W * c - fy[k] * H * s, y0 = y - fx[k] * W * s + fy[k] * H * c;
+    TFRect& b = AxisLabelBounds;
+    for (const auto& [dx, dy] :
+         {std::pair{0.0, 0.0}, {W * c, W * s}, {H * s, -H * c}, {W * c + H * s, W * s - H * c}}) {
+        b.Left = std::min(b.Left, x0 + dx);
+        b.Right = std::max(b.Right, x0 + dx);
+        b.Bottom = std::min(b.Bottom, y0 + dy);
+        b.Top = std::max(b.Top, y0 + dy);
+    }
 }
 
 void TPlot::PlotColAxis(int varNr, double Pos, double Grob, int Teil, TAxisStyles AxStyle,
@@ -90,6 +107,7 @@ void TPlot::PlotColAxis(int varNr, double Pos, double Grob, int Teil, TAxisStyle
     if (!ValidScale(v)) return;
     const TUserScale& sc = Xsc[v];
     const TAxis& ax = AxisProperties;
+    AxisLabelBounds = {HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL};
 
     const TColor oldColor = PenColor();
     const int oldWidth = PlotCanvas ? PlotCanvas->Pen.Width : 0;
@@ -145,10 +163,13 @@ void TPlot::LinearAxisTicks(int v, double Pos, double Grob, int Teil, TAxisStyle
     const TAxis& ax = AxisProperties;
     const double G = std::fabs(Grob);
     const double step = G / (Teil == 0 ? 10 : std::abs(Teil));
-    if (step > 0 && std::isfinite(step)) {
-        const double first = std::floor(sc.scanf / step - 0.1);
-        const double last = std::floor(sc.scend / step + 0.1);
-        const double n = std::nearbyint(std::fabs(last - first));
+    const double first = std::floor(sc.scanf / step - 0.1);
+    const double last = std::floor(sc.scend / step + 0.1);
+    const double n = std::nearbyint(std::fabs(last - first));
+    // A scale that is not a number, infinite or far finer than its length (a damaged reading
+    // as its end) gets its line only: no axis has use for more ticks than this.
+    if (step > 0 && std::isfinite(step) && std::isfinite(sc.scfak) && std::isfinite(sc.scoff) &&
+        n <= MaxAxisTicks) {
         // Limits with a little room, so that a tick computed a hair beyond the end of the
         // scale still counts.
         const double eps = step * 1e-6;

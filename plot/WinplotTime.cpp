@@ -8,6 +8,7 @@
 namespace {
 
 constexpr double HalfSecond = OneSecond / 2;
+constexpr double MaxTimeTicks = 100000;
 
 struct TStepRow {
     double spanAbove, coarse, fine;
@@ -77,21 +78,31 @@ void TPlot::TimeGrid(TDateTime Anf, TDateTime Ende, TDateTime& AGrob, double& Zw
     AGrob = std::floor((Anf - HalfSecond) / Zwg + 1) * Zwg;
     const double kf = std::floor((Anf - HalfSecond) / Zwf + 1);
     AFein = kf * Zwf;
-    const double nf = std::floor(Ende / Zwf - 0.1) - kf;
+    double nf = std::floor(Ende / Zwf - 0.1) - kf;
+    // Times that are not numbers or lie beyond the calendar leave no ticks to count.
+    if (!std::isfinite(nf) || !std::isfinite(AFein) || std::fabs(nf) > MaxTimeTicks) nf = 0;
     IFein = int(std::fabs(nf));
     Zwf = nf > 0 ? Zwf : nf < 0 ? -Zwf : 0;
 }
 
-void TPlot::PlotEdgeLabel(double X, double Y, const QString& text, int Align, TColor Farbe) {
-    // A centred label that would run past the right edge of the field ends at the edge.
+double TPlot::EdgeLabelCentre(double X, const QString& text) const {
+    // A centred label that would run past the right edge of the field ends at the edge; one
+    // past the left edge starts there, where clamping puts it anyway.
     const double w = GetTextWidth(text) / 2;
     const double edge = PlotField.Right - PlotField.Left;
-    if (X + w > edge) X = edge - w;
-    PlotColStr(X, Y, text, false, Align, Farbe);
+    if (X + w > edge) return edge - w;
+    return X - w < 0 ? w : X;
 }
 
-bool TPlot::PlotTime(double X, double Y, TDateTime DT, double Zwg, int Align, TColor Farbe) {
-    if (AtLeast(Zwg, 1)) return false;
+void TPlot::PlotEdgeLabel(double X, double Y, const QString& text, int Align, TColor Farbe) {
+    PlotColStr(EdgeLabelCentre(X, text), Y, text, false, Align, Farbe);
+}
+
+namespace {
+
+// The text of a time label for coarse steps below one day; empty for a day step or more.
+QString TimeLabel(TDateTime DT, double Zwg) {
+    if (AtLeast(Zwg, 1)) return {};
     QString pattern;
     if (AtLeast(Zwg, OneHour))
         pattern = QStringLiteral("hh:00");
@@ -99,7 +110,15 @@ bool TPlot::PlotTime(double X, double Y, TDateTime DT, double Zwg, int Align, TC
         pattern = QStringLiteral("hh:nn:ss");
     else
         pattern = QStringLiteral("hh:nn");
-    PlotEdgeLabel(X, Y, FormatDateTime(pattern, ToMilliseconds(DT)), Align, Farbe);
+    return FormatDateTime(pattern, ToMilliseconds(DT));
+}
+
+} // namespace
+
+bool TPlot::PlotTime(double X, double Y, TDateTime DT, double Zwg, int Align, TColor Farbe) {
+    const QString text = TimeLabel(DT, Zwg);
+    if (text.isEmpty()) return false;
+    PlotEdgeLabel(X, Y, text, Align, Farbe);
     return true;
 }
 
@@ -133,6 +152,26 @@ void TPlot::TimeAxis(double Pos, TAxisStyles AxStyle, TColor Farbe, double& Grid
         return Zwf != 0 ? std::fabs((t - AGrob) / Zwf) <= 0.5 : std::fabs(t - AGrob) < HalfSecond;
     };
 
+    // A time scale that is not a number or reaches beyond the calendar gets its axis line only.
+    const bool ticks = IsValidDateTime(Tsc.scanf) && IsValidDateTime(Tsc.scend) &&
+                       std::isfinite(AFein) && std::isfinite(AGrob) && std::isfinite(Tsc.scfak) &&
+                       std::isfinite(Tsc.scoff) && std::isfinite(Pos);
+    if (!ticks) IFein = -1;
+    // Each row of labels keeps the right end of its last label: a label that would come
+    // closer to it than half a text height gives way, at the right edge too.
+    struct TLabelRow {
+        TPlot& plot;
+        TColor color;
+        double end = -HUGE_VAL;
+        void Place(double x, double y, const QString& text) {
+            const double half = plot.GetTextWidth(text) / 2;
+            const double centre = plot.EdgeLabelCentre(x, text);
+            if (centre - half < end + plot.AxisProperties.TSz / 2) return;
+            plot.PlotColStr(centre, y, text, false, 6, color);
+            end = centre + half;
+        }
+    };
+    TLabelRow timeRow{*this, Farbe}, dateRow{*this, Farbe};
     bool first = true;
     for (int i = 0; i <= IFein; ++i) {
         const double t = i * Zwf + AFein;
@@ -145,7 +184,11 @@ void TPlot::TimeAxis(double Pos, TAxisStyles AxStyle, TColor Farbe, double& Grid
         CPlot(x, Pos - ax.XG, 3, 0);
         CPlot(x, Pos + ax.XG, 2, 0);
         double y = Pos - ax.Abst;
-        if (PlotTime(x, y, AGrob, Zwg, 6, Farbe)) y -= 1.2 * ax.TSz;
+        const QString time = TimeLabel(AGrob, Zwg);
+        if (!time.isEmpty()) {
+            timeRow.Place(x, y, time);
+            y -= 1.2 * ax.TSz;
+        }
         // Midnight: the nearest whole day is less than a second away.
         const bool midnight = std::fabs(AGrob - std::round(AGrob)) < OneSecond;
         if (first || midnight) {
@@ -154,7 +197,7 @@ void TPlot::TimeAxis(double Pos, TAxisStyles AxStyle, TColor Farbe, double& Grid
             const TDateTime next = std::floor(AGrob) + 1;
             const bool crowded = !midnight && next <= Tsc.scend + HalfSecond &&
                                  TimeScale(next) - x < GetTextWidth(date) + ax.TSz;
-            if (!crowded) PlotEdgeLabel(x, y, date, 6, Farbe);
+            if (!crowded) dateRow.Place(x, y, date);
             first = false;
         }
         AGrob += Zwg;

@@ -42,7 +42,9 @@ void ScanDirectory(const QString& base, const QString& sub, const QString& mask,
 int CountFiles(const QString& folder, bool recurse, const QString& mask);
 // Deletes the contents of Base/Sub, sub-folders first, and the folder itself when DeleteRoot
 // is set or Sub is not empty. A symbolic link is removed as an entry; what it points to is
-// never touched. A folder in which a deletion failed stays, and so do the folders above it.
+// never touched. A folder on another file system (a mounted disk, a bind mount) is never
+// entered and counts as an error. A folder in which a deletion failed stays, and so do the
+// folders above it.
 void DeleteTree(const QString& base, const QString& sub, bool deleteRoot, int& folders, int& files,
                 int& errors);
 // True when nothing failed.

@@ -79,7 +79,13 @@ bool MoveToTrash(const QString& path) {
     QString where;
     if (!QFile::moveToTrash(path, &where)) return false;
     if (IsInTrash(where)) return true;
-    if (!where.isEmpty()) QFile::rename(where, path); // landed elsewhere: put it back
+    if (!where.isEmpty()) {
+        // Landed elsewhere: put it back, and its trash record beside it goes too.
+        QFile::rename(where, path);
+        const QFileInfo landed(where);
+        QFile::remove(
+            landed.dir().filePath(QStringLiteral("../info/%1.trashinfo").arg(landed.fileName())));
+    }
     return false;
 }
 

@@ -1,7 +1,45 @@
 #include "app/core/Charts.h"
 #include "plot/Winplot.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// A reading within From..To whose consumption is a number: damaged readings (NaN or infinite
+// consumption, a time that is not a number) are passed over as if they were missing.
+bool InWindow(const TZData& r, TDateTime From, TDateTime To) {
+    return r.Zeit >= From && r.Zeit <= To && std::isfinite(r.E);
+}
+
+// The title reading upwards at the left edge, left of the value axis's labels. The labels'
+// height follows the sheet's height, so in a window taller than the sheet's shape they widen
+// and the title, whose thickness grows the same way, moves to the edge and gets smaller
+// until it keeps clear of them; without room for a readable title there is none.
+// Width by height of the chart pages' paint boxes at the main window's design size.
+constexpr double DesignRatio = 786.0 / 460.0;
+
+void PlotTitle(TPlot& Plot, const QString& Title) {
+    constexpr double Height = 0.4, X = 0.1, Edge = 0.02, Gap = 0.05, Smallest = 0.06;
+    Plot.SetTextHeight(Height);
+    double x = X, h = Height;
+    const double room = Plot.AxisLabelBounds.Left - Gap;
+    if (Plot.PlotCanvas && room < HUGE_VAL) {
+        // Thickness of the turned text per unit of text height, in plot units along x.
+        const double ratio = Plot.Ratio > 0 ? Plot.Ratio : 1;
+        const double across = Plot.PlotCanvas->TextHeight(Title) / Plot.scy0 / Height / ratio;
+        // The reference point lies 0.1 of 0.9 text heights right of the text's top side.
+        if (X - 0.09 * h + across * h > room) {
+            h = std::min(Height, (room - Edge) / across);
+            x = Edge + 0.09 * h;
+        }
+    }
+    if (h < Smallest) return;
+    Plot.SetTextHeight(h);
+    Plot.SetTextDir(90);
+    Plot.PlotStr(x, 5.0, Title, false, 6, 0);
+    Plot.SetTextDir(0);
+}
 
 // The frame both charts share: time axis along the bottom, value axis scale 5 on the left and
 // the title reading upwards at the left edge.
@@ -11,13 +49,16 @@ void PlotFrame(TPlot& Plot, TDateTime From, TDateTime To, double Top, const QStr
     Plot.DefTimeScale(From, To);
     Plot.DefUserScale(5, {stLin, stVert}, 0, Top);
     Plot.SetTextHeight(0.25);
+    // The labels' height follows the sheet's height and their width the sheet's width: in a
+    // paint box taller than its design shape they keep the width they have there.
+    const double size = Plot.AxisProperties.TSz;
+    const double ratio = Plot.Ratio > 0 ? Plot.Ratio : 1;
+    Plot.AxisProperties.TSz = size * std::min(1.0, ratio / DesignRatio);
     double grid = 0;
     Plot.TimeAxis(Plot.UserScale(5, 0), {asGrid, asBottom, asWeekday}, clBlack, grid);
     Plot.Axis(5, Plot.TimeScale(From), Plot.GetGrid(5), 10, {asGrid, asPrefix, asLeft}, 0);
-    Plot.SetTextHeight(0.4);
-    Plot.SetTextDir(90);
-    Plot.PlotStr(0.1, 5.0, Title, false, 6, 0);
-    Plot.SetTextDir(0);
+    Plot.AxisProperties.TSz = size;
+    PlotTitle(Plot, Title);
 }
 
 // Mean power (or flow) of the readings in From..To on the current time scale; the sum of
@@ -27,7 +68,7 @@ double PowerCurve(TPlot& Plot, const TDataArray& Data, TDateTime From, TDateTime
     int pen = 3;
     for (const TSData& s : Data) {
         const TZData& r = s.Data;
-        if (r.Zeit < From || r.Zeit > To || r.Iv == 0) continue;
+        if (!InWindow(r, From, To) || r.Iv == 0) continue;
         Plot.CPlot(Plot.TimeScale(r.Zeit), Plot.UserScale(5, double(r.E) * 60 / r.Iv), pen, 0);
         pen = 2;
         sum += r.E;
@@ -84,7 +125,7 @@ double ConsumptionTotal(const TDataArray& Data, TDateTime MonStart) {
     const TDateTime end = ConsumptionWindowEnd(MonStart);
     double total = 0;
     for (const TSData& s : Data)
-        if (s.Data.Zeit >= MonStart && s.Data.Zeit <= end) total += s.Data.E;
+        if (InWindow(s.Data, MonStart, end)) total += s.Data.E;
     return total <= 0.1 ? 100 : total;
 }
 
@@ -98,7 +139,7 @@ void PlotConsumptionChart(TPlot& Plot, const TDataArray& Data, TDateTime MonStar
     int pen = 3;
     for (const TSData& s : Data) {
         const TZData& r = s.Data;
-        if (r.Zeit < MonStart || r.Zeit > end || r.Iv == 0) continue;
+        if (!InWindow(r, MonStart, end) || r.Iv == 0) continue;
         // The point shows what came before this reading; its own E follows.
         Plot.CPlot(Plot.TimeScale(r.Zeit), Plot.UserScale(5, running), pen, 0);
         pen = 2;

@@ -26,7 +26,8 @@ double PlotPowerChart(TPlot& Plot, const TDataArray& Data, const TPowerChartArgs
 
 // 00:00 of the last day of MonStart's month: the end of the consumption chart's window.
 TDateTime ConsumptionWindowEnd(TDateTime MonStart);
-// The sum of E over the window (readings with Iv 0 too); 100 when it is at most 0.1.
+// The sum of E over the window (readings with Iv 0 too, damaged ones left out); 100 when it is
+// at most 0.1.
 double ConsumptionTotal(const TDataArray& Data, TDateTime MonStart);
 void PlotConsumptionChart(TPlot& Plot, const TDataArray& Data, TDateTime MonStart,
                           TDisplayMode Mode);

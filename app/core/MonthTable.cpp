@@ -13,6 +13,11 @@ bool OnDay(const TDataArray& data, int i, TDateTime day) {
     return IsSameDay(data[i].Data.Zeit, day);
 }
 
+// A damaged reading (NaN, infinite) counts as a missing one in every sum.
+double Counted(float e) {
+    return std::isfinite(e) ? double(e) : 0.0;
+}
+
 } // namespace
 
 bool IsSameDay(TDateTime a, TDateTime b) {
@@ -22,7 +27,7 @@ bool IsSameDay(TDateTime a, TDateTime b) {
 double MonthTotal(const TDataArray& data, int mlen) {
     double sum = 0;
     const int n = std::min<int>(mlen, static_cast<int>(data.size()));
-    for (int i = 0; i < n; ++i) sum += data[i].Data.E;
+    for (int i = 0; i < n; ++i) sum += Counted(data[i].Data.E);
     return sum;
 }
 
@@ -47,14 +52,18 @@ TDayRange DayRange(const TDataArray& data, int mlen, int a) {
 double DayTotal(const TDataArray& data, int mlen, int a) {
     const TDayRange r = DayRange(data, mlen, a);
     double sum = 0;
-    for (int i = r.first; i <= r.last; ++i) sum += data[i].Data.E;
+    for (int i = r.first; i <= r.last; ++i) sum += Counted(data[i].Data.E);
     return sum;
+}
+
+QString RecordTimeText(const QString& pattern, TDateTime t) {
+    return IsValidDateTime(t) ? FormatDateTime(pattern, t) : QStringLiteral("ungültig");
 }
 
 QString RecordText(const TZData& r, int column) {
     switch (column) {
     case 0:
-        return FormatDateTime(QStringLiteral("  dd.mm.yy hh:nn"), r.Zeit);
+        return QStringLiteral("  ") + RecordTimeText(QStringLiteral("dd.mm.yy hh:nn"), r.Zeit);
     case 1:
         return QString::number(r.Nr);
     case 2:
@@ -157,8 +166,8 @@ void SetMeterReading(TDataArray& data, int mlen, double start) {
     if (mlen <= 0) return;
     data[0].Data.P = static_cast<float>(start);
     for (int i = 0; i + 1 < mlen; ++i)
-        data[i + 1].Data.P = static_cast<float>(static_cast<double>(data[i].Data.E) +
-                                                static_cast<double>(data[i].Data.P));
+        data[i + 1].Data.P =
+            static_cast<float>(Counted(data[i].Data.E) + static_cast<double>(data[i].Data.P));
 }
 
 QStringList TableColumnCaptions(TDisplayMode dm) {

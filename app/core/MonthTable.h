@@ -2,8 +2,8 @@
 // The readings table on plain values: totals, marks, day stepping, record edits and the
 // meter reading of gas and water months. Only the first mlen records of a month list belong
 // to the month; the records of the following month behind them are never touched here.
-#include "store/Records.h"
 #include "platform/FormatSettings.h"
+#include "store/Records.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +25,10 @@ struct TDayRange {
 TDayRange DayRange(const TDataArray& data, int mlen, int a);
 // Sum of E over DayRange; 0 unless 0 <= a < mlen.
 double DayTotal(const TDataArray& data, int mlen, int a);
+
+// A record's time in the pattern, or "ungültig" for a time outside the calendar (a damaged
+// record).
+QString RecordTimeText(const QString& pattern, TDateTime t);
 
 // Text of a table column for a record: 0 time, 1 sensor, 2 consumption, 3 peak power or meter
 // reading.

@@ -1,11 +1,14 @@
 // The data-folder command: F4 opens the folder chooser on the data folder, and the month is
 // loaded from the folder chosen.
 #include "controls/ShellDirDlg.h"
+#include "controls/ShellTree.h"
 #include "tests/app/MainWindowFixture.h"
 #include "util/FileUtils.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -67,6 +70,30 @@ TEST_F(DataPathTest, TheMonthComesFromTheChosenFolder) {
     EXPECT_EQ(w.MData.size(), 3u);
     Stop();
     EXPECT_TRUE(ReadIni().contains(QStringLiteral("Path=") + DataFolder() + QLatin1Char('/')));
+}
+
+TEST_F(DataPathTest, TheDataFolderIsNeverDeletedFromTheChooser) {
+    const QString other = Home() + QStringLiteral("/other");
+    WriteMonthIn(other, 3);
+    TfrmMain& w = StartInJanuary();
+    ChooseFolder(w, other);
+    ASSERT_EQ(w.DataPath, other + QLatin1Char('/'));
+    ModalSeam::Push([&](QDialog* d) {
+        auto* dlg = static_cast<TShellDirDialog*>(d);
+        EXPECT_TRUE(dlg->Tree()->SetPath(other));
+        // Should a question come, it is cancelled; the refusal is acknowledged.
+        ModalSeam::Push([](QDialog* box) {
+            ModalSeam::Click(box, QStringLiteral("btnCancel"));
+            return ModalSeam::Click(box, QStringLiteral("btnOK"));
+        });
+        d->findChild<QAction*>(QStringLiteral("itmDelete"))->trigger();
+        return ModalSeam::Click(d, QStringLiteral("btbCancel"));
+    });
+    QTest::keyClick(&w, Qt::Key_F4);
+    EXPECT_EQ(ModalSeam::Pending(), 0);
+    EXPECT_TRUE(ModalSeam::Log().last().endsWith(
+        QStringLiteral("Das Verzeichnis:\r\n%1\r\ndarf nicht gelöscht werden!").arg(other)));
+    EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/EM01-202401.dat")));
 }
 
 // While the configured folder cannot be reached it stays in the settings; a folder chosen with

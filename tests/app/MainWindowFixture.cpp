@@ -9,7 +9,8 @@ void MainWindowTest::SetUp() {
     FOldHome = qgetenv("HOME");
     FHome = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(FHome->isValid());
-    qputenv("HOME", FHome->path().toUtf8());
+    ASSERT_TRUE(QDir().mkpath(Home()));
+    qputenv("HOME", Home().toUtf8());
     ModalSeam::Reset();
     ModalSeam::Arm();
 }

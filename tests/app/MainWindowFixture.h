@@ -16,7 +16,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    QString Home() const { return FHome->path(); }
+    // One level below the temporary folder, so that even the folder above home is the test's own.
+    QString Home() const { return FHome->path() + QStringLiteral("/home"); }
     QString IniPath() const { return Home() + QStringLiteral("/.config/Tarnwick/strovia.ini"); }
     QString DataFolder() const { return Home() + QStringLiteral("/Documents/Strovia"); }
     void WriteIni(const QString& text);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -152,6 +153,35 @@ TEST(Charts, TitlesFollowTheKindOfMeter) {
         EXPECT_EQ(UpwardTexts(p.Canvas), std::vector<QString>{QString::fromUtf16(c.power)});
         EXPECT_EQ(UpwardTexts(v.Canvas), std::vector<QString>{QString::fromUtf16(c.consumption)});
     }
+}
+
+TEST(Charts, DamagedReadingsArePassedOverAsIfMissing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const TDateTime march = EncodeDate(2026, 3, 1);
+    const TDataArray data{
+        Rec(march + 1, 100.0f), Rec(march + 2, inf),
+        Rec(march + 3, nan),    Rec(march + 4, 200.0f),
+        Rec(march + 5, -inf),   Rec(std::numeric_limits<double>::quiet_NaN(), 5.0f),
+        Rec(march + 6, 45.0f)};
+    EXPECT_DOUBLE_EQ(ConsumptionTotal(data, march), 345);
+    TRecordedPlot v;
+    PlotConsumptionChart(v.Plot, data, march, dmStrom);
+    auto x = [](int day) { return int(std::lround(100 + 880.0 * day / 30)); };
+    const std::vector<TPoint> curve{{x(1), 130}, {x(4), YOf(100, 345)}, {x(6), YOf(300, 345)}};
+    EXPECT_EQ(CurvePoints(v.Canvas, Red), curve);
+    std::vector<QString> labels;
+    for (const auto& t : v.Canvas.Texts())
+        if (t.Text == QStringLiteral("100") || t.Text == QStringLiteral("300"))
+            labels.push_back(t.Text);
+    EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("100"), QStringLiteral("300")}));
+
+    TRecordedPlot p;
+    TPowerChartArgs a = Range(2);
+    a.ADt = march;
+    a.EDt = march + 7;
+    EXPECT_DOUBLE_EQ(PlotPowerChart(p.Plot, data, a), 345);
+    EXPECT_EQ(CurvePoints(p.Canvas, Red).size(), 3u);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <limits>
 
 namespace {
 
@@ -273,6 +274,30 @@ TEST_F(ChartPageTest, ConsumptionPageDrawsTheLoadedMonth) {
     w.PageControl->setCurrentWidget(w.tsVerbrauch);
     const QImage img = w.pbVerbrauch->grab().toImage();
     EXPECT_FALSE(ColorBounds(img, PaletteColor(4)).isEmpty());
+}
+
+TEST_F(ChartPageTest, ConsumptionPageOfAMonthWithDamagedReadingsDrawsItsScale) {
+    std::vector<TZData> month;
+    for (int d = 0; d < 31; ++d) month.push_back(Reading(EncodeDate(2026, 1, 1) + d, 1, 2.0f));
+    month[5].E = std::numeric_limits<float>::infinity();
+    month[6].E = std::numeric_limits<float>::quiet_NaN();
+    WriteMonth(QStringLiteral("EM01-202601.dat"), month);
+    TfrmMain& w = StartAt("10.01.2026 00:00:00", "11.01.2026 00:00:00", 1);
+    w.PageControl->setCurrentWidget(w.tsVerbrauch);
+    const QImage img = w.pbVerbrauch->grab().toImage();
+    EXPECT_FALSE(ColorBounds(img, PaletteColor(4)).isEmpty());
+    TRecordedPlot rec;
+    w.DrawConsumptionChart(rec.Plot);
+    // 28 readings count, 56 in all: the scale runs to 56 with labels every 20.
+    std::vector<QString> labels;
+    for (const auto& t : rec.Canvas.Texts())
+        if (t.Font.Escapement == 0 && t.Points.front().Y > 120) labels.push_back(t.Text);
+    EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("0,00"), QStringLiteral("20"),
+                                            QStringLiteral("40")}));
+    const auto points = CurvePoints(rec.Canvas, PaletteColor(4));
+    ASSERT_EQ(points.size(), 29u);
+    EXPECT_EQ(points.back().X, 980);
+    EXPECT_NEAR(points.back().Y, YOf(54, 56), 1);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "controls/InpFloat.h"
 #include "controls/ModalSeam.h"
 #include "controls/NumberEd.h"
+#include "tests/support/KeyTest.h"
 #include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -136,6 +139,68 @@ TEST_F(InpFloat, UnreadableTextKeepsTheDialogOpen) {
     EXPECT_EQ(value, 3);
     EXPECT_EQ(ModalSeam::Log().mid(1),
               QStringList(2, QStringLiteral("Strovia|'7x' ist kein gültiger Gleitkommawert")));
+}
+
+TEST_F(InpFloat, EnterAndSpacePressTheFocusedButtonEnterOkFromTheField) {
+    const keytest::TKeyCase cases[] = {
+        {"", Qt::Key_Return, QDialog::Accepted},
+        {"", Qt::Key_Enter, QDialog::Accepted},
+        {"CancelBtn", Qt::Key_Return, QDialog::Rejected},
+        {"CancelBtn", Qt::Key_Enter, QDialog::Rejected},
+        {"CancelBtn", Qt::Key_Space, QDialog::Rejected},
+        {"OKBtn", Qt::Key_Space, QDialog::Accepted},
+        {"OKBtn", Qt::Key_Return, QDialog::Accepted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(keytest::Name(c));
+        double value = 120.5;
+        const bool ok = Ask(value, [&](QDialog* dlg) {
+            dlg->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+            Field(dlg)->selectAll();
+            QTest::keyClicks(Field(dlg), QStringLiteral("7,25"));
+            return keytest::PressOn(dlg, QString::fromLatin1(c.button), c.key);
+        });
+        EXPECT_EQ(ok, c.result == QDialog::Accepted);
+        EXPECT_DOUBLE_EQ(value, ok ? 7.25 : 120.5);
+    }
+}
+
+TEST_F(InpFloat, ANumberPutInWithoutTypingIsTheOneReturned) {
+    // Pasted with the mouse or set by the program: no key release has read the text.
+    const std::function<void(TFloatRangeEdit*)> ways[] = {
+        [](TFloatRangeEdit* e) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("500"));
+            e->selectAll();
+            e->paste();
+        },
+        [](TFloatRangeEdit* e) { e->setText(QStringLiteral("500")); },
+    };
+    for (const auto& put : ways) {
+        double value = 120.5;
+        const bool ok = Ask(value, [&](QDialog* dlg) {
+            put(Field(dlg));
+            EXPECT_EQ(Field(dlg)->text(), QStringLiteral("500"));
+            // As in the program: the dialog has closed before the key is released.
+            QTest::keyPress(Field(dlg), Qt::Key_Return);
+            return dlg->result();
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_DOUBLE_EQ(value, 500);
+    }
+    // Out of bounds the pasted number is refused like a typed one.
+    double value = 120.5;
+    bool open = false;
+    const bool ok = Ask(value, [&](QDialog* dlg) {
+        Field(dlg)->setText(QStringLiteral("100000"));
+        ModalSeam::PushClick(QStringLiteral("btnOK"));
+        QTest::keyPress(Field(dlg), Qt::Key_Return);
+        open = dlg->isVisible();
+        return ModalSeam::Click(dlg, QStringLiteral("CancelBtn"));
+    });
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(value, 120.5);
 }
 
 TEST(RoundDecimals, RoundsHalvesToEvenAndClampsTheDecimals) {

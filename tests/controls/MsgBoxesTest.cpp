@@ -1,5 +1,6 @@
 #include "controls/MsgBoxes.h"
 #include "controls/ModalSeam.h"
+#include "tests/support/KeyTest.h"
 #include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
@@ -137,6 +138,34 @@ TEST_F(MsgBoxes, EscapePressesCancelElseNoElseOkElseNothing) {
         MsgDialog(QString(), QStringLiteral("x"), mtWarning, c.buttons);
         EXPECT_EQ(afterEscape, c.result) << c.buttons;
         EXPECT_EQ(visible, c.result == 0) << c.buttons;
+    }
+}
+
+TEST_F(MsgBoxes, EnterAndSpacePressTheFocusedButtonEnterTheDefaultOtherwise) {
+    const TMsgDlgButtons yesNoCancel = mbYesNo | MsgButton(mbCancel);
+    const struct {
+        TMsgDlgButtons buttons;
+        TMsgDlgBtn def;
+        keytest::TKeyCase press;
+    } cases[] = {
+        {mbYesNo, mbYes, {"", Qt::Key_Return, mrYes}},
+        {mbYesNo, mbYes, {"", Qt::Key_Enter, mrYes}},
+        {mbYesNo, mbYes, {"btnNo", Qt::Key_Return, mrNo}},
+        {mbYesNo, mbYes, {"btnNo", Qt::Key_Enter, mrNo}},
+        {mbYesNo, mbYes, {"btnNo", Qt::Key_Space, mrNo}},
+        {mbYesNo, mbNo, {"btnYes", Qt::Key_Return, mrYes}},
+        {yesNoCancel, mbNo, {"btnCancel", Qt::Key_Return, mrCancel}},
+        {yesNoCancel, mbNo, {"btnYes", Qt::Key_Space, mrYes}},
+        {mbOKOnly, mbOK, {"", Qt::Key_Space, mrOk}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(keytest::Name(c.press));
+        ModalSeam::Push([&](QDialog* dlg) {
+            return keytest::PressOn(dlg, QString::fromLatin1(c.press.button), c.press.key);
+        });
+        EXPECT_EQ(ShowMsgDialog(QString(), QStringLiteral("Trotzdem löschen?"), mtConfirmation,
+                                c.buttons, c.def, CentredPos, 0, dmActiveForm),
+                  c.press.result);
     }
 }
 

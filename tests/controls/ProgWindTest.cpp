@@ -1,5 +1,6 @@
 #include "controls/ProgWind.h"
 #include "controls/ModalSeam.h"
+#include "tests/support/KeyTest.h"
 #include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
@@ -66,6 +67,44 @@ TEST_F(ProgWind, LongActionIsShortenedInTheMiddle) {
     EXPECT_TRUE(shown.startsWith(QStringLiteral("/home")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral(".dat")));
     EXPECT_LE(w.fontMetrics().horizontalAdvance(shown), w.width() - 16);
+}
+
+TEST_F(ProgWind, TheBoldActionIsMeasuredInBoldAndFitsItsLabel) {
+    auto* label = w.findChild<QLabel*>(QStringLiteral("ActionLabel"));
+    ASSERT_TRUE(label->font().bold());
+    // Wide letters: in bold they need clearly more room than in the plain font.
+    const QString path = QStringLiteral("/home/anna/Dokumente/WWW/") +
+                         QString(40, QLatin1Char('W')) +
+                         QStringLiteral("/MMMMMMMM/EM05-2024-01.dat");
+    for (int width : {0, 600}) {
+        SCOPED_TRACE(width);
+        w.ShowWindow(nullptr, QStringLiteral("t"), path, width, 0, 10);
+        const QString shown = Action();
+        const QFontMetrics bold(label->font());
+        EXPECT_LE(bold.horizontalAdvance(shown), w.width() - 2 * label->x()) << shown.toStdString();
+        EXPECT_LE(bold.horizontalAdvance(shown), label->width()) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(".dat")));
+    }
+}
+
+TEST_F(ProgWind, EnterAndSpacePressTheFocusedButton) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        TOwner owner;
+        w.ShowWindow(&owner, QStringLiteral("t"), QStringLiteral("a"), 0, 0, 10);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        Button()->setFocus();
+        QTest::keyClick(Button(), key);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.Stopped);
+        EXPECT_EQ(owner.cancels, 1);
+        // In the final state the same key acknowledges the end.
+        ModalSeam::Push([&](QDialog* dlg) { return keytest::PressOn(dlg, QString(), key); });
+        w.CloseWindow();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(ProgWind, ButtonAsksToCancelThenAcknowledgesTheEnd) {

@@ -1,5 +1,6 @@
 #include "controls/SelectDlg.h"
 #include "controls/ModalSeam.h"
+#include "tests/support/KeyTest.h"
 #include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
@@ -114,6 +115,29 @@ TEST_F(SelectDlg, PreSelectionFocusesAButtonAndItsBit8ChecksTheOption) {
             << c.pre;
         EXPECT_EQ(seen.focused, QString::fromLatin1(c.focused)) << c.pre;
         EXPECT_EQ(seen.optionChecked, c.checked) << c.pre;
+    }
+}
+
+TEST_F(SelectDlg, EnterAndSpacePressTheFocusedButtonEnterTheDefaultOtherwise) {
+    const keytest::TKeyCase cases[] = {
+        {"", Qt::Key_Return, -1},
+        {"btnSelect0", Qt::Key_Return, 0},
+        {"btnSelect0", Qt::Key_Enter, 0},
+        {"btnSelect1", Qt::Key_Space, 1},
+        {"btnSelect1", Qt::Key_Return, 1},
+        // On the option box Enter reaches the default button, the one focused at the start.
+        {"cbOption", Qt::Key_Return, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(keytest::Name(c));
+        ModalSeam::Push([&](QDialog* dlg) {
+            return keytest::PressOn(dlg, QString::fromLatin1(c.button), c.key);
+        });
+        EXPECT_EQ(SelectDialog(QStringLiteral("Verzeichnis löschen"), QStringLiteral("Lösche"),
+                               mtConfirmation, fsBold,
+                               {QStringLiteral("Endgültig"), QStringLiteral("In Papierkorb")},
+                               QStringLiteral("Immer so"), 0, 2, QStringLiteral("Abbrechen")),
+                  c.result);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "controls/ModalSeam.h"
 #include "controls/NumUpDown.h"
 #include "controls/NumberEd.h"
+#include "tests/support/KeyTest.h"
 #include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
@@ -83,6 +84,26 @@ TEST_F(ExportDlgTest, CancelChangesNothing) {
     EXPECT_EQ(width, 20);
     EXPECT_FALSE(fill);
     EXPECT_TRUE(enclose);
+}
+
+TEST_F(ExportDlgTest, EnterAndSpacePressTheFocusedButtonEnterOkElsewhere) {
+    const keytest::TKeyCase cases[] = {
+        {"", Qt::Key_Return, QDialog::Accepted},
+        {"EncloseCB", Qt::Key_Enter, QDialog::Accepted},
+        {"CancelBtn", Qt::Key_Return, QDialog::Rejected},
+        {"CancelBtn", Qt::Key_Space, QDialog::Rejected},
+        {"OKBtn", Qt::Key_Space, QDialog::Accepted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(keytest::Name(c));
+        TExportDialog dlg;
+        ModalSeam::Push(
+            [&](QDialog* d) { return keytest::PressOn(d, QString::fromLatin1(c.button), c.key); });
+        QChar sep = QLatin1Char(',');
+        int width = 20;
+        bool fill = false, enclose = true;
+        EXPECT_EQ(dlg.Execute(QString(), sep, width, fill, enclose), c.result == QDialog::Accepted);
+    }
 }
 
 TEST_F(ExportDlgTest, OtherSeparatorIsShownAndTakenAnEmptyFieldKeepsTheOldOne) {

@@ -2,6 +2,7 @@
 #include "import/ImportDlg.h"
 #include "controls/Indicators.h"
 #include "controls/ModalSeam.h"
+#include "tests/support/KeyTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QLabel>
@@ -181,6 +182,25 @@ TEST_F(ImportDlgTest, CancelChangesNothing) {
         return ModalSeam::Click(&d, QStringLiteral("CancelBtn"));
     }));
     EXPECT_EQ(s, before);
+}
+
+TEST_F(ImportDlgTest, EnterAndSpacePressTheFocusedButtonEnterOkElsewhere) {
+    const keytest::TKeyCase cases[] = {
+        {"", Qt::Key_Return, QDialog::Accepted},
+        {"seLine", Qt::Key_Enter, QDialog::Accepted},
+        {"CancelBtn", Qt::Key_Return, QDialog::Rejected},
+        {"CancelBtn", Qt::Key_Space, QDialog::Rejected},
+        {"OKBtn", Qt::Key_Space, QDialog::Accepted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(keytest::Name(c));
+        Settings s;
+        EXPECT_EQ(Run(File("a;b;c\n"), s,
+                      [&](TImportDialog& d) {
+                          return keytest::PressOn(&d, QString::fromLatin1(c.button), c.key);
+                      }),
+                  c.result == QDialog::Accepted);
+    }
 }
 
 TEST_F(ImportDlgTest, OkReturnsEverySetting) {

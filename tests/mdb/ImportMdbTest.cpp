@@ -5,6 +5,7 @@
 #include "controls/MsgBoxes.h"
 #include "controls/ProgWind.h"
 #include "import/core/MdbImport.h"
+#include "tests/support/KeyTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QApplication>
@@ -100,6 +101,45 @@ TEST_F(ImportMdb, TakesTheDisplayedMonthUnderTheWindowsSensor) {
     }
     EXPECT_EQ(data[0].E, 125.0f); // taken over as stored, no unit or scale
     EXPECT_EQ(data[1].P, 126.25f);
+}
+
+TEST_F(ImportMdb, EnterAndSpacePressTheFocusedButtonEnterOkElsewhere) {
+    const struct {
+        keytest::TKeyCase press;
+        bool shown; // the sensor's rows were shown with the button first
+    } cases[] = {
+        {{"CancelBtn", Qt::Key_Return, QDialog::Rejected}, true},
+        {{"CancelBtn", Qt::Key_Enter, QDialog::Rejected}, true},
+        {{"CancelBtn", Qt::Key_Space, QDialog::Rejected}, true},
+        {{"OKBtn", Qt::Key_Space, QDialog::Accepted}, true},
+        {{"DBGridData", Qt::Key_Return, QDialog::Accepted}, true},
+        // Enter on the button shows the rows instead of taking the empty window.
+        {{"btSelectSensor", Qt::Key_Return, -98}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(keytest::Name(c.press));
+        int rows = -1;
+        ModalSeam::Push([&](QDialog* d) {
+            auto* dlg = Of(d);
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            PickSensor(dlg, 1);
+            if (c.shown) {
+                EXPECT_TRUE(keytest::TabTo(dlg->btSelectSensor));
+                QTest::keyClick(dlg->btSelectSensor, Qt::Key_Space);
+                rows = dlg->DataSource1->rowCount();
+            }
+            const int r = keytest::PressOn(d, QString::fromLatin1(c.press.button), c.press.key);
+            if (d->isVisible()) rows = dlg->DataSource1->rowCount(); // closing empties the grids
+            return r;
+        });
+        QString name = Db;
+        TZArray data;
+        EXPECT_EQ(Dlg.Execute(name, 3, At(3, 10, 12, 0), data),
+                  c.press.result == QDialog::Accepted);
+        EXPECT_EQ(rows, 5);
+        EXPECT_EQ(data.size(), c.press.result == QDialog::Accepted ? 3u : 0u);
+    }
 }
 
 TEST_F(ImportMdb, CollectingFollowsTheIntervalRule) {

@@ -1,6 +1,9 @@
 #include "platform/DateTime.h"
 #include "tests/support/TestUtil.h"
 
+#include <limits>
+#include <tuple>
+
 TEST(DateTime, EncodeDecodeRoundTrip) {
     struct Case {
         int y, m, d, h, n, s;
@@ -35,4 +38,30 @@ TEST(DateTime, DayOfWeekAndMonthLengths) {
     EXPECT_EQ(DaysInAMonth(2024, 2), 29);
     EXPECT_EQ(DaysInAMonth(1900, 2), 28);
     EXPECT_EQ(DaysInAMonth(2000, 2), 29);
+}
+
+TEST(DateTime, TimesOutsideTheCalendarDecodeAsTheEpoch) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double dt : {nan, inf, -inf, -3.7e34, 1e300, MaxDateTime + 1, MinDateTime - 1.5}) {
+        EXPECT_FALSE(IsValidDateTime(dt)) << dt;
+        int y, m, d, h, n, s, ms;
+        DecodeDateTime(dt, y, m, d, h, n, s, ms);
+        EXPECT_EQ(std::make_tuple(y, m, d, h, n, s, ms), std::make_tuple(1899, 12, 30, 0, 0, 0, 0))
+            << dt;
+        EXPECT_EQ(DayOfWeek(dt), 7) << dt;
+        EXPECT_DOUBLE_EQ(DateOf(dt), 0) << dt;
+        EXPECT_DOUBLE_EQ(IncMonth(dt), EncodeDate(1900, 1, 30)) << dt;
+    }
+    // The calendar's own ends stay dates.
+    struct Case {
+        double dt;
+        int y, m, d, h, n;
+    } edges[] = {{MaxDateTime + 0.5, 9999, 12, 31, 12, 0}, {MinDateTime - 0.25, 1, 1, 1, 6, 0}};
+    for (const Case& c : edges) {
+        EXPECT_TRUE(IsValidDateTime(c.dt));
+        int y, m, d, h, n, s, ms;
+        DecodeDateTime(c.dt, y, m, d, h, n, s, ms);
+        EXPECT_EQ(std::make_tuple(y, m, d, h, n), std::make_tuple(c.y, c.m, c.d, c.h, c.n));
+    }
 }

@@ -4,6 +4,7 @@
 #include "tests/support/TestUtil.h"
 
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -132,18 +133,22 @@ TEST(Canvas, PenWidthFollowsTheMapping) {
     for (int x = 10; x < 90; ++x) EXPECT_EQ(Pixel(img, x, 60), clBlack) << x;
 }
 
+// A logical window `width` wide and half as high, y upwards, stretched over `pixels` by half as
+// many device pixels.
+void StretchUpwards(TCanvas& cv, int width, int pixels) {
+    cv.SetMapMode(MM_ANISOTROPIC);
+    cv.SetWindowExtEx(width, -width / 2);
+    cv.SetWindowOrgEx(0, width / 2);
+    cv.SetViewportExtEx(pixels, pixels / 2);
+}
+
 // A dense curve with a wide pen (many points per device column, as a month of minute readings
 // gives on a large window) lands in the same pixels as its segments drawn one by one.
 TEST(Canvas, DenseWideCurveCoversTheSamePixelsAsItsSegments) {
     for (int pixels : {1600, 1920, 3000}) {
         QImage joined = WhiteImage(pixels, pixels / 2), single = joined;
         TCanvas a(&joined), b(&single);
-        for (TCanvas* cv : {&a, &b}) {
-            cv->SetMapMode(MM_ANISOTROPIC);
-            cv->SetWindowExtEx(1000, -500);
-            cv->SetWindowOrgEx(0, 500);
-            cv->SetViewportExtEx(pixels, pixels / 2);
-        }
+        for (TCanvas* cv : {&a, &b}) StretchUpwards(*cv, 1000, pixels);
         std::vector<TPoint> points;
         unsigned seed = 12345;
         for (int i = 0; i < 6000; ++i) {
@@ -162,6 +167,52 @@ TEST(Canvas, DenseWideCurveCoversTheSamePixelsAsItsSegments) {
         EXPECT_TRUE(joined == single) << pixels;
         EXPECT_FALSE(InkBounds(joined).isEmpty());
     }
+}
+
+// The same with a thin pen, solid and dotted (the time mark's comparison curve): solid, the
+// pixels of a plain one-pixel polyline through every point; dotted, only pixels of the solid
+// curve, and a good part of them.
+TEST(Canvas, DenseThinCurveCoversThePixelsOfAllItsPoints) {
+    const int pixels = 1920;
+    QImage joined = WhiteImage(pixels, pixels / 2), plain = joined, dotted = joined;
+    TCanvas a(&joined), c(&dotted);
+    for (TCanvas* cv : {&a, &c}) {
+        StretchUpwards(*cv, 2000, pixels);
+        cv->Pen.Width = 1;
+    }
+    c.Pen.Style = psDot;
+    std::vector<TPoint> points;
+    QVector<QPoint> device;
+    for (int i = 0; i < 12000; ++i) {
+        points.push_back({i / 7, 500 + int(240 * std::sin(i * 0.37)) + (i % 11 == 0 ? 150 : 0)});
+        const TPoint d = a.LPtoDP(points.back());
+        device.append(QPoint(d.X, d.Y));
+    }
+    for (TCanvas* cv : {&a, &c}) {
+        cv->MoveTo(points[0].X, points[0].Y);
+        for (size_t i = 1; i < points.size(); ++i) cv->LineTo(points[i].X, points[i].Y);
+    }
+    a.EndPaint();
+    c.EndPaint();
+    {
+        QPainter p(&plain);
+        QPen pen(Qt::black, 0);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawPolyline(device.constData(), int(device.size()));
+    }
+    EXPECT_TRUE(joined == plain);
+    int solid = 0, dots = 0, strays = 0;
+    for (int y = 0; y < joined.height(); ++y)
+        for (int x = 0; x < joined.width(); ++x) {
+            const bool ink = Pixel(joined, x, y) != clWhite, dot = Pixel(dotted, x, y) != clWhite;
+            solid += ink;
+            dots += dot;
+            strays += dot && !ink;
+        }
+    EXPECT_EQ(strays, 0);
+    EXPECT_GT(dots, solid / 3);
+    EXPECT_EQ(InkBounds(dotted), InkBounds(joined));
 }
 
 TEST(Canvas, TextHangsBelowItsReferencePointAndTurnsWithTheEscapement) {

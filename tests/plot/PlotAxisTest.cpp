@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 
 namespace {
@@ -256,6 +257,37 @@ TEST(PlotNumbers, ANumbAndZNumb) {
     for (const auto& c : cases) {
         EXPECT_EQ(ANumb(c.x, c.n), QString::fromUtf8(c.a)) << c.x;
         EXPECT_EQ(ZNumb(c.x, c.n), QString::fromUtf8(c.z)) << c.x;
+    }
+}
+
+TEST(PlotAxis, ScalesWithoutBoundsGetTheirLineOnly) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double from, to, grob;
+        bool timeLabels; // a time scale of no length becomes one hour long
+    } cases[] = {{0, inf, 0, false},
+                 {0, nan, 0, true},
+                 {nan, nan, 0, false},
+                 {-inf, inf, 0, false},
+                 {0, 1e300, 1e-300, false}};
+    for (const Case& c : cases) {
+        AxisFixture f;
+        f.plot.DefUserScale(5, {stLin, stVert}, c.from, c.to);
+        const double grob = c.grob != 0 ? c.grob : f.plot.GetGrid(5);
+        f.plot.Axis(5, 1.0, grob, 10, {asGrid, asLeft}, 0);
+        EXPECT_TRUE(Labels(f.rp.Canvas).empty()) << c.to;
+        const auto segs = f.rp.Canvas.Segments();
+        ASSERT_EQ(segs.size(), 1u) << c.to; // the axis line
+        EXPECT_EQ(segs[0].From, (TPoint{100, 950}));
+        EXPECT_EQ(segs[0].To, (TPoint{100, 130}));
+
+        TRecordedPlot t;
+        t.Plot.DefUserField(1, 1.0, 9.8, 1.3, 9.5);
+        t.Plot.DefTimeScale(c.from, c.to);
+        double grid = 0;
+        t.Plot.TimeAxis(1.3, {asGrid, asWeekday}, clBlack, grid);
+        EXPECT_EQ(Labels(t.Canvas).empty(), !c.timeLabels) << c.to;
     }
 }
 

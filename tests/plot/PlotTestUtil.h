@@ -29,9 +29,11 @@ QRect ColorBounds(const QImage& img, TColor c, const QRect& area = QRect());
 struct TRecordedPlot {
     TRecordingCanvas Canvas;
     TPlot Plot{&Canvas};
-    explicit TRecordedPlot(int pixels = 1000) {
+    explicit TRecordedPlot(int pixels = 1000) : TRecordedPlot(pixels, pixels) {}
+    // The sheet stretched over a paint box of this shape.
+    TRecordedPlot(int width, int height) {
         Plot.SetPlotField(FPoint(10, 10), FRect(0, 0, 0, 0));
-        Plot.SetScreenWindow(shNoMargin, {pixels, pixels});
+        Plot.SetScreenWindow(shNoMargin, {width, height});
         Plot.StartPlot(true, 15);
         Canvas.Clear();
     }

@@ -1,11 +1,14 @@
 #include "controls/ShellDirDlg.h"
+#include "controls/ShellList.h"
 #include "controls/ShellTree.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/KeyTest.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +193,107 @@ TEST_F(DirDialog, NewFolderIsCreatedWithItsParentsAndSelected) {
                                          QStringLiteral("\r\nkonnte nicht erstellt werden!")));
 }
 
+TEST_F(DirDialog, EnterAndSpacePressTheFocusedButtonEnterOkElsewhere) {
+    MakeTree(root, {"a/b/"});
+    const keytest::TKeyCase cases[] = {
+        {"", Qt::Key_Return, QDialog::Accepted},
+        {"btbCancel", Qt::Key_Return, QDialog::Rejected},
+        {"btbCancel", Qt::Key_Enter, QDialog::Rejected},
+        {"btbCancel", Qt::Key_Space, QDialog::Rejected},
+        {"btbOK", Qt::Key_Return, QDialog::Accepted},
+        {"btbOK", Qt::Key_Space, QDialog::Accepted},
+        {"cbxSelectedDir", Qt::Key_Return, QDialog::Accepted},
+        // A folder button takes Enter as a click; the chooser stays open.
+        {"spbUp", Qt::Key_Return, -98},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(keytest::Name(c));
+        QString shownAfter;
+        Answer([&](QDialog* d) {
+            const int r = keytest::PressOn(d, QString::fromLatin1(c.button), c.key);
+            shownAfter = Shown();
+            return r;
+        });
+        QString dir = Path("a/b");
+        EXPECT_EQ(dlg.Execute(QStringLiteral("T"), false, true, {}, dir),
+                  c.result == QDialog::Accepted);
+        EXPECT_EQ(dir, c.result == QDialog::Accepted ? Path("a/b/") : Path("a/b"));
+        if (c.result == -98) {
+            EXPECT_EQ(shownAfter, Path("a"));
+        }
+    }
+}
+
+TEST_F(DirDialog, FileListHasItsColumnWidthsAndNeverShowsFolders) {
+    MakeTree(root, {"a/b/in-b.txt", "a/in-a.txt"});
+    While(Path("a/b"), [&] {
+        auto* files = dlg.findChild<QCheckBox*>(QStringLiteral("cbxFiles"));
+        if (!files->isChecked()) files->click();
+        auto* list = dlg.findChild<TShellListView*>(QStringLiteral("ShellListView"));
+        auto names = [&] {
+            QStringList n;
+            for (int r = 0; r < list->Count(); ++r) n << list->NameAt(r);
+            return n;
+        };
+        EXPECT_TRUE(WaitFor([&] { return names() == QStringList{QStringLiteral("in-b.txt")}; }));
+        const int x = list->fontMetrics().horizontalAdvance(QLatin1Char('X'));
+        const qreal scale = list->logicalDpiX() / 96.0;
+        const int letters[] = {20, 10, 15, 15};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(list->columnWidth(c), qRound(letters[c] * x * scale)) << c;
+        // Up a level: the folder left behind is no file.
+        Click("spbUp");
+        EXPECT_EQ(Shown(), Path("a"));
+        EXPECT_TRUE(WaitFor([&] { return names() == QStringList{QStringLiteral("in-a.txt")}; }))
+            << names().join(QLatin1Char(',')).toStdString();
+        QTest::qWait(100); // late arrivals of the background reader
+        EXPECT_EQ(names(), QStringList{QStringLiteral("in-a.txt")});
+        EXPECT_EQ(list->columnWidth(0), qRound(20 * x * scale));
+    });
+}
+
+TEST_F(DirDialog, PlacesThatHoldTheUsersLifeAreNeverDeleted) {
+    const QString home = QDir::homePath();
+    MakeTree(home, {"Documents/Strovia/EM01-202401.dat", "Desktop/"});
+    MakeTree(root, {"daten/EM01-202401.dat"});
+    dlg.SetKeptFolders([this] { return QStringList{Path("daten")}; });
+    const QString refused[] = {QStringLiteral("/"),
+                               home,
+                               QFileInfo(home).absolutePath(),
+                               home + QStringLiteral("/Documents"),
+                               home + QStringLiteral("/Desktop"),
+                               Path("daten")};
+    While(root, [&] {
+        for (const QString& p : refused) {
+            SCOPED_TRACE(p.toStdString());
+            ASSERT_TRUE(dlg.Tree()->SetPath(p));
+            // Refused before any question, so no answer can let it go.
+            ModalSeam::Push([](QDialog* d) {
+                ModalSeam::Click(d, QStringLiteral("btnCancel"));
+                return ModalSeam::Click(d, QStringLiteral("btnOK"));
+            });
+            Trigger("itmDelete");
+            ASSERT_EQ(ModalSeam::Pending(), 0);
+            EXPECT_TRUE(ModalSeam::Log().last().endsWith(
+                QStringLiteral("Das Verzeichnis:\r\n%1\r\ndarf nicht gelöscht werden!").arg(p)));
+            EXPECT_TRUE(QFileInfo(p).isDir());
+        }
+    });
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/Documents/Strovia/EM01-202401.dat")));
+    EXPECT_TRUE(QFileInfo::exists(Path("daten/EM01-202401.dat")));
+}
+
+TEST_F(DirDialog, WithoutADesktopFolderTheDesktopButtonShowsNothing) {
+    QDir(QDir::homePath() + QStringLiteral("/Desktop")).removeRecursively();
+    MakeTree(root, {"a/"});
+    While(Path("a"), [&] {
+        EXPECT_FALSE(dlg.findChild<QToolButton*>(QStringLiteral("spbDesktop"))->isEnabled());
+        dlg.Tree()->SetRoot(QStringLiteral("rfDesktop"));
+        EXPECT_TRUE(dlg.Tree()->Path().isEmpty());
+        EXPECT_FALSE(dlg.findChild<QPushButton*>(QStringLiteral("btbOK"))->isEnabled());
+    });
+}
+
 TEST_F(DirDialog, DeleteFinallyRemovesTheTreeAndReportsWhatWentWith) {
     MakeTree(root, {"t/f1", "t/f2", "t/s1/f3", "t/s1/f4", "t/s2/f5", "keep/"});
     While(Path("t/s1"), [&] {
@@ -245,7 +349,9 @@ TEST_F(DirDialog, DeleteIntoTheTrashMovesTheFolderThere) {
     });
     EXPECT_FALSE(QFileInfo::exists(Path("t")));
     EXPECT_TRUE(QFileInfo::exists(share + QStringLiteral("/Trash/files/t/s/f2")));
-    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/t/s/f2")));
+    // Nothing of it in the current folder, where the trash goes when it finds no data folder.
+    for (const char* stray : {"/t", "/files/t", "/info/t.trashinfo"})
+        EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QLatin1String(stray))) << stray;
     EXPECT_TRUE(ModalSeam::Log().last().contains(
         QStringLiteral("%1 wurde in den Papierkorb verschoben!").arg(Path("t"))));
 }

@@ -2,11 +2,14 @@
 #include "controls/ShellCombo.h"
 #include "controls/ShellList.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/KeyTest.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace shelltest;
@@ -35,6 +38,14 @@ protected:
         });
         names.sort();
         return names;
+    }
+    // Waits until the list shows these names in this order (it is read and sorted late).
+    bool WaitShown(const QStringList& names) {
+        return WaitFor([&] {
+            QStringList shown;
+            for (int r = 0; r < dlg.List()->Count(); ++r) shown << dlg.List()->NameAt(r);
+            return shown == names;
+        });
     }
     void While(const QString& dir, const std::function<void()>& inside, const QString& file = {}) {
         Answer([&](QDialog*) {
@@ -168,26 +179,276 @@ TEST_F(FileDialog, UpGoesOneLevelAndHomeToTheDefaultFolder) {
     EXPECT_FALSE(dlg.Execute(QStringLiteral("T"), ImportFilter, Path("a/b"), Path("a/b"), 0, file));
 }
 
-TEST_F(FileDialog, DeletingAFolderWithFilesAsksFirst) {
+TEST_F(FileDialog, DeletingAFolderAlwaysAsksNamingItAndNoIsTheDefault) {
     MakeTree(root, {"full/sub/a.txt", "empty/"});
+    QString defaultButton;
+    // Each question takes its own answer: none may be left over for a later, other folder.
+    auto del = [&](const char* button) {
+        Answer([&defaultButton, button](QDialog* d) {
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->isDefault()) defaultButton = b->objectName();
+            if (!*button) return keytest::PressOn(d, QString(), Qt::Key_Return);
+            return ModalSeam::Click(d, QString::fromLatin1(button));
+        });
+        dlg.findChild<QAction*>(QStringLiteral("itmDelete"))->trigger();
+        return ModalSeam::Pending() == 0;
+    };
     While(Path("full"), [&] {
-        QAction* del = dlg.findChild<QAction*>(QStringLiteral("itmDelete"));
-        ModalSeam::PushClick(QStringLiteral("btnNo"));
-        del->trigger();
+        ASSERT_TRUE(del("btnNo"));
+        EXPECT_EQ(defaultButton, QStringLiteral("btnNo"));
         EXPECT_TRUE(QFileInfo::exists(Path("full/sub/a.txt")));
-        EXPECT_EQ(dlg.Combo()->Path(), Path("full"));
-        ModalSeam::PushClick(QStringLiteral("btnYes"));
-        del->trigger();
+        ASSERT_EQ(dlg.Combo()->Path(), Path("full"));
+        ASSERT_TRUE(del("")); // Enter on the question keeps the folder
+        ASSERT_TRUE(QFileInfo::exists(Path("full/sub/a.txt")));
+        ASSERT_TRUE(del("btnYes"));
         EXPECT_FALSE(QFileInfo::exists(Path("full")));
-        EXPECT_EQ(dlg.Combo()->Path(), root);
-        // An empty folder goes without a question.
-        dlg.Combo()->SetPath(Path("empty"));
-        del->trigger();
+        ASSERT_EQ(dlg.Combo()->Path(), root);
+        // An empty folder is asked for as well.
+        ASSERT_TRUE(dlg.Combo()->SetPath(Path("empty")));
+        ASSERT_TRUE(del("btnNo"));
+        EXPECT_TRUE(QFileInfo::exists(Path("empty")));
+        ASSERT_TRUE(del("btnYes"));
         EXPECT_FALSE(QFileInfo::exists(Path("empty")));
     });
+    ASSERT_EQ(ModalSeam::Log().size(), 6);
+    const QString full = QStringLiteral("Das Verzeichnis \"%1\" ist nicht leer, trotzdem löschen?")
+                             .arg(Path("full"));
+    for (int i : {1, 2, 3}) EXPECT_TRUE(ModalSeam::Log()[i].endsWith(full)) << i;
+    const QString empty = QStringLiteral("Das Verzeichnis \"%1\" löschen?").arg(Path("empty"));
+    for (int i : {4, 5}) EXPECT_TRUE(ModalSeam::Log()[i].endsWith(empty)) << i;
+}
+
+TEST_F(FileDialog, DeleteTakesTheHighlightedFolderElseTheOneShown) {
+    MakeTree(root, {"Strovia/alt/x.dat", "Strovia/neu/y.dat", "Strovia/z.csv"});
+    While(Path("Strovia"), [&] {
+        QAction* del = dlg.findChild<QAction*>(QStringLiteral("itmDelete"));
+        TypeBox()->setCurrentIndex(1); // CSV-Dateien
+        dlg.cbFilterChange();
+        ASSERT_TRUE(
+            WaitShown({QStringLiteral("alt"), QStringLiteral("neu"), QStringLiteral("z.csv")}));
+        // Highlighted with the arrow keys: the question names that folder, the view stays.
+        ASSERT_TRUE(keytest::TabTo(dlg.List()));
+        QTest::keyClick(dlg.List(), Qt::Key_Down);
+        QTest::keyClick(dlg.List(), Qt::Key_Up);
+        ASSERT_EQ(dlg.List()->NameAt(dlg.List()->ItemIndex()), QStringLiteral("alt"));
+        ModalSeam::PushClick(QStringLiteral("btnYes"));
+        del->trigger();
+        ASSERT_EQ(ModalSeam::Pending(), 0);
+        EXPECT_FALSE(QFileInfo::exists(Path("Strovia/alt")));
+        ASSERT_TRUE(QFileInfo::exists(Path("Strovia/neu/y.dat")));
+        ASSERT_EQ(dlg.Combo()->Path(), Path("Strovia"));
+        // A highlighted file is no folder: the folder shown is meant.
+        ASSERT_TRUE(WaitShown({QStringLiteral("neu"), QStringLiteral("z.csv")}));
+        ASSERT_TRUE(dlg.List()->SelectFileNamed(QStringLiteral("z.csv")));
+        ModalSeam::PushClick(QStringLiteral("btnNo"));
+        del->trigger();
+        ASSERT_EQ(ModalSeam::Pending(), 0);
+        EXPECT_TRUE(QFileInfo::exists(Path("Strovia/z.csv")));
+    });
     ASSERT_EQ(ModalSeam::Log().size(), 3);
-    EXPECT_TRUE(ModalSeam::Log()[1].contains(
-        QStringLiteral("Das Verzeichnis ist nicht leer, trotzdem löschen?")));
+    EXPECT_TRUE(
+        ModalSeam::Log()[1].contains(QLatin1Char('"') + Path("Strovia/alt") + QLatin1Char('"')));
+    EXPECT_TRUE(
+        ModalSeam::Log()[2].contains(QLatin1Char('"') + Path("Strovia") + QLatin1Char('"')));
+}
+
+TEST_F(FileDialog, PlacesThatHoldTheUsersLifeAreNeverDeleted) {
+    const QString home = QDir::homePath();
+    MakeTree(home, {"Documents/Strovia/EM01-202401.dat", "Desktop/notiz.txt"});
+    MakeTree(root, {"daten/EM01-202401.dat", "frei/"});
+    ASSERT_TRUE(QFile::link(home, Path("heim")));
+    dlg.SetKeptFolders([this] { return QStringList{Path("daten")}; });
+    const QString refused[] = {
+        QStringLiteral("/"),
+        home,
+        QFileInfo(home).absolutePath(), // a folder above home
+        home + QStringLiteral("/Documents"),
+        home + QStringLiteral("/Desktop"),
+        Path("heim/Documents"), // the documents folder by another way
+        Path("daten"),          // the program's data folder
+    };
+    While(root, [&] {
+        QAction* del = dlg.findChild<QAction*>(QStringLiteral("itmDelete"));
+        for (const QString& p : refused) {
+            SCOPED_TRACE(p.toStdString());
+            ASSERT_TRUE(dlg.Combo()->SetRootPath(QStringLiteral("rfMyComputer"), p));
+            dlg.List()->setCurrentIndex(QModelIndex());
+            // Refused before any question: the error box takes the answer (a question would
+            // take it as "Nein").
+            ModalSeam::Push([](QDialog* d) {
+                ModalSeam::Click(d, QStringLiteral("btnNo"));
+                return ModalSeam::Click(d, QStringLiteral("btnOK"));
+            });
+            del->trigger();
+            ASSERT_EQ(ModalSeam::Pending(), 0);
+            EXPECT_TRUE(ModalSeam::Log().last().endsWith(
+                QStringLiteral("Das Verzeichnis:\r\n%1\r\ndarf nicht gelöscht werden!").arg(p)));
+            EXPECT_TRUE(QFileInfo(p).isDir());
+        }
+    });
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/Documents/Strovia/EM01-202401.dat")));
+    EXPECT_TRUE(QFileInfo::exists(Path("daten/EM01-202401.dat")));
+    EXPECT_EQ(ModalSeam::Log().size(), 1 + int(std::size(refused)));
+}
+
+TEST_F(FileDialog, WithoutADesktopFolderTheDesktopButtonShowsNothing) {
+    const QString desktop = QDir::homePath() + QStringLiteral("/Desktop");
+    QDir(desktop).removeRecursively();
+    While(root, [&] {
+        EXPECT_FALSE(Button("spbDesktop")->isEnabled());
+        dlg.Combo()->SetRoot(QStringLiteral("rfDesktop"));
+        EXPECT_NE(dlg.Combo()->Path(), QDir::homePath());
+        EXPECT_TRUE(dlg.Combo()->Path().isEmpty());
+        // Nothing shown, nothing to delete.
+        dlg.findChild<QAction*>(QStringLiteral("itmDelete"))->trigger();
+    });
+    EXPECT_TRUE(QFileInfo(QDir::homePath()).isDir());
+    QDir().mkpath(desktop);
+    While(root, [&] {
+        ASSERT_TRUE(Button("spbDesktop")->isEnabled());
+        Button("spbDesktop")->click();
+        EXPECT_EQ(dlg.Combo()->Path(), desktop);
+    });
+}
+
+TEST_F(FileDialog, TypedNamesAreTakenInTheFolderShown) {
+    const QString home = QDir::homePath();
+    MakeTree(root, {"Strovia/typed.csv", "Strovia/sub/b.csv", "up.csv", "other/c.csv"});
+    MakeTree(home, {"h.csv"});
+    struct Case {
+        QString typed;
+        QString file;   // returned, or "" when the chooser stays open
+        QString folder; // folder shown afterwards
+    } cases[] = {
+        {QStringLiteral("typed.csv"), Path("Strovia/typed.csv"), {}},
+        {QStringLiteral("sub/b.csv"), Path("Strovia/sub/b.csv"), {}},
+        {QStringLiteral("../up.csv"), Path("up.csv"), {}},
+        {QStringLiteral("fehlt.csv"), Path("Strovia/fehlt.csv"), {}},
+        {Path("other/c.csv"), Path("other/c.csv"), {}},
+        {QStringLiteral("~/h.csv"), home + QStringLiteral("/h.csv"), {}},
+        {QStringLiteral("sub"), {}, Path("Strovia/sub")},
+        {QStringLiteral("~"), {}, home},
+        // The history holds other/c.csv by now: nothing completes the typed text to it.
+        {Path("other") + QLatin1Char('/'), {}, Path("other")},
+        {QString(), {}, Path("Strovia")},
+        {QStringLiteral("  "), {}, Path("Strovia")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QString folder, nameAfter;
+        bool open = false;
+        Answer([&](QDialog* d) {
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            // Typing goes into the name box at once.
+            EXPECT_TRUE(NameBox()->lineEdit()->hasFocus());
+            QTest::keyClicks(d->focusWidget(), c.typed);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            open = d->isVisible();
+            folder = dlg.Combo()->Path();
+            nameAfter = NameBox()->currentText();
+            return open ? ModalSeam::Click(d, QStringLiteral("btbCancel")) : d->result();
+        });
+        QString file;
+        EXPECT_EQ(dlg.Execute(QStringLiteral("Import"), ImportFilter, Path("Strovia"), {}, 0, file),
+                  !c.file.isEmpty());
+        if (!c.file.isEmpty()) {
+            EXPECT_EQ(file, c.file);
+            EXPECT_FALSE(open);
+        } else {
+            EXPECT_TRUE(open);
+            EXPECT_EQ(folder, c.folder);
+            EXPECT_TRUE(nameAfter.trimmed().isEmpty()) << nameAfter.toStdString();
+        }
+    }
+    // Nothing of this made the chooser complain.
+    EXPECT_EQ(ModalSeam::Log().size(), int(std::size(cases)));
+}
+
+TEST_F(FileDialog, ArrowKeysFillTheNameBoxAndEnterOpensAFolder) {
+    MakeTree(root, {"a.csv", "b.csv", "ordner/c.csv"});
+    Answer([&](QDialog* d) {
+        TShellListView* list = dlg.List();
+        TypeBox()->setCurrentIndex(1); // CSV-Dateien
+        dlg.cbFilterChange();
+        EXPECT_TRUE(WaitShown(
+            {QStringLiteral("ordner"), QStringLiteral("a.csv"), QStringLiteral("b.csv")}));
+        EXPECT_TRUE(keytest::TabTo(list));
+        // Reaching the list highlights nothing yet: the name box keeps what was proposed.
+        EXPECT_EQ(NameBox()->currentText(), QStringLiteral("vorschlag.csv"));
+        QStringList names;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(list, i == 0 ? Qt::Key_Home : Qt::Key_Down);
+            names << list->NameAt(list->ItemIndex()) + QLatin1Char('=') + NameBox()->currentText();
+        }
+        // Folders come first; a highlighted folder leaves the name box as a click does.
+        EXPECT_EQ(names, QStringList({QStringLiteral("ordner=vorschlag.csv"),
+                                      QStringLiteral("a.csv=") + Path("a.csv"),
+                                      QStringLiteral("b.csv=") + Path("b.csv")}));
+        QTest::keyClick(list, Qt::Key_Up);
+        EXPECT_EQ(NameBox()->currentText(), Path("a.csv"));
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(dlg.Combo()->Path(), Path("ordner"));
+        EXPECT_TRUE(WaitFor([&] { return list->Count() == 1; }));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(NameBox()->currentText(), Path("ordner/c.csv"));
+        QTest::keyClick(list, Qt::Key_Return); // a file: the chooser takes it
+        return d->result();
+    });
+    QString file = QStringLiteral("vorschlag.csv");
+    ASSERT_TRUE(dlg.Execute(QStringLiteral("Import"), ImportFilter, root, {}, 0, file));
+    EXPECT_EQ(file, Path("ordner/c.csv"));
+}
+
+TEST_F(FileDialog, EnterAndSpacePressTheFocusedButtonEnterOkFromTheNameBox) {
+    MakeTree(root, {"a.csv"});
+    const keytest::TKeyCase cases[] = {
+        {"", Qt::Key_Return, QDialog::Accepted},
+        {"", Qt::Key_Enter, QDialog::Accepted},
+        {"btbCancel", Qt::Key_Return, QDialog::Rejected},
+        {"btbCancel", Qt::Key_Enter, QDialog::Rejected},
+        {"btbCancel", Qt::Key_Space, QDialog::Rejected},
+        {"btbOK", Qt::Key_Return, QDialog::Accepted},
+        {"btbOK", Qt::Key_Space, QDialog::Accepted},
+        // A folder button takes Enter as a click; the chooser stays open.
+        {"spbUp", Qt::Key_Return, -98},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(keytest::Name(c));
+        Answer([&](QDialog* d) {
+            const int r = keytest::PressOn(d, QString::fromLatin1(c.button), c.key);
+            if (r == -98) {
+                EXPECT_EQ(dlg.Combo()->Path(), QFileInfo(root).absolutePath());
+            }
+            return r;
+        });
+        QString file = QStringLiteral("a.csv");
+        EXPECT_EQ(dlg.Execute(QStringLiteral("Import"), ImportFilter, root, {}, 0, file),
+                  c.result == QDialog::Accepted);
+        EXPECT_EQ(file, c.result == QDialog::Accepted ? Path("a.csv") : QStringLiteral("a.csv"));
+    }
+}
+
+TEST_F(FileDialog, ColumnsHaveTheirWidthsInLetters) {
+    MakeTree(root, {"EM09-202401.slk"});
+    While(root, [&] {
+        TShellListView* list = dlg.List();
+        EXPECT_TRUE(WaitFor([&] { return list->Count() == 1; }));
+        const int x = list->fontMetrics().horizontalAdvance(QLatin1Char('X'));
+        const qreal scale = list->logicalDpiX() / 96.0;
+        const int letters[] = {30, 12, 15, 18};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(list->columnWidth(c), qRound(letters[c] * x * scale)) << c;
+        // The whole name of a month file is in view.
+        const QString name = list->NameAt(0);
+        EXPECT_LT(list->fontMetrics().horizontalAdvance(name) + 40, list->columnWidth(0));
+        // A fresh listing keeps them.
+        dlg.cbFilterChange();
+        EXPECT_EQ(list->columnWidth(0), qRound(30 * x * scale));
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/table/MonthFixtures.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using tablefix::Join;
 using tablefix::Series;
@@ -126,6 +127,33 @@ TEST(MonthTable, MeterReadingRunsThroughTheMonthOnly) {
     EXPECT_FLOAT_EQ(d[1].Data.P, 130.5f);
     EXPECT_FLOAT_EQ(d[2].Data.P, 131.75f);
     EXPECT_FLOAT_EQ(d[3].Data.P, 5.0f);
+}
+
+TEST(MonthTable, DamagedReadingsCountAsMissingAndShowAsTheyAre) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TDataArray d = Series(EncodeDate(2024, 3, 1), 6, 60, 1, 0.5f, 0.0f);
+    d[2].Data.E = inf;
+    d[3].Data.E = nan;
+    d[4].Data.E = -inf;
+    EXPECT_DOUBLE_EQ(MonthTotal(d, 6), 1.5);
+    EXPECT_DOUBLE_EQ(DayTotal(d, 6, 3), 1.0); // records 1 to 5
+    SetMeterReading(d, 6, 10.0);
+    for (int i = 2; i < 6; ++i) EXPECT_FLOAT_EQ(d[size_t(i)].Data.P, 11.0f) << i;
+    EXPECT_EQ(RecordText(d[2].Data, 2), QStringLiteral("INF"));
+    EXPECT_EQ(RecordText(d[3].Data, 2), QStringLiteral("NAN"));
+    EXPECT_EQ(RecordText(d[4].Data, 2), QStringLiteral("-INF"));
+}
+
+TEST(MonthTable, ATimeOutsideTheCalendarShowsAsInvalid) {
+    TZData r;
+    for (double t : {std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::infinity(), -3.7e34, 3e6}) {
+        r.Zeit = t;
+        EXPECT_EQ(RecordText(r, 0), QStringLiteral("  ungültig")) << t;
+    }
+    r.Zeit = EncodeDateTime(2024, 3, 5, 7, 12);
+    EXPECT_EQ(RecordText(r, 0), QStringLiteral("  05.03.24 07:12"));
 }
 
 } // namespace

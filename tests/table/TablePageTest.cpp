@@ -18,6 +18,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using tablefix::Join;
@@ -182,6 +183,26 @@ TEST_F(TablePage, StartAfterTheLastRecordLeavesNoRecordCurrent) {
     EXPECT_EQ(testutil::ReadFile(file), before);
     Click("sbDayUp");
     EXPECT_EQ(frm->ActSelected, frm->MLen);
+}
+
+TEST_F(TablePage, DamagedRecordsShowAsTheyAreAndCountAsMissing) {
+    TDataArray d = Series(EncodeDate(2024, 3, 1), 4, 5, 1, 1.0f, 0.0f);
+    d[1].Data.Zeit = -3.7e34;
+    d[2].Data.E = std::numeric_limits<float>::infinity();
+    d[3].Data.E = std::numeric_limits<float>::quiet_NaN();
+    WriteMonthFile(Folder(), 1, 2024, 3, d);
+    Open(1, EncodeDate(2024, 3, 1));
+    ASSERT_EQ(frm->MLen, 4);
+    EXPECT_EQ(Text("edtESumme"), QStringLiteral("2,00"));
+    auto cell = [&](int row, int col) {
+        return Model()->data(Model()->index(row, col)).toString();
+    };
+    EXPECT_EQ(cell(1, 0), QStringLiteral("  ungültig"));
+    EXPECT_EQ(cell(2, 2), QStringLiteral("INF"));
+    EXPECT_EQ(cell(3, 2), QStringLiteral("NAN"));
+    frm->lvwDataMouseDown(1, Qt::NoModifier);
+    EXPECT_EQ(Text("edtDate"), QStringLiteral("ungültig"));
+    EXPECT_EQ(Text("edtTime"), QStringLiteral("ungültig"));
 }
 
 TEST_F(TablePage, MarkingWithTheMouse) {

@@ -10,9 +10,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -164,6 +166,41 @@ TEST_F(FolderTest, UndeletableFileKeepsItsFolderAndTheOnesAbove) {
     EXPECT_TRUE(QFile::exists(P("root/keep/deep/locked")));
     EXPECT_FALSE(QFileInfo::exists(P("root/gone")));
     EXPECT_FALSE(QFileInfo::exists(P("root/keep/other.txt")));
+}
+
+// Mounts a throw-away file system (or, with bind, the folder from) at target; false where
+// the test may not mount.
+bool Mount(const QString& from, const QString& target, bool bind) {
+    const QByteArray t = QFile::encodeName(target);
+    if (bind)
+        return mount(QFile::encodeName(from).constData(), t.constData(), nullptr, MS_BIND,
+                     nullptr) == 0;
+    return mount("none", t.constData(), "tmpfs", 0, "size=1m") == 0;
+}
+
+TEST_F(FolderTest, DeleteTreeStaysOnTheFileSystemItStartedOn) {
+    for (bool bind : {false, true}) {
+        SCOPED_TRACE(bind ? "bind mount" : "tmpfs");
+        File("outside/precious");
+        File("root/a.txt");
+        File("root/sub/b.txt");
+        ASSERT_TRUE(QDir().mkpath(P("root/sub/disk")));
+        if (!Mount(P("outside"), P("root/sub/disk"), bind))
+            GTEST_SKIP() << "mounting needs root (CAP_SYS_ADMIN): " << strerror(errno);
+        if (!bind) File("root/sub/disk/on-disk");
+        int folders = 0, files = 0, errors = 0;
+        DeleteTree(P("root"), S(), true, folders, files, errors);
+        const bool mountedFileKept =
+            QFileInfo::exists(bind ? P("root/sub/disk/precious") : P("root/sub/disk/on-disk"));
+        umount2(QFile::encodeName(P("root/sub/disk")).constData(), MNT_DETACH);
+        EXPECT_TRUE(mountedFileKept);
+        EXPECT_TRUE(QFileInfo::exists(P("outside/precious")));
+        // The mounted folder, then sub and root that still hold it.
+        EXPECT_EQ(std::tie(folders, files, errors), std::make_tuple(0, 2, 3));
+        EXPECT_FALSE(QFileInfo::exists(P("root/a.txt")));
+        EXPECT_FALSE(QFileInfo::exists(P("root/sub/b.txt")));
+        EXPECT_TRUE(DeleteDirectory(P("root"), true));
+    }
 }
 
 TEST_F(FolderTest, LinksAndTrash) {

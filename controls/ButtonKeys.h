@@ -1,0 +1,15 @@
+#pragma once
+// Enter on a dialog's buttons as on the original platform: a focused button is pressed by
+// Enter (and, as always, by Space); while no button has the focus, Enter reaches the
+// dialog's default button.
+#include <QObject>
+
+class QKeyEvent;
+class QWidget;
+
+// Installed once on a dialog; it also serves buttons made later.
+void UseButtonKeys(QWidget* dialog);
+
+// For a dialog that sees keys itself: clicks the focused push or tool button of dialog when
+// key is Enter; false when it is another key or no such button has the focus.
+bool PressFocusedButton(QWidget* dialog, const QKeyEvent* key);
