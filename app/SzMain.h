@@ -18,7 +18,7 @@
 //
 // Month state: the month store's TMonthState is the member Month; the short names MData, MLen,
 // DataName, DataPath, MonStart, New and dm are references into it, so every area reads and
-// writes them directly and hands Month to the month store (SaveDataFile(Month, DataName, ..)). The
+// writes them directly and hands Month to the month store (SaveMonth(Month, ..)). The
 // time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange. Controls are
 // public members named as on screen (object name = member name), so that tests and every area reach
 // them without accessors.
@@ -169,6 +169,12 @@ public:
     void SetDisplayMode();
     // LoadMonth of the month store for the selected sensor, with caption and progress window.
     bool LoadMonth(bool Force, TDateTime Date);
+    // Every change of readings (imports, record edit, recalculation) is written here: the
+    // month's own records go to DataName unless that file changed outside the program since it
+    // was loaded (the month is then loaded again and the change is not made) or is no month
+    // file (it is kept). Failures are reported. With Reload the month is read back and shown
+    // afterwards, as the imports show it. True when the file was written.
+    bool SaveMonthFile(bool Reload);
     // Shown while a month loads; made once after start-up.
     TProgressWindow* ProgressWindow = nullptr;
     void SetupProgress();
@@ -190,7 +196,6 @@ public:
     void btnCalcClick();
     // Draws the red row and the marks anew.
     void RepaintTable();
-    void SaveMonthFile();
     // What the record box showed of the current record (after its fields' clamping).
     double FShownEnergy = 0, FShownLastValue = 0;
 

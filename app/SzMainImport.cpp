@@ -1,12 +1,13 @@
 // Text import from SLK, CSV and other delimited files.
 #include "app/SzMain.h"
 
-#include "store/MonthStore.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
 #include "controls/ShellFileDlg.h"
 #include "import/ImportDlg.h"
 #include "import/core/TextImport.h"
+#include "platform/RegularFile.h"
+#include "store/MonthStore.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
@@ -42,8 +43,8 @@ void TfrmMain::btnImportClick() {
                               .arg(edtYear->Value());
     if (!ShellFileDialog->Execute(title, QLatin1String(ImportFilter), dir, QString(), 0, name))
         return;
-    if (!QFileInfo(name).isFile()) {
-        ErrorDialog(QString(), QStringLiteral("Datei nicht gefunden: ") + name);
+    if (const TStatus plain = ExpectRegularFile(name); !plain) {
+        ErrorDialog(plain.error());
         return;
     }
     const bool slk = ExtractExt(name).compare(QLatin1String("slk"), Qt::CaseInsensitive) == 0;
@@ -83,7 +84,7 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     const TImportResult r = ::ImportFile(FileName, o, host, MData, MLen);
     switch (r.Status) {
     case isReadError:
-        ErrorDialog(QString(), ReadErrorText(FileName, r.Error));
+        ErrorDialog(ReadErrorText(FileName, r.Error));
         return false;
     case isNoData:
         ErrorDialog(QStringLiteral("Strovia"), QLatin1String(NoDataText));
@@ -96,12 +97,5 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     }
     pbLeistung->update();
     New = true;
-    TMonthState month; // the month store writes from its own state
-    month.MData = MData;
-    month.MLen = MLen;
-    QString error;
-    const bool saved = SaveDataFile(month, DataName, cbxMonth->currentIndex() + 1, &error);
-    if (!saved) ErrorDialog(QString(), error);
-    ShowMonth(true); // shows what the file holds now
-    return saved;
+    return SaveMonthFile(true); // shows what the file holds now
 }

@@ -6,6 +6,7 @@
 #include "controls/NumberEd.h"
 #include "platform/DateFormat.h"
 #include "platform/IniFile.h"
+#include "platform/RegularFile.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
@@ -60,8 +61,8 @@ void TfrmMain::FormCreate() {
     if (!FStart.Arguments.isEmpty()) {
         cmdFile = FStart.Arguments.first();
         if (!IsAbsolutePath(cmdFile)) cmdFile = ExpandPath(DataPath, cmdFile);
-        if (!QFileInfo(cmdFile).isFile()) {
-            ErrorDialog(QStringLiteral("Datei nicht gefunden: ") + cmdFile);
+        if (const TStatus plain = ExpectRegularFile(cmdFile); !plain) {
+            ErrorDialog(plain.error());
             cmdFile.clear();
         }
     }

@@ -4,6 +4,7 @@
 #include "BenchRatio.h"
 #include "store/MonthStore.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -36,6 +37,10 @@ struct TMonthFiles {
         }
         QFile f(name);
         if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        f.flush();
+        // Written long before it is read, as month files are: one written in the last seconds
+        // is also checksummed while it loads, so that a save can tell a change made right after.
+        f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
         return name;
     }
     void ReadRaw() const {

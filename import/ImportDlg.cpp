@@ -56,7 +56,7 @@ bool TImportDialog::Execute(const QString& AFilename, QChar& Delim, QChar& Quote
     QStringList lines;
     QString error;
     if (!ReadFirstLines(AFilename, PreviewLines, lines, error)) {
-        ErrorDialog(QString(), ReadErrorText(AFilename, error));
+        ErrorDialog(ReadErrorText(AFilename, error));
         return false;
     }
     edFilename->setText(ShortenPath(AFilename, 35));

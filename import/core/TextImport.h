@@ -59,6 +59,5 @@ TImportResult ImportFile(const QString& fileName, const TImportOptions& options,
 
 // Texts shown by the caller.
 inline const char* const NoDataText = "Keine passenden Daten gefunden oder falsches Datenformat!";
-inline const char* const DuplicateText = "Diese Daten wurden bereits importiert!";
 QString MoveDisplayQuestion(TDateTime first, TDateTime last);
 QString ReadErrorText(const QString& fileName, const QString& reason);

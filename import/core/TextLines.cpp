@@ -15,7 +15,8 @@ TLineReader::TLineReader(const QString& fileName) : FFile(fileName) {}
 
 bool TLineReader::Open() {
     // Unbuffered: the reader keeps its own buffer, a second copy would only cost time.
-    if (!OpenRegularFile(FFile, FError)) {
+    if (const TStatus opened = OpenRegularFile(FFile); !opened) {
+        FError = opened.error();
         FFailed = true;
         return false;
     }
@@ -166,8 +167,7 @@ private:
 
 TTextEncoding DetectTextEncoding(const QString& fileName) {
     QFile f(fileName);
-    QString error;
-    if (!OpenRegularFile(f, error)) return TTextEncoding::Cp1252;
+    if (!OpenRegularFile(f)) return TTextEncoding::Cp1252;
     std::vector<unsigned char> buf(static_cast<size_t>(ChunkBytes));
     TUtf8Check check;
     for (;;) {

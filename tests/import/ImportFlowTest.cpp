@@ -142,6 +142,29 @@ TEST_F(ImportFlowTest, MissingFileIsReported) {
     EXPECT_TRUE(w.ImpName.isEmpty());
 }
 
+TEST_F(ImportFlowTest, AMonthFileItCouldNotReadIsNeverWrittenOver) {
+    // One byte of the header damaged: the readings behind it are still there to be rescued.
+    QByteArray damaged = MonthFile({Reading(EncodeDateTime(2024, 3, 1, 12, 0), 3, 1.0f, 2.0f)});
+    damaged[15] = 'F';
+    QDir().mkpath(DataFolder());
+    const QString month = DataFolder() + QStringLiteral("/EM03-202403.dat");
+    testutil::WriteFile(month, damaged);
+    TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
+    EXPECT_EQ(w.MLen, 0);
+    AnswerChooser(ImportPath("export.slk", SlkExport));
+    ModalSeam::PushClick(QStringLiteral("OKBtn"));
+    ModalSeam::PushClick(QStringLiteral("btnOK"));
+    PressF5(w);
+    ASSERT_EQ(ModalSeam::Pending(), 0);
+    ASSERT_EQ(ModalSeam::Log().size(), 3);
+    EXPECT_EQ(ModalSeam::Log()[2],
+              QStringLiteral("Fehler|Die Datei %1 hat kein gültiges Monatsformat und wird nicht "
+                             "überschrieben.")
+                  .arg(month));
+    EXPECT_EQ(MonthBytes("EM03-202403.dat"), damaged);
+    EXPECT_EQ(w.MLen, 0);
+}
+
 TEST_F(ImportFlowTest, FailedWriteIsReportedAndNothingStaysInMemory) {
     // A folder where the month file should be: it cannot be replaced.
     QDir().mkpath(DataFolder() + QStringLiteral("/EM03-202403.dat"));

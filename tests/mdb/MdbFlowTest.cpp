@@ -97,6 +97,26 @@ TEST_F(MdbFlowTest, F6TakesTheMonthIntoTheWindowsSensorAndRefusesItTwice) {
     EXPECT_TRUE(ReadIni().contains(QStringLiteral("MdbFile=") + db));
 }
 
+TEST_F(MdbFlowTest, AMonthFileItCouldNotReadIsNeverWrittenOver) {
+    QByteArray damaged = MonthFile({Reading(EncodeDateTime(2024, 3, 1, 12, 0), 3, 1.0f, 2.0f)});
+    damaged[0] = 'e';
+    QDir().mkpath(DataFolder());
+    testutil::WriteFile(DataFolder() + QStringLiteral("/EM03-202403.dat"), damaged);
+    TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
+    AnswerChooser(Database());
+    AnswerWindow();
+    ModalSeam::PushClick(QStringLiteral("btnOK"));
+    PressF6(w);
+    ASSERT_EQ(ModalSeam::Pending(), 0);
+    EXPECT_TRUE(ModalSeam::Log().last().endsWith(
+        QStringLiteral("Die Datei %1/EM03-202403.dat hat kein gültiges Monatsformat und wird "
+                       "nicht überschrieben.")
+            .arg(DataFolder())))
+        << ModalSeam::Log().last().toStdString();
+    EXPECT_EQ(MonthBytes("EM03-202403.dat"), damaged);
+    EXPECT_EQ(w.MLen, 0);
+}
+
 TEST_F(MdbFlowTest, DamagedRememberedFileLeavesTheMonthAlone) {
     const TZData kept = Reading(EncodeDateTime(2024, 3, 1, 12, 0), 3, 1.0f, 2.0f, 15);
     WriteMonth(QStringLiteral("EM03-202403.dat"), {kept});
