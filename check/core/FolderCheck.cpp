@@ -101,9 +101,8 @@ TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits
     out.Check.Year = file.Year;
     out.Check.Month = file.Month;
     QFile f(file.Path);
-    QString error;
-    if (!OpenRegularFile(f, error)) {
-        out.Error = ReadError(file, error);
+    if (const TStatus opened = OpenRegularFile(f); !opened) {
+        out.Error = ReadError(file, opened.error());
         return out;
     }
     const int64_t size = f.size();
