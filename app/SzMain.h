@@ -56,6 +56,7 @@ class TFloatRangeEdit;
 class TShellDirDialog;
 class TShellFileDialog;
 class TImportDialog;
+struct TImportOptions;
 
 // Where the program lives and what it was started with; tests pass their own.
 struct TStartInfo {
@@ -108,7 +109,7 @@ public:
 
     // Menu.
     QMenu *mnuDaten = nullptr, *mnuImport = nullptr, *mnuExport = nullptr, *mnuInfo = nullptr;
-    QAction *itmPath = nullptr, *itmCsv = nullptr, *itmEnProf = nullptr;
+    QAction *itmPath = nullptr, *itmCsv = nullptr, *itmCsvAll = nullptr, *itmEnProf = nullptr;
     QAction *itmExportData = nullptr, *itmExpOptions = nullptr, *itmEnde = nullptr;
     QAction *itmHelp = nullptr, *itmVersion = nullptr;
 
@@ -254,6 +255,11 @@ public:
     // window, choosers, export.
     void SetupImport();
     void btnImportClick();
+    // The file chooser and the options window of both text imports; false on cancel. The
+    // options are remembered as the single import remembers them.
+    bool ChooseImport(const QString& title, QString& name, TImportOptions& options);
+    // All sensors and months of a file at once (SzMainBulk.cpp).
+    void itmCsvAllClick();
     // Reads the file's readings of the displayed month and sensor into MData and the month
     // file; true when readings were imported (the questions go through the message boxes).
     bool ImportFile(const QString& FileName, QChar Delim, QChar Quote, QChar Dec, int FLine,

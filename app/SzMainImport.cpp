@@ -30,22 +30,17 @@ void TfrmMain::SetupImport() {
     ImportDialog = new TImportDialog(this); // the button and F5 are wired with the window
 }
 
-void TfrmMain::btnImportClick() {
-    QString name;
+bool TfrmMain::ChooseImport(const QString& title, QString& name, TImportOptions& options) {
     QString dir = GetSpecialFolder(5);
     if (!ImpName.isEmpty()) {
         dir = QFileInfo(ImpName).absolutePath();
         name = ImpName;
     }
-    const QString title = QString::fromUtf8("Import-Datei für Sensor %1, %2 %3 auswählen")
-                              .arg(Sensor())
-                              .arg(cbxMonth->currentText())
-                              .arg(edtYear->Value());
     if (!ShellFileDialog->Execute(title, QLatin1String(ImportFilter), dir, QString(), 0, name))
-        return;
+        return false;
     if (const TStatus plain = ExpectRegularFile(name); !plain) {
         ErrorDialog(plain.error());
-        return;
+        return false;
     }
     const bool slk = ExtractExt(name).compare(QLatin1String("slk"), Qt::CaseInsensitive) == 0;
     int fline = FirstLine;
@@ -58,12 +53,24 @@ void TfrmMain::btnImportClick() {
         cols = DefaultColOrder();
     }
     int tmKorr = 0;
-    if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return;
+    if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return false;
     if (!slk) {
         FirstLine = fline;
         Columns = cols;
     }
-    ImportFile(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols);
+    options = MakeImportOptions(ColSep, QuoteChar, DecSep, fline, tmKorr, cols);
+    return true;
+}
+
+void TfrmMain::btnImportClick() {
+    const QString title = QString::fromUtf8("Import-Datei für Sensor %1, %2 %3 auswählen")
+                              .arg(Sensor())
+                              .arg(cbxMonth->currentText())
+                              .arg(edtYear->Value());
+    QString name;
+    TImportOptions o;
+    if (!ChooseImport(title, name, o)) return;
+    ImportFile(name, o.Delim, o.Quote, o.Dec, o.FLine, o.TmKorr, o.Cols);
     PageControl->setCurrentIndex(0);
 }
 
@@ -74,18 +81,18 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     TImportHost host;
     host.Sensor = Sensor();
     host.Mode = dm;
-    host.Now = Now();
     host.DisplayStart = [this] { return ADt; };
     host.AskMoveDisplay = [this](TDateTime first, TDateTime last) {
         if (!ConfirmDialog(QString(), MoveDisplayQuestion(first, last))) return false;
         SetStartDate(DateOf(first)); // shows the month of the file
         return true;
     };
-    const TImportResult r = ::ImportFile(FileName, o, host, MData, MLen);
-    switch (r.Status) {
-    case isReadError:
-        ErrorDialog(ReadErrorText(FileName, r.Error));
+    const TResult<TImportResult> r = ::ImportFile(FileName, o, host, MData, MLen);
+    if (!r) {
+        ErrorDialog(r.error());
         return false;
+    }
+    switch (r->Status) {
     case isNoData:
         ErrorDialog(QStringLiteral("Strovia"), QLatin1String(NoDataText));
         return false;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -74,7 +75,8 @@ float SpreadRunning(const char* src, TSData* dst, size_t count, float p) {
         float e;
         std::memcpy(&e, src + offsetof(TZData, E), sizeof e);
         dst->Data.P = p;
-        p += e;
+        // A damaged reading counts as missing: it must not carry into every later meter value.
+        if (std::isfinite(e)) p += e;
     }
     return p;
 }

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -240,6 +241,20 @@ TEST_F(MonthStoreTest, GasAndWaterGetTheRunningMeterReading) {
         EXPECT_EQ(float(state.MData[2].Data.P), c.p2) << c.dm;
         EXPECT_EQ(float(state.MData[3].Data.P), 55.0f) << "the next month keeps its stored values";
     }
+}
+
+TEST_F(MonthStoreTest, DamagedReadingsDoNotCarryIntoTheRunningMeterReading) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Month(12, 2024, 3,
+          FileOf({Rec(EncodeDate(2024, 3, 1), 1, 100), Rec(EncodeDate(2024, 3, 2), inf, 0),
+                  Rec(EncodeDate(2024, 3, 3), nan, 0), Rec(EncodeDate(2024, 3, 4), 2, 0),
+                  Rec(EncodeDate(2024, 3, 5), 0, 0)}));
+    state.dm = dmGas;
+    ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12));
+    const float expected[] = {100, 101, 101, 101, 103};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(float(state.MData[i].Data.P), expected[i]) << i;
 }
 
 TEST_F(MonthStoreTest, SaveKeepsTheSelectedMonthOfAnyYear) {
