@@ -42,17 +42,16 @@ bool TfrmMain::ChooseImport(const QString& title, QString& name, TImportOptions&
         ErrorDialog(plain.error());
         return false;
     }
-    const bool slk = ExtractExt(name).compare(QLatin1String("slk"), Qt::CaseInsensitive) == 0;
-    int fline = FirstLine;
-    TDatColOrder cols = Columns;
-    if (slk) { // the device software's export
-        ColSep = QLatin1Char('\t');
-        QuoteChar = QChar(0);
-        DecSep = QLatin1Char('.');
-        fline = 4;
-        cols = DefaultColOrder();
-    }
-    int tmKorr = 0;
+    const bool slk = IsSlkFile(name);
+    const TImportOptions start =
+        StartOptions(name, MakeImportOptions(ColSep, QuoteChar, DecSep, FirstLine, 0, Columns));
+    ColSep =
+        start.Delim; // the device export's characters are remembered, its lines and columns not
+    QuoteChar = start.Quote;
+    DecSep = start.Dec;
+    int fline = start.FLine;
+    TDatColOrder cols = start.Cols;
+    int tmKorr = start.TmKorr;
     if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return false;
     if (!slk) {
         FirstLine = fline;

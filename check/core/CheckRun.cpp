@@ -3,7 +3,7 @@
 #include "check/core/CheckJson.h"
 #include "check/core/CheckTable.h"
 
-int RunCheck(const TCheckRequest& request, QByteArray& out, QByteArray& err) {
+int RunFolderCheck(const TCheckRequest& request, QByteArray& out, QByteArray& err) {
     const TResult<std::vector<TFileCheck>> checked =
         CheckFolder(request.DataPath, request.Filter, request.Limits);
     if (!checked) {

@@ -15,4 +15,4 @@ struct TCheckRequest {
 
 // 0 when every file could be read, whatever was found; 1 when the folder or a file could not
 // be read (such a file is listed as such, the others are checked).
-int RunCheck(const TCheckRequest& request, QByteArray& out, QByteArray& err);
+int RunFolderCheck(const TCheckRequest& request, QByteArray& out, QByteArray& err);

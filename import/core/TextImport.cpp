@@ -174,27 +174,21 @@ TResult<TZArray> CollectReadings(const QString& fileName, const TImportOptions& 
     return TCollector<char>(fileName, options, sensor, adt).Run(stretch);
 }
 
-TResult<TImportResult> ImportFile(const QString& fileName, const TImportOptions& options,
-                                  const TImportHost& host, TDataArray& mdata, int& mlen) {
+TResult<TImportResult> ImportSpan(const QString& fileName, const TImportOptions& options,
+                                  const TTimeSpan& span, bool overwrite, int sensor,
+                                  TDisplayMode mode, TDateTime displayStart, TDataArray& mdata,
+                                  int& mlen) {
     TImportResult r;
-    const TResult<TTimeSpan> span = ReadTimeSpan(fileName, options);
-    if (!span) return TError{span.error()};
-    // Without any readable time there is nothing to move the display to.
-    if (!span->Any) return r;
-    bool overwrite = false;
-    if (!IsSameMonth(span->First, host.DisplayStart()))
-        overwrite = host.AskMoveDisplay && host.AskMoveDisplay(span->First, span->Last);
-
-    const TResult<TZArray> got =
-        CollectReadings(fileName, options, host.Sensor, host.DisplayStart(), &span.value());
+    const TResult<TZArray> got = CollectReadings(fileName, options, sensor, displayStart, &span);
     if (!got) return TError{got.error()};
     TMergeOptions m;
     m.Overwrite = overwrite;
-    m.OverFrom = span->First;
-    m.OverTo = span->Last;
-    m.RunningTotal = host.Mode != dmStrom && options.Cols[dcPeakPower] == 0;
+    m.OverFrom = span.First;
+    m.OverTo = span.Last;
+    m.RunningTotal = mode != dmStrom && options.Cols[dcPeakPower] == 0;
     const TMergeResult mr = MergeReadings(mdata, mlen, got.value(), m);
     r.Position = mr.Position;
+    r.Collected = int(got->size());
     switch (mr.Status) {
     case msEmpty:
         r.Status = isNoData;
@@ -208,6 +202,19 @@ TResult<TImportResult> ImportFile(const QString& fileName, const TImportOptions&
         break;
     }
     return r;
+}
+
+TResult<TImportResult> ImportFile(const QString& fileName, const TImportOptions& options,
+                                  const TImportHost& host, TDataArray& mdata, int& mlen) {
+    const TResult<TTimeSpan> span = ReadTimeSpan(fileName, options);
+    if (!span) return TError{span.error()};
+    // Without any readable time there is nothing to move the display to.
+    if (!span->Any) return TImportResult();
+    bool overwrite = false;
+    if (!IsSameMonth(span->First, host.DisplayStart()))
+        overwrite = host.AskMoveDisplay && host.AskMoveDisplay(span->First, span->Last);
+    return ImportSpan(fileName, options, span.value(), overwrite, host.Sensor, host.Mode,
+                      host.DisplayStart(), mdata, mlen);
 }
 
 QString MoveDisplayQuestion(TDateTime first, TDateTime last) {

@@ -52,9 +52,19 @@ enum TImportStatus {
 
 struct TImportResult {
     TImportStatus Status = isNoData;
-    int Position = 0; // where the block went in mdata
-    int Count = 0;    // readings inserted
+    int Position = 0;  // where the block went in mdata
+    int Count = 0;     // readings inserted
+    int Collected = 0; // readings of the sensor and month found in the file
 };
+
+// The second pass and the merge, once the display shows the month of displayStart: the
+// readings of the sensor in that month are merged into mdata, with overwrite replacing those
+// within the file's span first (as after "Ja" to the question). mdata and mlen change only
+// with isImported.
+TResult<TImportResult> ImportSpan(const QString& fileName, const TImportOptions& options,
+                                  const TTimeSpan& span, bool overwrite, int sensor,
+                                  TDisplayMode mode, TDateTime displayStart, TDataArray& mdata,
+                                  int& mlen);
 
 // Both passes and the merge. mdata and mlen change only with isImported. An error when the
 // file could not be opened or read (ReadErrorText).

@@ -122,7 +122,7 @@ TEST_F(FolderCheckTest, RunFromTheTerminalSaysWhetherEveryFileWasRead) {
     r.DataPath = dir.path();
     r.Json = true;
     QByteArray out, err;
-    EXPECT_EQ(RunCheck(r, out, err), 0);
+    EXPECT_EQ(RunFolderCheck(r, out, err), 0);
     EXPECT_EQ(
         out,
         R"({"files":[{"sensor":1,"month":"2024-03","file":"EM01-202403.dat","records":2,)"
@@ -135,14 +135,14 @@ TEST_F(FolderCheckTest, RunFromTheTerminalSaysWhetherEveryFileWasRead) {
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     out.clear();
     r.Json = false;
-    EXPECT_EQ(RunCheck(r, out, err), 1);
+    EXPECT_EQ(RunFolderCheck(r, out, err), 1);
     EXPECT_TRUE(out.contains("nicht lesbar")) << out.toStdString();
     EXPECT_TRUE(err.contains("EM02-202403.dat")) << err.toStdString();
 
     r.DataPath = dir.filePath(QStringLiteral("fehlt"));
     out.clear();
     err.clear();
-    EXPECT_EQ(RunCheck(r, out, err), 1);
+    EXPECT_EQ(RunFolderCheck(r, out, err), 1);
     EXPECT_TRUE(out.isEmpty());
     EXPECT_TRUE(err.contains("existiert nicht"));
 }

@@ -14,8 +14,8 @@ TDateTime Mar(int d, int h, int n) {
 
 void ExpectReading(const TZData& z, TDateTime t, uint16_t nr, uint16_t iv, float e, float p) {
     EXPECT_NEAR(z.Zeit, t, 1e-9);
-    EXPECT_EQ(z.Nr, nr);
-    EXPECT_EQ(z.Iv, iv);
+    EXPECT_EQ(uint16_t(z.Nr), nr);
+    EXPECT_EQ(uint16_t(z.Iv), iv);
     EXPECT_FLOAT_EQ(z.E, e);
     EXPECT_FLOAT_EQ(z.P, p);
 }
@@ -83,14 +83,14 @@ TEST(ImportFile, IntervalFromFirstTwoValidLinesAlsoOfAnotherMonth) {
               "02.03.2024 00:10;3;1;0\n"
               "02.03.2024 00:15;3;1;0\n");
     ASSERT_EQ(run.Run(Options(';', 0, '.', 1)).Status, isImported);
-    for (const TZData& z : run.Month()) EXPECT_EQ(z.Iv, 20);
+    for (const TZData& z : run.Month()) EXPECT_EQ(int(z.Iv), 20);
 
     // The second valid line lies in April: it still sets the interval.
     ImportRun other;
     other.Write("31.03.2024 23:45;3;1;0\n01.04.2024 00:00;3;1;0\n");
     ASSERT_EQ(other.Run(Options(';', 0, '.', 1)).Status, isImported);
     ASSERT_EQ(other.mlen, 1);
-    EXPECT_EQ(other.Month()[0].Iv, 15);
+    EXPECT_EQ(int(other.Month()[0].Iv), 15);
 }
 
 TEST(ImportFile, TimeCorrectionMovesIntoFebruary) {

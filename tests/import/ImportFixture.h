@@ -17,7 +17,7 @@ inline TDataArray ToData(const TZArray& z) {
 
 inline std::vector<TDateTime> Times(const TDataArray& d) {
     std::vector<TDateTime> t;
-    for (const TSData& s : d) t.push_back(s.Data.Zeit);
+    for (const TSData& s : d) t.push_back(TDateTime(s.Data.Zeit));
     return t;
 }
 

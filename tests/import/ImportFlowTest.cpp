@@ -2,6 +2,7 @@
 // the options window; the month file's bytes are checked afterwards.
 #include "import/ImportDlg.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/SeamTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,7 +60,8 @@ TEST_F(ImportFlowTest, SlkFileByF5IntoTheMonthFile) {
 
     AnswerChooser(path);
     ModalSeam::Push([](QDialog* d) {
-        auto* dlg = static_cast<TImportDialog*>(d);
+        auto* dlg = DialogAs<TImportDialog>(d);
+        if (!dlg) return int(QDialog::Rejected);
         EXPECT_TRUE(dlg->rbTab->isChecked());
         EXPECT_TRUE(dlg->rbNoQuote->isChecked());
         EXPECT_TRUE(dlg->rbPunkt->isChecked());
@@ -109,7 +111,8 @@ TEST_F(ImportFlowTest, CsvOfAnotherMonthMovesTheDisplay) {
                                                "\"01.03.2024 00:00\";\"9\";\"2,0\"\n");
     AnswerChooser(path);
     ModalSeam::Push([](QDialog* d) {
-        auto* dlg = static_cast<TImportDialog*>(d);
+        auto* dlg = DialogAs<TImportDialog>(d);
+        if (!dlg) return int(QDialog::Rejected);
         QTest::mouseClick(dlg->rbKomma, Qt::LeftButton, {}, QPoint(6, dlg->rbKomma->height() / 2));
         dlg->seLine->setValue(2);
         EXPECT_EQ(dlg->seSpCol->value(), 0); // no fourth column

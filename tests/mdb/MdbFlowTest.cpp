@@ -3,6 +3,7 @@
 #include "MdbTestSupport.h"
 #include "import/ImportMdb.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/SeamTest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +47,8 @@ protected:
     // Shows the second sensor of the database and presses OK.
     static void AnswerWindow() {
         ModalSeam::Push([](QDialog* d) {
-            auto* dlg = static_cast<TImportMdbDialog*>(d);
+            auto* dlg = DialogAs<TImportMdbDialog>(d);
+            if (!dlg) return int(QDialog::Rejected);
             dlg->DBGridSensor->setCurrentIndex(dlg->DataSource2->index(1, 0));
             QTest::mouseClick(dlg->btSelectSensor, Qt::LeftButton);
             return ModalSeam::Click(d, QStringLiteral("OKBtn"));
@@ -130,7 +132,8 @@ TEST_F(MdbFlowTest, DamagedRememberedFileLeavesTheMonthAlone) {
 
     ModalSeam::PushResult(QDialog::Accepted); // the error about the file
     ModalSeam::Push([](QDialog* d) {
-        auto* dlg = static_cast<TImportMdbDialog*>(d);
+        auto* dlg = DialogAs<TImportMdbDialog>(d);
+        if (!dlg) return int(QDialog::Rejected);
         EXPECT_EQ(dlg->DataSource2->rowCount(), 0);
         return ModalSeam::Click(d, QStringLiteral("CancelBtn"));
     });

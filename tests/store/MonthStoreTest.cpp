@@ -123,7 +123,7 @@ TEST_F(MonthStoreTest, BadFilesLeaveTheListUnchanged) {
         EXPECT_FALSE(LoadDataFile(locked, data));
     }
     EXPECT_EQ(data.size(), 1u);
-    EXPECT_EQ(data[0].Data.Nr, 42);
+    EXPECT_EQ(int(data[0].Data.Nr), 42);
 
     // Header only: true and no records.
     testutil::WriteFile(Path(QStringLiteral("header.dat")), kHeader);
@@ -138,7 +138,7 @@ TEST_F(MonthStoreTest, TrailingFragmentIsNoRecord) {
     int ignored = -1;
     ASSERT_TRUE(LoadDataFile(name, data, nullptr, &ignored));
     ASSERT_EQ(data.size(), 1u);
-    EXPECT_EQ(data[0].Data.P, 100.0f);
+    EXPECT_EQ(float(data[0].Data.P), 100.0f);
     EXPECT_EQ(ignored, 7);
 }
 
@@ -164,7 +164,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     Month(3, 2024, 6, FileOf({Rec(EncodeDate(2024, 6, 1), 7, 8, 3)}));
     ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 6, 1), 3));
     ASSERT_EQ(state.MData.size(), 1u);
-    EXPECT_EQ(state.MData[0].Data.E, 7.0f);
+    EXPECT_EQ(float(state.MData[0].Data.E), 7.0f);
     EXPECT_FALSE(state.MData[0].IsSelected);
 }
 
