@@ -25,3 +25,4 @@ int RunChart(const TCliContext& context, const QStringList& args);
 int RunReport(const TCliContext& context, const QStringList& args);
 // Whether the command draws (and so needs the GUI application, without a display).
 bool CommandDraws(const QString& name);
+int RunCheck(const TCliContext& context, const QStringList& args);
