@@ -116,8 +116,9 @@ public:
         for (TChange& c : FChanges)
             if (!c.Used && Passes(c, wall)) {
                 // From the earlier wall time to the later one, as for a disorder.
-                TFinding f = At(fkDst, std::min(FPrevWall, r.Zeit), index);
-                f.To = std::max(FPrevWall, r.Zeit);
+                const TDateTime zeit = r.Zeit; // copied out of the packed record
+                TFinding f = At(fkDst, std::min(FPrevWall, zeit), index);
+                f.To = std::max(FPrevWall, zeit);
                 f.ShiftMinutes = int(std::lround(c.Shift / 60));
                 FOut.push_back(f);
                 FCorr -= c.Shift;
