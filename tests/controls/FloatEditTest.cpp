@@ -61,7 +61,8 @@ TEST_F(FloatEdit, ReadingKeepsTheValueForASignAloneAndRaisesOnBadText) {
             ADD_FAILURE() << c.text;
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.Message(),
-                      QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(c.text));
+                      QStringLiteral("'%1' ist kein gültiger Gleitkommawert")
+                          .arg(QString::fromUtf8(c.text)));
         }
     }
 }

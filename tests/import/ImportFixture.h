@@ -67,6 +67,6 @@ struct ImportRun {
 
 inline TImportOptions Options(char delim, char quote, char dec, int fline,
                               TDatColOrder cols = {1, 2, 3, 4}, int tmKorr = 0) {
-    return MakeImportOptions(QLatin1Char(delim), QChar(quote), QLatin1Char(dec), fline, tmKorr,
+    return MakeImportOptions(QLatin1Char(delim), QLatin1Char(quote), QLatin1Char(dec), fline, tmKorr,
                              cols);
 }

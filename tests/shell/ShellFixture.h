@@ -13,7 +13,7 @@
 namespace shelltest {
 
 // Creates the folders and files (a path ending in "/" is a folder) below base.
-inline void MakeTree(const QString& base, const QStringList& entries) {
+inline void MakeTree(const QString& base, const testutil::TTexts& entries) {
     for (const QString& e : entries) {
         const QString p = base + QLatin1Char('/') + e;
         if (e.endsWith(QLatin1Char('/'))) {
@@ -48,7 +48,7 @@ protected:
         EXPECT_EQ(ModalSeam::Pending(), 0);
         ModalSeam::Reset();
     }
-    QString Path(const QString& sub) const { return root + QLatin1Char('/') + sub; }
+    QString Path(const testutil::TText& sub) const { return root + QLatin1Char('/') + sub; }
 
     QTemporaryDir tmp;
     QString root;
