@@ -2,6 +2,7 @@
 #include "app/DateTyping.h"
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
+#include "controls/Named.h"
 #include "controls/NumberEd.h"
 #include "util/MonthNames.h"
 
@@ -24,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T> T* Named(T* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QToolButton* IconButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
                         const QString& hint) {

@@ -4,6 +4,7 @@
 #include "app/core/MonthTable.h"
 #include "controls/InpFloat.h"
 #include "controls/MsgBoxes.h"
+#include "controls/Named.h"
 #include "controls/NumberEd.h"
 #include "platform/DateFormat.h"
 #include "store/MonthStore.h"
@@ -23,11 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T> T* Named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
     auto* e = Named(new QLineEdit(parent), name);
