@@ -3,6 +3,7 @@
 // electricity and for gas (which adds the running meter reading, a chain of dependent sums).
 #include "BenchRatio.h"
 #include "store/MonthStore.h"
+#include "tests/support/MonthData.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,18 +25,13 @@ struct TMonthFiles {
     }
     QString Write(TDateTime month) const {
         const QString name = dir.filePath(GetDataFileName(kSensor, month));
-        QByteArray bytes = QByteArrayLiteral("EM1000 DATA FILE");
-        for (int i = 0; i < kRecords; ++i) {
-            TZData z;
-            z.Zeit = month + i * OneMinute;
-            z.Nr = kSensor;
-            z.Iv = 1;
-            z.E = 0.001f * float(i % 13);
-            z.P = 1000.0f;
-            bytes.append(reinterpret_cast<const char*>(&z), sizeof z);
-        }
+        TZArray records;
+        records.reserve(kRecords);
+        for (int i = 0; i < kRecords; ++i)
+            records.push_back(testdata::Reading(month + i * OneMinute, kSensor,
+                                                0.001f * float(i % 13), 1000.0f, 1));
         QFile f(name);
-        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        if (f.open(QIODevice::WriteOnly)) f.write(testdata::MonthFile(records));
         return name;
     }
     void ReadRaw() const {

@@ -6,6 +6,7 @@
 #include "controls/ProgWind.h"
 #include "import/core/MdbImport.h"
 #include "tests/support/KeyTest.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QApplication>
@@ -42,18 +43,12 @@ std::vector<TTable> EnergyDb() {
                             {At(3, 1, 0, 30), 0, 1e-3}})};
 }
 
-class ImportMdb : public ::testing::Test {
+class ImportMdb : public SeamTest {
 protected:
     void SetUp() override {
         UseBuiltReader();
-        ModalSeam::Reset();
-        ModalSeam::Arm();
+        SeamTest::SetUp();
         Db = WriteDb(Dir, QStringLiteral("ep.mdb"), EnergyDb());
-    }
-    void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0)
-            << ModalSeam::Log().join(QLatin1Char('\n')).toStdString();
-        ModalSeam::Reset();
     }
     // Selects the sensor row of the grid, as a click would.
     static void PickSensor(TImportMdbDialog* d, int row) {

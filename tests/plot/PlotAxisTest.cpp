@@ -1,5 +1,5 @@
 // Numbered axes on linear and logarithmic scales, the step proposals and the number texts.
-#include "tests/plot/PlotTestUtil.h"
+#include "tests/support/PlotTestUtil.h"
 #include "tests/support/TestUtil.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "store/MonthStore.h"
+#include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDir>
@@ -12,28 +13,15 @@
 
 namespace {
 
+using testdata::MonthFile;
+using testdata::Reading;
+
 // Header and two records, bytes worked out by hand:
 //   45352.0 = 1.0110001001010000b * 2^15 -> 0x40E6250000000000; 45352.25 -> 0x40E6250800000000
 //   1.5f = 0x3FC00000, 100.0f = 0x42C80000, 2.0f = 0x40000000, 7.0f = 0x40E00000
 const QByteArray kHeader = QByteArray::fromHex("454D31303030204441544120 46494C45");
 const QByteArray kRecord1 = QByteArray::fromHex("0000000000 25E640 0900 0F00 0000C03F 0000C842");
 const QByteArray kRecord2 = QByteArray::fromHex("0000000008 25E640 0900 6801 00000040 0000E040");
-
-TZData Rec(TDateTime zeit, float e, float p, uint16_t nr = 9, uint16_t iv = 15) {
-    TZData z;
-    z.Zeit = zeit;
-    z.Nr = nr;
-    z.Iv = iv;
-    z.E = e;
-    z.P = p;
-    return z;
-}
-
-QByteArray FileOf(std::initializer_list<TZData> records) {
-    QByteArray b = QByteArrayLiteral("EM1000 DATA FILE");
-    for (const TZData& r : records) b.append(reinterpret_cast<const char*>(&r), sizeof r);
-    return b;
-}
 
 // Records what the window would have been asked to show.
 struct Recorder : TMonthLoadObserver {
@@ -143,7 +131,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     QByteArray bytes = kHeader;
     const int count = 30000;
     for (int i = 0; i < count; ++i) {
-        const TZData z = Rec(EncodeDate(2024, 5, 1) + i * OneMinute, 1, 0, 3, uint16_t(i));
+        const TZData z = Reading(EncodeDate(2024, 5, 1) + i * OneMinute, 3, 1, 0, uint16_t(i));
         bytes.append(reinterpret_cast<const char*>(&z), sizeof z);
     }
     Month(3, 2024, 5, bytes + QByteArray(5, 'x'));
@@ -157,7 +145,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     for (TSData& d : state.MData) d.IsSelected = true;
 
     // A shorter month next: nothing of the longer one is left over, nothing stays marked.
-    Month(3, 2024, 6, FileOf({Rec(EncodeDate(2024, 6, 1), 7, 8, 3)}));
+    Month(3, 2024, 6, MonthFile({Reading(EncodeDate(2024, 6, 1), 3, 7, 8)}));
     ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 6, 1), 3));
     ASSERT_EQ(state.MData.size(), 1u);
     EXPECT_EQ(state.MData[0].Data.E, 7.0f);
@@ -203,17 +191,17 @@ TEST_F(MonthStoreTest, FollowingMonthIsAppended) {
     for (const auto& c : cases) {
         int y, m, d;
         DecodeDate(c.date, y, m, d);
-        Month(5, y, m, FileOf({Rec(c.date, 1, 1, 5)}));
+        Month(5, y, m, MonthFile({Reading(c.date, 5, 1, 1)}));
         Month(5, c.nextYear, c.nextMonth,
-              FileOf({Rec(EncodeDate(c.nextYear, c.nextMonth, 1), 2, 2, 5),
-                      Rec(EncodeDate(c.nextYear, c.nextMonth, 2), 3, 3, 5)}));
+              MonthFile({Reading(EncodeDate(c.nextYear, c.nextMonth, 1), 5, 2, 2),
+                         Reading(EncodeDate(c.nextYear, c.nextMonth, 2), 5, 3, 3)}));
         ASSERT_TRUE(LoadMonth(state, true, c.date, 5)) << y << "-" << m;
         EXPECT_EQ(state.MLen, 1);
         ASSERT_EQ(state.MData.size(), 3u);
         EXPECT_EQ(MonthOf(state.MData[2].Data.Zeit), c.nextMonth);
     }
     // A missing month with an existing next month: nothing of its own, the next one's records.
-    Month(5, 2023, 7, FileOf({Rec(EncodeDate(2023, 7, 1), 2, 2, 5)}));
+    Month(5, 2023, 7, MonthFile({Reading(EncodeDate(2023, 7, 1), 5, 2, 2)}));
     EXPECT_FALSE(LoadMonth(state, false, EncodeDate(2023, 6, 5), 5));
     EXPECT_EQ(state.MLen, 0);
     EXPECT_EQ(state.MData.size(), 1u);
@@ -221,9 +209,10 @@ TEST_F(MonthStoreTest, FollowingMonthIsAppended) {
 
 TEST_F(MonthStoreTest, GasAndWaterGetTheRunningMeterReading) {
     Month(12, 2024, 3,
-          FileOf({Rec(EncodeDate(2024, 3, 1), 1.5f, 100), Rec(EncodeDate(2024, 3, 2), 2.0f, 7),
-                  Rec(EncodeDate(2024, 3, 3), 0.5f, 9)}));
-    Month(12, 2024, 4, FileOf({Rec(EncodeDate(2024, 4, 1), 1, 55)}));
+          MonthFile({Reading(EncodeDate(2024, 3, 1), 9, 1.5f, 100),
+                     Reading(EncodeDate(2024, 3, 2), 9, 2.0f, 7),
+                     Reading(EncodeDate(2024, 3, 3), 9, 0.5f, 9)}));
+    Month(12, 2024, 4, MonthFile({Reading(EncodeDate(2024, 4, 1), 9, 1, 55)}));
     const struct {
         TDisplayMode dm;
         float p1, p2;
@@ -240,16 +229,16 @@ TEST_F(MonthStoreTest, GasAndWaterGetTheRunningMeterReading) {
 }
 
 TEST_F(MonthStoreTest, SaveKeepsTheSelectedMonthOfAnyYear) {
-    const TZData march = Rec(EncodeDate(2024, 3, 1), 1, 1);
-    const TZData april = Rec(EncodeDate(2024, 4, 1), 2, 2);
-    const TZData marchBefore = Rec(EncodeDate(2023, 3, 9), 3, 3);
-    const TZData next = Rec(EncodeDate(2024, 3, 20), 4, 4);
+    const TZData march = Reading(EncodeDate(2024, 3, 1), 9, 1, 1);
+    const TZData april = Reading(EncodeDate(2024, 4, 1), 9, 2, 2);
+    const TZData marchBefore = Reading(EncodeDate(2023, 3, 9), 9, 3, 3);
+    const TZData next = Reading(EncodeDate(2024, 3, 20), 9, 4, 4);
     for (const TZData& z : {march, april, marchBefore, next})
         state.MData.push_back(TSData{z, true});
     state.MLen = 3; // the last record stands for the following month's part
     const QString name = Path(QStringLiteral("save.dat"));
     ASSERT_TRUE(SaveDataFile(state, name, 3));
-    EXPECT_EQ(testutil::ReadFile(name), FileOf({march, marchBefore}));
+    EXPECT_EQ(testutil::ReadFile(name), MonthFile({march, marchBefore}));
 }
 
 TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
@@ -257,7 +246,8 @@ TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
     const QByteArray old = kHeader + kRecord1;
     testutil::WriteFile(name, old);
     for (int i = 0; i < 1000; ++i)
-        state.MData.push_back(TSData{Rec(EncodeDate(2024, 3, 1) + i * OneMinute, 1, 1), false});
+        state.MData.push_back(
+            TSData{Reading(EncodeDate(2024, 3, 1) + i * OneMinute, 9, 1, 1), false});
     state.MLen = 1000;
 
     // The disk fills up half way through the write.
