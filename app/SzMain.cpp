@@ -109,13 +109,10 @@ void TfrmMain::ConnectControls() {
     connect(edtYear, &TRangeEdit::Exit, this, [this] { edtYearExit(); });
 
     const std::pair<QAction*, void (TfrmMain::*)()> items[] = {
-        {itmPath, &TfrmMain::itmPathClick},
-        {itmCsv, &TfrmMain::btnImportClick},
-        {itmEnProf, &TfrmMain::itmEnProfClick},
-        {itmExportData, &TfrmMain::itmExportClick},
-        {itmExpOptions, &TfrmMain::itmExpOptionsClick},
-        {itmEnde, &TfrmMain::btnCloseClick},
-        {itmHelp, &TfrmMain::itmHelpClick},
+        {itmPath, &TfrmMain::itmPathClick},         {itmCsv, &TfrmMain::btnImportClick},
+        {itmCsvAll, &TfrmMain::itmCsvAllClick},     {itmEnProf, &TfrmMain::itmEnProfClick},
+        {itmExportData, &TfrmMain::itmExportClick}, {itmExpOptions, &TfrmMain::itmExpOptionsClick},
+        {itmEnde, &TfrmMain::btnCloseClick},        {itmHelp, &TfrmMain::itmHelpClick},
         {itmVersion, &TfrmMain::itmInfoClick}};
     for (const auto& [item, handler] : items)
         connect(item, &QAction::triggered, this, [this, h = handler] { (this->*h)(); });

@@ -17,7 +17,7 @@
 //
 // Month state: the month store's TMonthState is the member Month; the short names MData, MLen,
 // DataName, DataPath, MonStart, New and dm are references into it, so every area reads and
-// writes them directly and hands Month to the month store (SaveDataFile(Month, DataName, ..)). The
+// writes them directly and hands Month to the month store (SaveMonth(Month, ..)). The
 // time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange. Controls are
 // public members named as on screen (object name = member name), so that tests and every area reach
 // them without accessors.
@@ -54,6 +54,7 @@ class TFloatRangeEdit;
 class TShellDirDialog;
 class TShellFileDialog;
 class TImportDialog;
+struct TImportOptions;
 
 // Where the program lives and what it was started with; tests pass their own.
 struct TStartInfo {
@@ -106,7 +107,7 @@ public:
 
     // Menu.
     QMenu *mnuDaten = nullptr, *mnuImport = nullptr, *mnuExport = nullptr, *mnuInfo = nullptr;
-    QAction *itmPath = nullptr, *itmCsv = nullptr, *itmEnProf = nullptr;
+    QAction *itmPath = nullptr, *itmCsv = nullptr, *itmCsvAll = nullptr, *itmEnProf = nullptr;
     QAction *itmExportData = nullptr, *itmExpOptions = nullptr, *itmEnde = nullptr;
     QAction *itmHelp = nullptr, *itmVersion = nullptr;
 
@@ -167,6 +168,12 @@ public:
     void SetDisplayMode();
     // LoadMonth of the month store for the selected sensor, with caption and progress window.
     bool LoadMonth(bool Force, TDateTime Date);
+    // Every change of readings (imports, record edit, recalculation) is written here: the
+    // month's own records go to DataName unless that file changed outside the program since it
+    // was loaded (the month is then loaded again and the change is not made) or is no month
+    // file (it is kept). Failures are reported. With Reload the month is read back and shown
+    // afterwards, as the imports show it. True when the file was written.
+    bool SaveMonthFile(bool Reload);
     // Shown while a month loads; made once after start-up.
     TProgressWindow* ProgressWindow = nullptr;
     void SetupProgress();
@@ -188,7 +195,6 @@ public:
     void btnCalcClick();
     // Draws the red row and the marks anew.
     void RepaintTable();
-    void SaveMonthFile();
     // What the record box showed of the current record (after its fields' clamping).
     double FShownEnergy = 0, FShownLastValue = 0;
 
@@ -247,6 +253,11 @@ public:
     // window, choosers, export.
     void SetupImport();
     void btnImportClick();
+    // The file chooser and the options window of both text imports; false on cancel. The
+    // options are remembered as the single import remembers them.
+    bool ChooseImport(const QString& title, QString& name, TImportOptions& options);
+    // All sensors and months of a file at once (SzMainBulk.cpp).
+    void itmCsvAllClick();
     // Reads the file's readings of the displayed month and sensor into MData and the month
     // file; true when readings were imported (the questions go through the message boxes).
     bool ImportFile(const QString& FileName, QChar Delim, QChar Quote, QChar Dec, int FLine,

@@ -1,11 +1,11 @@
 // Export of the month's readings and the export options.
 #include "app/SzMain.h"
 
-#include "store/MonthStore.h"
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "export/ExportDlg.h"
 #include "export/core/CsvExport.h"
+#include "store/MonthStore.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
@@ -47,9 +47,9 @@ void TfrmMain::itmExportClick() {
     fmt.Enclose = Enclose;
     fmt.Fill = Fill;
     fmt.CWidth = CWidth;
-    QString error;
-    if (!WriteExportFile(ExpName, BuildExport(MData, onlySelected, ADt, dm, fmt), &error))
-        ErrorDialog(error);
+    const TStatus written =
+        WriteExportFile(ExpName, BuildExport(MData, onlySelected, ADt, dm, fmt));
+    if (!written) ErrorDialog(written.error());
 }
 
 void TfrmMain::itmExpOptionsClick() {

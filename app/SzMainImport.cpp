@@ -1,12 +1,13 @@
 // Text import from SLK, CSV and other delimited files.
 #include "app/SzMain.h"
 
-#include "store/MonthStore.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
 #include "controls/ShellFileDlg.h"
 #include "import/ImportDlg.h"
 #include "import/core/TextImport.h"
+#include "platform/RegularFile.h"
+#include "store/MonthStore.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
@@ -29,40 +30,46 @@ void TfrmMain::SetupImport() {
     ImportDialog = new TImportDialog(this); // the button and F5 are wired with the window
 }
 
-void TfrmMain::btnImportClick() {
-    QString name;
+bool TfrmMain::ChooseImport(const QString& title, QString& name, TImportOptions& options) {
     QString dir = GetSpecialFolder(5);
     if (!ImpName.isEmpty()) {
         dir = QFileInfo(ImpName).absolutePath();
         name = ImpName;
     }
-    const QString title = QString::fromUtf8("Import-Datei für Sensor %1, %2 %3 auswählen")
-                              .arg(Sensor())
-                              .arg(cbxMonth->currentText())
-                              .arg(edtYear->Value());
     if (!ShellFileDialog->Execute(title, QLatin1String(ImportFilter), dir, QString(), 0, name))
-        return;
-    if (!QFileInfo(name).isFile()) {
-        ErrorDialog(QString(), QStringLiteral("Datei nicht gefunden: ") + name);
-        return;
+        return false;
+    if (const TStatus plain = ExpectRegularFile(name); !plain) {
+        ErrorDialog(plain.error());
+        return false;
     }
-    const bool slk = ExtractExt(name).compare(QLatin1String("slk"), Qt::CaseInsensitive) == 0;
-    int fline = FirstLine;
-    TDatColOrder cols = Columns;
-    if (slk) { // the device software's export
-        ColSep = QLatin1Char('\t');
-        QuoteChar = QChar(0);
-        DecSep = QLatin1Char('.');
-        fline = 4;
-        cols = DefaultColOrder();
-    }
-    int tmKorr = 0;
-    if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return;
+    const bool slk = IsSlkFile(name);
+    const TImportOptions start =
+        StartOptions(name, MakeImportOptions(ColSep, QuoteChar, DecSep, FirstLine, 0, Columns));
+    ColSep =
+        start.Delim; // the device export's characters are remembered, its lines and columns not
+    QuoteChar = start.Quote;
+    DecSep = start.Dec;
+    int fline = start.FLine;
+    TDatColOrder cols = start.Cols;
+    int tmKorr = start.TmKorr;
+    if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return false;
     if (!slk) {
         FirstLine = fline;
         Columns = cols;
     }
-    ImportFile(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols);
+    options = MakeImportOptions(ColSep, QuoteChar, DecSep, fline, tmKorr, cols);
+    return true;
+}
+
+void TfrmMain::btnImportClick() {
+    const QString title = QString::fromUtf8("Import-Datei für Sensor %1, %2 %3 auswählen")
+                              .arg(Sensor())
+                              .arg(cbxMonth->currentText())
+                              .arg(edtYear->Value());
+    QString name;
+    TImportOptions o;
+    if (!ChooseImport(title, name, o)) return;
+    ImportFile(name, o.Delim, o.Quote, o.Dec, o.FLine, o.TmKorr, o.Cols);
     PageControl->setCurrentIndex(0);
 }
 
@@ -73,18 +80,18 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     TImportHost host;
     host.Sensor = Sensor();
     host.Mode = dm;
-    host.Now = Now();
     host.DisplayStart = [this] { return ADt; };
     host.AskMoveDisplay = [this](TDateTime first, TDateTime last) {
         if (!ConfirmDialog(QString(), MoveDisplayQuestion(first, last))) return false;
         SetStartDate(DateOf(first)); // shows the month of the file
         return true;
     };
-    const TImportResult r = ::ImportFile(FileName, o, host, MData, MLen);
-    switch (r.Status) {
-    case isReadError:
-        ErrorDialog(QString(), ReadErrorText(FileName, r.Error));
+    const TResult<TImportResult> r = ::ImportFile(FileName, o, host, MData, MLen);
+    if (!r) {
+        ErrorDialog(r.error());
         return false;
+    }
+    switch (r->Status) {
     case isNoData:
         ErrorDialog(QStringLiteral("Strovia"), QLatin1String(NoDataText));
         return false;
@@ -96,12 +103,5 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     }
     pbLeistung->update();
     New = true;
-    TMonthState month; // the month store writes from its own state
-    month.MData = MData;
-    month.MLen = MLen;
-    QString error;
-    const bool saved = SaveDataFile(month, DataName, cbxMonth->currentIndex() + 1, &error);
-    if (!saved) ErrorDialog(QString(), error);
-    ShowMonth(true); // shows what the file holds now
-    return saved;
+    return SaveMonthFile(true); // shows what the file holds now
 }

@@ -148,6 +148,8 @@ void TfrmMain::BuildMenu() {
     itmPath = item(mnuDaten, QStringLiteral("&Verzeichnis .."), "itmPath", Qt::Key_F4);
     mnuImport = Named(mnuDaten->addMenu(QStringLiteral("&Importieren")), "mnuImport");
     itmCsv = item(mnuImport, QStringLiteral("aus SLK oder CSV .."), "itmCsv", Qt::Key_F5);
+    itmCsvAll = item(mnuImport, QStringLiteral("Alle Sensoren aus SLK oder CSV .."), "itmCsvAll",
+                     Qt::SHIFT | Qt::Key_F5);
     itmEnProf =
         item(mnuImport, QStringLiteral("von EnergyProfessional .."), "itmEnProf", Qt::Key_F6);
     mnuExport = Named(mnuDaten->addMenu(QStringLiteral("&Exportieren")), "mnuExport");

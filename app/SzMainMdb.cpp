@@ -2,7 +2,6 @@
 #include "app/SzMain.h"
 
 #include "app/PaintBox.h"
-#include "store/MonthStore.h"
 #include "controls/MsgBoxes.h"
 #include "import/ImportMdb.h"
 #include "import/core/Merge.h"
@@ -19,19 +18,11 @@ void TfrmMain::itmEnProfClick() {
     // No overwrite and no running total: the database's values are taken as they are.
     const TMergeResult r = MergeReadings(MData, MLen, data);
     if (r.Status == msDuplicate) {
-        ErrorDialog(QStringLiteral("Strovia"),
-                    QStringLiteral("Diese Daten wurden bereits importiert!"));
+        ErrorDialog(QStringLiteral("Strovia"), QLatin1String(DuplicateText));
         return;
     }
     if (r.Status != msInserted) return;
     pbLeistung->update();
     New = true;
-    TMonthState state;
-    state.MData = std::move(MData); // lent to the writer, not copied
-    state.MLen = MLen;
-    QString error;
-    const bool saved = SaveDataFile(state, DataName, cbxMonth->currentIndex() + 1, &error);
-    MData = std::move(state.MData);
-    if (!saved) ErrorDialog(error);
-    ShowMonth(true); // shows what the file holds now
+    SaveMonthFile(true); // shows what the file holds now
 }

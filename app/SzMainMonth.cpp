@@ -1,6 +1,9 @@
 // The window side of loading a month: caption, table and progress window.
 #include "app/SzMain.h"
+#include "controls/MsgBoxes.h"
 #include "controls/ProgWind.h"
+
+#include <QComboBox>
 
 #include <limits>
 
@@ -10,6 +13,16 @@ void TfrmMain::SetDisplayMode() {
 
 bool TfrmMain::LoadMonth(bool Force, TDateTime Date) {
     return ::LoadMonth(Month, Force, Date, Sensor(), this);
+}
+
+bool TfrmMain::SaveMonthFile(bool Reload) {
+    // Another program's change is not undone: the month is shown as it is on disk now.
+    const bool changed = CheckMonthFile(Month) == scChanged;
+    const TStatus saved = changed ? TStatus(TError{ChangedOutsideText(DataName)})
+                                  : SaveMonth(Month, cbxMonth->currentIndex() + 1);
+    if (Reload || changed) ShowMonth(true);
+    if (!saved) ErrorDialog(saved.error());
+    return saved.ok();
 }
 
 void TfrmMain::MonthChanging(const QString& dataName) {

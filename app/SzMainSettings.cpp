@@ -1,10 +1,12 @@
 // Start-up of the main window and the settings file.
 #include "app/SzMain.h"
+#include "app/core/SettingsRead.h"
 #include "app/core/SettingsText.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
 #include "platform/DateFormat.h"
 #include "platform/IniFile.h"
+#include "platform/RegularFile.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
@@ -26,10 +28,6 @@ const QString kConfig = QStringLiteral("Config");
 const QString kExport = QStringLiteral("Export");
 const QString kImport = QStringLiteral("Import");
 
-QChar CharOf(int code) {
-    return QChar(char16_t(code));
-}
-
 TDateTime ReadDateTime(const TIniFile& ini, const QString& key, TDateTime def) {
     TDateTime value = def;
     if (!TryReadDateTime(ini.ReadString(kConfig, key, QString()), value)) return def;
@@ -43,7 +41,7 @@ void TfrmMain::FormCreate() {
     PrgName = DeleteExt(prg.fileName());
     PrgPath = AddPathDelim(prg.absolutePath());
     const QString documents = GetSpecialFolder(5);
-    DataPath = AddPathDelim(documents) + QStringLiteral("Strovia");
+    DataPath = DefaultDataPath();
 
     QString iniFolder = GetSpecialFolder(26);
     if (!iniFolder.isEmpty()) {
@@ -59,8 +57,8 @@ void TfrmMain::FormCreate() {
     if (!FStart.Arguments.isEmpty()) {
         cmdFile = FStart.Arguments.first();
         if (!IsAbsolutePath(cmdFile)) cmdFile = ExpandPath(DataPath, cmdFile);
-        if (!QFileInfo(cmdFile).isFile()) {
-            ErrorDialog(QStringLiteral("Datei nicht gefunden: ") + cmdFile);
+        if (const TStatus plain = ExpectRegularFile(cmdFile); !plain) {
+            ErrorDialog(plain.error());
             cmdFile.clear();
         }
     }
@@ -109,7 +107,7 @@ void TfrmMain::TakeCommandLineFile(const QString& path) {
 void TfrmMain::ReadSettings() {
     const TIniFile ini(IniName);
     const TDateTime now = Now();
-    DataPath = ini.ReadString(kConfig, QStringLiteral("Path"), DataPath);
+    DataPath = ReadDataPath(ini, DataPath);
     ImpName = ini.ReadString(kConfig, QStringLiteral("Import"), QString());
     MdbName = ini.ReadString(kConfig, QStringLiteral("MdbFile"), QString());
     ExpName = ini.ReadString(kConfig, QStringLiteral("Export"), QString());
@@ -120,17 +118,17 @@ void TfrmMain::ReadSettings() {
     WRg = ini.ReadFloat(kConfig, QStringLiteral("WRange"), 10.0);
     ADt = ReadDateTime(ini, QStringLiteral("From"), now - 1);
     EDt = ReadDateTime(ini, QStringLiteral("To"), now);
-    Sep = CharOf(ini.ReadInteger(kExport, QStringLiteral("Separator"), 44));
-    CWidth = ini.ReadInteger(kExport, QStringLiteral("Colwidth"), 20);
-    Fill = ini.ReadBool(kExport, QStringLiteral("Fill"), false);
-    Enclose = ini.ReadBool(kExport, QStringLiteral("Enclose"), true);
-    ColSep = CharOf(ini.ReadInteger(kImport, QStringLiteral("ColSeparator"), 59));
-    QuoteChar = CharOf(ini.ReadInteger(kImport, QStringLiteral("QuoteCharacter"), 34));
-    DecSep = CharOf(ini.ReadInteger(kImport, QStringLiteral("DecSeparator"),
-                                    FormatSettings().DecimalSeparator.unicode()));
-    FirstLine = ini.ReadInteger(kImport, QStringLiteral("FirstLine"), 1);
-    Columns =
-        ReadColumns(ini.ReadString(kImport, QStringLiteral("Columns"), QStringLiteral("1,2,3,4")));
+    const TExportFormat exp = ReadExportSettings(ini);
+    Sep = exp.Sep;
+    CWidth = exp.CWidth;
+    Fill = exp.Fill;
+    Enclose = exp.Enclose;
+    const TImportSettings imp = ReadImportSettings(ini);
+    ColSep = imp.ColSep;
+    QuoteChar = imp.QuoteChar;
+    DecSep = imp.DecSep;
+    FirstLine = imp.FirstLine;
+    Columns = imp.Columns;
 }
 
 void TfrmMain::WriteSettings() {

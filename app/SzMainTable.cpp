@@ -212,12 +212,6 @@ void TfrmMain::PageControlChange() {
     btnCalc->setEnabled(dm == dmGas || dm == dmWasser);
 }
 
-// A failed write is reported; the old file stays and the records in memory are kept.
-void TfrmMain::SaveMonthFile() {
-    QString error;
-    if (!SaveDataFile(Month, DataName, cbxMonth->currentIndex() + 1, &error)) ErrorDialog(error);
-}
-
 void TfrmMain::RepaintTable() {
     TableModel->SetCurrent(ActSelected);
     lvwData->SyncMarks(MData, TableModel->RowCount());
@@ -279,7 +273,7 @@ void TfrmMain::btnSetValuesClick() {
     edit.lastValueChanged = edit.lastValue != FShownLastValue;
     if (ConfirmDialog(QStringLiteral("Strovia"), QStringLiteral("Ausgewählten Datensatz ändern?")))
         ApplyRecordEdit(MData[record].Data, edit, FormatSettings());
-    SaveMonthFile();
+    SaveMonthFile(false);
     RepaintTable();
 }
 
@@ -303,7 +297,7 @@ void TfrmMain::btnCalcClick() {
                     ffFixed, 10, 2, 0, 99999, value))
         return;
     SetMeterReading(MData, MLen, value);
-    SaveMonthFile();
+    SaveMonthFile(false);
     RepaintTable();
     // The record box shows the new reading at once, not only after the next activation.
     ShowDataSet(ActSelected);

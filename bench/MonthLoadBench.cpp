@@ -5,6 +5,7 @@
 #include "store/MonthStore.h"
 #include "tests/support/MonthData.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -32,6 +33,10 @@ struct TMonthFiles {
                                                 0.001f * float(i % 13), 1000.0f, 1));
         QFile f(name);
         if (f.open(QIODevice::WriteOnly)) f.write(testdata::MonthFile(records));
+        f.flush();
+        // Written long before it is read, as month files are: one written in the last seconds
+        // is also checksummed while it loads, so that a save can tell a change made right after.
+        f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
         return name;
     }
     void ReadRaw() const {

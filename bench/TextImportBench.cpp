@@ -1,11 +1,17 @@
-// Importing one sensor's month from a year-long device export of 23 sensors at 5-minute
-// intervals (about 2.4 million lines, 75 MB), beside the floor: reading the same bytes and
+// Importing from a year-long device export of 23 sensors at 5-minute intervals over 12
+// months (about 2.4 million lines, 75 MB), beside the floor: reading the same bytes and
 // finding the line ends without parsing. The counter "ratio" is import time / floor time.
+// Goals: one sensor's month at most 8, also with a separator outside ASCII ("§"); every
+// sensor and month at once (276 month files into an empty folder) at most 12, with a peak
+// memory of at most 100 MB above what the process held before (counter "peak_mb"). Each month
+// file is synced to disk when it is saved; the second case writes to memory instead.
+#include "import/core/BulkImport.h"
 #include "import/core/TextImport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +25,8 @@ struct TExportFile {
     QString path = dir.filePath(QStringLiteral("export.slk"));
     qint64 lines = 0, bytes = 0;
 
-    TExportFile() {
+    // delim: the column separator as a Windows-1252 byte.
+    explicit TExportFile(char delim = '\t') {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) return;
         std::vector<char> buf;
@@ -41,6 +48,7 @@ struct TExportFile {
                 ++lines;
             }
         }
+        if (delim != '\t') std::replace(buf.begin(), buf.end(), '\t', delim);
         f.write(buf.data(), qint64(buf.size()));
         bytes = qint64(buf.size());
     }
@@ -48,6 +56,11 @@ struct TExportFile {
 
 const TExportFile& Export() {
     static TExportFile file;
+    return file;
+}
+
+const TExportFile& ExportSection() {
+    static TExportFile file('\xA7');
     return file;
 }
 
@@ -70,13 +83,16 @@ qint64 Floor(const QString& path) {
     return ends;
 }
 
-TImportResult Import(const QString& path, TDataArray& mdata, int& mlen) {
-    const TImportOptions o =
-        MakeImportOptions(QLatin1Char('\t'), QChar(0), QLatin1Char('.'), 4, 0, DefaultColOrder());
+TImportOptions ExportOptions(QChar delim = QLatin1Char('\t')) {
+    return MakeImportOptions(delim, QChar(0), QLatin1Char('.'), 4, 0, DefaultColOrder());
+}
+
+TResult<TImportResult> Import(const QString& path, TDataArray& mdata, int& mlen,
+                              QChar delim = QLatin1Char('\t')) {
+    const TImportOptions o = ExportOptions(delim);
     TImportHost host;
     host.Sensor = 5;
     host.Mode = dmStrom;
-    host.Now = EncodeDate(2024, 6, 1);
     host.DisplayStart = [] { return EncodeDate(2023, 3, 1); };
     host.AskMoveDisplay = [](TDateTime, TDateTime) { return false; };
     mdata.clear();
@@ -98,23 +114,27 @@ void BM_ReadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
 
-void BM_ImportFileMonth(benchmark::State& state) {
-    const TExportFile& f = Export();
-    // The floor measured in the same run, best of five.
+// The floor measured in the same run, best of five.
+double FloorSeconds(const TExportFile& f) {
     double floor = 1e9;
     for (int i = 0; i < 5; ++i) {
         const auto a = Clock::now();
         benchmark::DoNotOptimize(Floor(f.path));
         floor = std::min(floor, Seconds(a, Clock::now()));
     }
+    return floor;
+}
+
+void ImportMonth(benchmark::State& state, const TExportFile& f, QChar delim) {
+    const double floor = FloorSeconds(f);
     TDataArray mdata;
     int mlen = 0;
     double best = 1e9;
     for (auto _ : state) {
         const auto a = Clock::now();
-        const TImportResult r = Import(f.path, mdata, mlen);
+        const TResult<TImportResult> r = Import(f.path, mdata, mlen, delim);
         best = std::min(best, Seconds(a, Clock::now()));
-        if (r.Status != isImported) state.SkipWithError("nothing imported");
+        if (!r || r->Status != isImported) state.SkipWithError("nothing imported");
         benchmark::DoNotOptimize(mdata.data());
     }
     state.SetBytesProcessed(state.iterations() * f.bytes);
@@ -122,6 +142,72 @@ void BM_ImportFileMonth(benchmark::State& state) {
     state.counters["floor_ms"] = floor * 1000;
     state.counters["ratio"] = best / floor;
 }
+
+void BM_ImportFileMonth(benchmark::State& state) {
+    ImportMonth(state, Export(), QLatin1Char('\t'));
+}
 BENCHMARK(BM_ImportFileMonth)->Unit(benchmark::kMillisecond);
+
+void BM_ImportFileMonthSection(benchmark::State& state) {
+    ImportMonth(state, ExportSection(), QChar(u'\u00A7'));
+}
+BENCHMARK(BM_ImportFileMonthSection)->Unit(benchmark::kMillisecond);
+
+// Resident memory of the process in kB: now (VmRSS) or the peak since the last reset (VmHWM).
+long MemoryKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ')[0].toLong();
+    return -1;
+}
+
+void ResetPeakMemory() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+void BM_BulkImportYear(benchmark::State& state) {
+    const TExportFile& f = Export();
+    const double floor = FloorSeconds(f);
+    double best = 1e9;
+    long peakKb = 0;
+    size_t months = 0;
+    double readMs = 0; // of the best run: reading the file, before the month files
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Argument 1: month files in memory (/dev/shm), where syncing them to disk costs
+        // nothing, to tell the work from the disk's wait.
+        QTemporaryDir data(state.range(0) == 1 && QDir(QStringLiteral("/dev/shm")).exists()
+                               ? QStringLiteral("/dev/shm/strovia-bench-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/strovia-bench-XXXXXX"));
+        const long before = MemoryKb("VmRSS:");
+        ResetPeakMemory();
+        state.ResumeTiming();
+        const auto a = Clock::now();
+        Clock::time_point read = a;
+        const TResult<TBulkOutcome> r =
+            BulkImport(f.path, ExportOptions(), data.path(), [&](int permille) {
+                if (permille == 500) read = Clock::now();
+                return true;
+            });
+        const double s = Seconds(a, Clock::now());
+        if (s < best) readMs = Seconds(a, read) * 1000;
+        best = std::min(best, s);
+        state.PauseTiming();
+        peakKb = std::max(peakKb, MemoryKb("VmHWM:") - before);
+        if (!r || r->Months.size() != 276) state.SkipWithError("not every month written");
+        if (r) months = r->Months.size();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes);
+    state.counters["months"] = double(months);
+    state.counters["floor_ms"] = floor * 1000;
+    state.counters["peak_mb"] = double(peakKb) / 1024.0;
+    state.counters["read_ms"] = readMs;
+    state.counters["ratio"] = best / floor;
+}
+BENCHMARK(BM_BulkImportYear)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
 
 } // namespace

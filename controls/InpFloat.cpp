@@ -1,6 +1,7 @@
 #include "InpFloat.h"
 
 #include "controls/ButtonKeys.h"
+#include "controls/ErrorDisplay.h"
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
@@ -59,8 +60,14 @@ TInputFloatDialog::TInputFloatDialog(QWidget* parent)
     FormCreate();
 }
 
+// Reached from the OK button's click and from the dialog's Enter key: the edge at which an
+// unreadable text's conversion error is shown.
 void TInputFloatDialog::done(int r) {
-    if (r == QDialog::Accepted && !FormCloseQuery()) return;
+    if (r == QDialog::Accepted) {
+        bool close = false;
+        ShowingErrors([&] { close = FormCloseQuery(); });
+        if (!close) return;
+    }
     QDialog::done(r);
 }
 

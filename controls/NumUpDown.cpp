@@ -1,5 +1,6 @@
 #include "NumUpDown.h"
 
+#include "controls/ErrorDisplay.h"
 #include "controls/NumberEd.h"
 #include "platform/Exceptions.h"
 
@@ -119,10 +120,13 @@ void TNumUpDown::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
+// Runs inside the mouse and key handlers: whatever the step raises is shown here.
 void TNumUpDown::Click(bool up) {
-    if (FAssociate) FAssociate->IncrementValue(up ? FIncrement : -FIncrement);
-    if (up)
-        Q_EMIT UpClick();
-    else
-        Q_EMIT DownClick();
+    ShowingErrors([&] {
+        if (FAssociate) FAssociate->IncrementValue(up ? FIncrement : -FIncrement);
+        if (up)
+            Q_EMIT UpClick();
+        else
+            Q_EMIT DownClick();
+    });
 }

@@ -1,5 +1,6 @@
 #include "NumberEd.h"
 
+#include "controls/ErrorDisplay.h"
 #include "platform/Convert.h"
 #include "util/NumEditUtils.h"
 
@@ -81,6 +82,7 @@ bool TCustomNumEdit::IsValidChar(QChar) {
 void TCustomNumEdit::IncrementValue(int) {}
 
 void TCustomNumEdit::keyPressEvent(QKeyEvent* event) {
+    FPressedKey = event->key();
     const QString t = event->text();
     if (t.size() == 1 && !isReadOnly() && !IsValidChar(t[0])) {
         QApplication::beep();
@@ -90,10 +92,24 @@ void TCustomNumEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+// The hooks raise on unreadable text and violated bounds; the error is shown here, at the edge
+// of the handler, and the rest of the handler is skipped.
 void TCustomNumEdit::keyReleaseEvent(QKeyEvent* event) {
-    DoKeyUp();
-    QLineEdit::keyReleaseEvent(event);
-    Q_EMIT KeyUp(event->key());
+    // The key that closed the field's own error box comes back here released: it is no edit,
+    // and checking the text again would only bring the same box back.
+    const int key = event->key();
+    const bool closesABox = key == Qt::Key_Return || key == Qt::Key_Enter ||
+                            key == Qt::Key_Escape || key == Qt::Key_Space;
+    if (closesABox && key != FPressedKey) {
+        QLineEdit::keyReleaseEvent(event);
+        return;
+    }
+    FPressedKey = 0;
+    ShowingErrors([&] {
+        DoKeyUp();
+        QLineEdit::keyReleaseEvent(event);
+        Q_EMIT KeyUp(event->key());
+    });
 }
 
 void TCustomNumEdit::focusOutEvent(QFocusEvent* event) {
@@ -101,7 +117,7 @@ void TCustomNumEdit::focusOutEvent(QFocusEvent* event) {
     // Switching to another window or opening a menu is no exit from the field.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    DoExit();
+    ShowingErrors([this] { DoExit(); });
 }
 
 void TCustomNumEdit::RefuseExit() {

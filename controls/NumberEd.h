@@ -70,6 +70,9 @@ protected:
     virtual void DoExit() { Q_EMIT Exit(); }
     // A bound is violated on leaving: sound, focus back; the caller then raises.
     void RefuseExit();
+
+private:
+    int FPressedKey = 0; // the last key pressed in this field
 };
 
 class TNumberEdit : public TCustomNumEdit {

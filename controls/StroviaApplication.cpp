@@ -1,10 +1,9 @@
 #include "StroviaApplication.h"
 
-#include "controls/MsgBoxes.h"
+#include "controls/ErrorDisplay.h"
 
 #include <QDir>
 #include <QIcon>
-#include <exception>
 
 namespace {
 
@@ -31,20 +30,8 @@ QIcon StroviaIcon() {
 }
 
 bool TStroviaApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        ShowException(e);
-    } catch (...) {
-        ShowExceptionMessage(QStringLiteral("Unbekannter Fehler"));
-    }
-    return false;
-}
-
-void ShowException(const std::exception& e) {
-    ShowExceptionMessage(QString::fromUtf8(e.what()));
-}
-
-void ShowExceptionMessage(const QString& message) {
-    ErrorDialog(ApplicationTitle(), message);
+    // The last resort: handlers catch their own exceptions at their edge (ErrorDisplay.h).
+    bool handled = false;
+    ShowingErrors([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }

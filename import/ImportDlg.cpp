@@ -3,7 +3,6 @@
 
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
-#include "import/core/TextImport.h"
 #include "import/core/TextLines.h"
 #include "util/FileUtils.h"
 
@@ -13,7 +12,7 @@
 #include <QSpinBox>
 
 namespace {
-// The memo shows at most this much of a line; the field boxes use the whole line.
+// The memo shows at most this much of a line; the field boxes cut the line themselves.
 constexpr int ShownLineChars = 4096;
 } // namespace
 
@@ -53,10 +52,9 @@ void TImportDialog::SelectQuote(QChar q) {
 
 bool TImportDialog::Execute(const QString& AFilename, QChar& Delim, QChar& Quote, QChar& Dec,
                             int& FLine, int& TmKorr, TDatColOrder& Cols) {
-    QStringList lines;
-    QString error;
-    if (!ReadFirstLines(AFilename, PreviewLines, lines, error)) {
-        ErrorDialog(QString(), ReadErrorText(AFilename, error));
+    const TResult<QStringList> lines = ReadFirstLines(AFilename, PreviewLines);
+    if (!lines) {
+        ErrorDialog(lines.error());
         return false;
     }
     edFilename->setText(ShortenPath(AFilename, 35));
@@ -71,7 +69,7 @@ bool TImportDialog::Execute(const QString& AFilename, QChar& Delim, QChar& Quote
     seEnCol->setValue(Cols[dcEnergy]);
     seSpCol->setValue(Cols[dcPeakPower]);
     mePreview->clear();
-    FillPreview(lines);
+    FillPreview(lines.value());
     SelectDelim(Delim);
     DecSep = Dec;
     if (Dec == QLatin1Char(','))

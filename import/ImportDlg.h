@@ -22,6 +22,9 @@ class TImportDialog : public QDialog {
 public:
     // At most this many lines of the file are shown.
     static constexpr int PreviewLines = 9;
+    // The field boxes show at most this much of a field (the import reads it whole): a box
+    // holding megabytes would make every click slow.
+    static constexpr int ShownFieldChars = 4096;
 
     explicit TImportDialog(QWidget* parent = nullptr);
 

@@ -31,7 +31,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int lo, int hi) {
 QLineEdit* ReadOnly(QWidget* parent, const char* name) {
     QLineEdit* e = Named(new QLineEdit(parent), name);
     e->setReadOnly(true);
-    e->setMaxLength(std::numeric_limits<int>::max()); // a field is shown whole, however long
+    e->setMaxLength(TImportDialog::ShownFieldChars);
     return e;
 }
 

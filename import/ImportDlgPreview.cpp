@@ -54,7 +54,7 @@ void TImportDialog::UpdatePreview() {
         const TView<char16_t> f =
             quote != 0 ? NextQuotedField(rest, del, quote, scratch) : NextField(rest, del);
         if (f.empty()) continue;
-        const QString text = ToQString(f);
+        const QString text = ToQString(f.substr(0, ShownFieldChars));
         if (col == seTmCol->value()) edTm->setText(text);
         if (col == seAdrCol->value()) edAdr->setText(text);
         if (col == seEnCol->value()) edEn->setText(text);

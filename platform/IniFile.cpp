@@ -1,12 +1,11 @@
 #include "IniFile.h"
 
 #include "platform/Convert.h"
+#include "platform/FileWrite.h"
 #include "platform/FloatFormat.h"
-#include "platform/SystemError.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -230,12 +229,10 @@ bool TIniFile::UpdateFile() {
     const QStringList mine = FLines;
     FLines = current;
     for (const Change& c : FPending) Apply(c);
-    QSaveFile f(FFileName);
     QByteArray bytes;
     for (const QString& line : FLines) bytes += line.toUtf8() + '\n';
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        FError = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
-                     .arg(FFileName, FileErrorText(f));
+    if (const TStatus written = WriteWholeFile(FFileName, bytes); !written) {
+        FError = written.error();
         FLines = mine;
         return false;
     }

@@ -17,7 +17,7 @@ constexpr TErrnoText Known[] = {
     {ENOTDIR, "Ein Teil des Pfades ist kein Ordner."},
     {EISDIR, "Das ist ein Ordner, keine Datei."},
     {EROFS, "Das Dateisystem ist schreibgeschützt."},
-    {ENOSPC, "Auf dem Datenträger ist kein Platz mehr frei."},
+    {ENOSPC, "Nicht genügend Speicherplatz auf dem Datenträger."},
     {EDQUOT, "Das Speicherkontingent ist erschöpft."},
     {EFBIG, "Die Datei ist zu groß."},
     {ENAMETOOLONG, "Der Dateiname ist zu lang."},
@@ -31,6 +31,12 @@ constexpr TErrnoText Known[] = {
     {ENODEV, "Das Gerät ist nicht vorhanden."},
 };
 } // namespace
+
+QString GermanErrnoText(int code) {
+    for (const TErrnoText& k : Known)
+        if (k.Code == code) return QString::fromUtf8(k.German);
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 QString GermanSystemError(const QString& text) {
     const QString t = text.trimmed();

@@ -9,3 +9,5 @@
 QString FileErrorText(const QFileDevice& file);
 // `text` as the C library words an errno value, given in German when it is a known one.
 QString GermanSystemError(const QString& text);
+// The C library's text of an errno value, in German where it is a known one.
+QString GermanErrnoText(int code);

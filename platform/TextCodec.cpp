@@ -4,10 +4,39 @@
 
 #include <array>
 
+namespace {
+// The code page maps each byte to one character: a table built once from the converter, so
+// that decoding a line costs no converter setup (a file is decoded line by line).
+const std::array<char16_t, 256>& Win1252Table() {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int i = 0; i < 256; ++i) t[size_t(i)] = char16_t(i);
+        QStringDecoder dec("windows-1252");
+        if (!dec.isValid()) return t; // Latin-1 then
+        QByteArray all(256, 0);
+        for (int i = 0; i < 256; ++i) all[i] = char(i);
+        const QString s = dec.decode(all);
+        if (s.size() == 256)
+            for (int i = 0; i < 256; ++i) t[size_t(i)] = s.at(i).unicode();
+        return t;
+    }();
+    return table;
+}
+} // namespace
+
 QString DecodeWin1252(const QByteArray& bytes) {
-    QStringDecoder dec("windows-1252");
-    if (!dec.isValid()) return QString::fromLatin1(bytes);
-    return dec.decode(bytes);
+    return DecodeWin1252(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+QString DecodeWin1252(std::string_view bytes) {
+    QString s(qsizetype(bytes.size()), Qt::Uninitialized);
+    DecodeWin1252To(bytes, reinterpret_cast<char16_t*>(s.data()));
+    return s;
+}
+
+void DecodeWin1252To(std::string_view bytes, char16_t* out) {
+    const std::array<char16_t, 256>& table = Win1252Table();
+    for (size_t i = 0; i < bytes.size(); ++i) out[i] = table[static_cast<unsigned char>(bytes[i])];
 }
 
 QByteArray EncodeWin1252(const QString& text) {

@@ -3,7 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
+
 QString DecodeWin1252(const QByteArray& bytes);
+QString DecodeWin1252(std::string_view bytes);
+// One character per byte: out must hold bytes.size() characters.
+void DecodeWin1252To(std::string_view bytes, char16_t* out);
 // Characters without a Windows-1252 form become '?'.
 QByteArray EncodeWin1252(const QString& text);
 // True when the bytes are valid UTF-8 (plain ASCII included).

@@ -1,19 +1,21 @@
 #include "MonthStore.h"
 
 #include "platform/DateFormat.h"
-#include "platform/SystemError.h"
+#include "platform/FileWrite.h"
 #include "util/FileUtils.h"
 #include "util/NumberUtils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 static_assert(std::endian::native == std::endian::little,
@@ -28,16 +30,28 @@ constexpr int kRecordSize = sizeof(TZData);
 constexpr int64_t kChunkBytes = 13107 * kRecordSize;
 static_assert(std::is_trivially_copyable_v<TSData>, "records are read into the list's memory");
 
+// What a read of the month's own file records for the next save: the file's stamp and, when
+// its times cannot tell a later change, the checksum of the bytes as they are read.
+struct TStamping {
+    TFileStamp Stamp;
+    std::optional<QCryptographicHash> Hash;
+};
+
 // Opens a month file and checks its header; the file is then positioned at the first record.
-bool OpenMonthFile(QFile& f, int64_t& size) {
+bool OpenMonthFile(QFile& f, int64_t& size, TStamping* stamping = nullptr) {
     // Only regular files: opening a named pipe would wait for a writer.
     const QFileInfo fi(f.fileName());
     if (!fi.isFile()) return false;
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    // Taken before the first byte is read: a change while reading makes it differ.
+    if (stamping) {
+        stamping->Stamp = StampOfDescriptor(f.handle());
+        if (stamping->Stamp.Recent) stamping->Hash.emplace(kStampHash);
+    }
     char header[kHeaderSize];
-    if (f.read(header, kHeaderSize) != kHeaderSize ||
-        QByteArray::fromRawData(header, kHeaderSize) != kHeader)
-        return false;
+    const int64_t got = f.read(header, kHeaderSize);
+    if (got != kHeaderSize || QByteArray::fromRawData(header, kHeaderSize) != kHeader) return false;
+    if (stamping && stamping->Hash) stamping->Hash->addData(QByteArrayView(header, kHeaderSize));
     size = fi.size();
     return true;
 }
@@ -61,7 +75,8 @@ float SpreadRunning(const char* src, TSData* dst, size_t count, float p) {
         float e;
         std::memcpy(&e, src + offsetof(TZData, E), sizeof e);
         dst->Data.P = p;
-        p += e;
+        // A damaged reading counts as missing: it must not carry into every later meter value.
+        if (std::isfinite(e)) p += e;
     }
     return p;
 }
@@ -72,7 +87,8 @@ float SpreadRunning(const char* src, TSData* dst, size_t count, float p) {
 // The bytes pass through one small buffer that stays in the cache, and each element is
 // written once, straight from them. With `running` the records get the running meter reading.
 int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& tail,
-                    TMonthLoadObserver* progress, bool running = false) {
+                    TMonthLoadObserver* progress, bool running = false,
+                    QCryptographicHash* hash = nullptr) {
     const size_t n = static_cast<size_t>(std::max<int64_t>(size - kHeaderSize, 0) / kRecordSize);
     if (data.size() < at + n) data.resize(at + n);
     const std::unique_ptr<char[]> buf(new char[kChunkBytes]); // no need to clear it
@@ -84,6 +100,7 @@ int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& ta
         const int64_t r = f.read(buf.get() + carry, kChunkBytes - carry);
         if (r < 0) return -1;
         if (r == 0) break;
+        if (hash) hash->addData(QByteArrayView(buf.get() + carry, r));
         const int64_t have = carry + r;
         const size_t whole = static_cast<size_t>(have / kRecordSize);
         if (data.size() < end + whole) data.resize(end + whole); // the file grew meanwhile
@@ -106,17 +123,35 @@ int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& ta
 
 // One file of a month load: read into data from `at` on; `end` receives the new length.
 bool ReadInto(const QString& fileName, TDataArray& data, size_t at, size_t& end,
-              TMonthLoadObserver& progress, bool running) {
+              TMonthLoadObserver& progress, bool running, TStamping* stamping = nullptr) {
     end = at;
     QFile f(fileName);
     int64_t size = 0;
-    if (!OpenMonthFile(f, size)) return false;
+    if (!OpenMonthFile(f, size, stamping)) return false;
     int tail = 0;
-    const int64_t e = ReadRecords(f, size, data, at, tail, &progress, running);
+    QCryptographicHash* hash = stamping && stamping->Hash ? &*stamping->Hash : nullptr;
+    const int64_t e = ReadRecords(f, size, data, at, tail, &progress, running, hash);
     if (e < 0) return false;
     end = static_cast<size_t>(e);
     progress.ProgressEnd();
     return true;
+}
+
+// Leftovers of a save that was killed between writing its temporary file and putting it in
+// place: "EM01-202403.dat.Ab3xY9" beside the month file.
+void RemoveLeftovers(const QString& fileName) {
+    const QFileInfo target(fileName);
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    QDir folder = target.absoluteDir();
+    const QStringList names =
+        folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QStringView tag = QStringView(name).mid(prefix.size());
+        const bool temporary = std::all_of(tag.begin(), tag.end(), [](QChar c) {
+            return c.unicode() < 128 && c.isLetterOrNumber();
+        });
+        if (temporary && !QFileInfo(folder.filePath(name)).isSymLink()) folder.remove(name);
+    }
 }
 
 } // namespace
@@ -173,7 +208,8 @@ bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
     size_t own = 0, end = 0;
     // Gas and water get the running meter reading over the month's own records; the
     // following month's records keep their stored P.
-    const bool result = ReadInto(state.DataName, list, 0, own, obs, state.dm != dmStrom);
+    TStamping stamping;
+    const bool result = ReadInto(state.DataName, list, 0, own, obs, state.dm != dmStrom, &stamping);
     ReadInto(next, list, own, end, obs, false);
     list.resize(end);
     if (total > 0) obs.ProgressClose();
@@ -181,26 +217,80 @@ bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
     state.MData = std::move(list);
     state.MLen = static_cast<int>(own);
     state.New = true;
+    state.Loaded = result;
+    if (result) {
+        state.Stamp = stamping.Stamp;
+        if (stamping.Hash) state.Stamp.Checksum = stamping.Hash->result();
+    } else {
+        state.Stamp = StatFileStamp(state.DataName);
+    }
     return result;
 }
 
-bool SaveDataFile(const TMonthState& state, const QString& fileName, int selectedMonth,
-                  QString* error) {
-    const size_t n = std::min(static_cast<size_t>(std::max(state.MLen, 0)), state.MData.size());
+namespace {
+
+// The file's bytes: the header and those of the first count records whose month is
+// selectedMonth (of any year).
+QByteArray MonthFileBytes(const TDataArray& data, int count, int selectedMonth) {
+    const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), data.size());
     QByteArray bytes = kHeader;
     bytes.reserve(kHeaderSize + static_cast<int64_t>(n) * kRecordSize);
     for (size_t i = 0; i < n; ++i) {
-        const TZData& r = state.MData[i].Data;
+        const TZData& r = data[i].Data;
         if (MonthOf(r.Zeit) == selectedMonth)
             bytes.append(reinterpret_cast<const char*>(&r), kRecordSize);
     }
-    QSaveFile f(fileName);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
-    if (error)
-        *error = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2\n"
-                                "Die bisherige Datei ist unverändert.")
-                     .arg(fileName, FileErrorText(f));
-    return false;
+    return bytes;
+}
+
+TStatus WriteMonthFile(const QString& fileName, const QByteArray& bytes) {
+    RemoveLeftovers(fileName);
+    return WriteWholeFile(fileName, bytes);
+}
+
+} // namespace
+
+TStatus SaveDataFile(const TDataArray& data, int count, const QString& fileName,
+                     int selectedMonth) {
+    return WriteMonthFile(fileName, MonthFileBytes(data, count, selectedMonth));
+}
+
+TSaveCheck CheckMonthFile(const TMonthState& state) {
+    if (!IsUnchanged(state.DataName, state.Stamp)) return scChanged;
+    if (state.Stamp.Exists && !state.Loaded) return scNotMonthFile;
+    return scUnchanged;
+}
+
+QString ChangedOutsideText(const QString& fileName) {
+    return QStringLiteral("Die Datei %1 wurde außerhalb des Programms geändert und neu geladen.")
+        .arg(fileName);
+}
+
+QString NotMonthFileText(const QString& fileName) {
+    return QStringLiteral(
+               "Die Datei %1 hat kein gültiges Monatsformat und wird nicht überschrieben.")
+        .arg(fileName);
+}
+
+TStatus SaveMonth(TMonthState& state, int selectedMonth) {
+    switch (CheckMonthFile(state)) {
+    case scChanged:
+        return TError{QStringLiteral("Die Datei %1 wurde außerhalb des Programms geändert und "
+                                     "wird nicht überschrieben.")
+                          .arg(state.DataName)};
+    case scNotMonthFile:
+        return TError{NotMonthFileText(state.DataName)};
+    case scUnchanged:
+        break;
+    }
+    const QByteArray bytes = MonthFileBytes(state.MData, state.MLen, selectedMonth);
+    if (TStatus saved = WriteMonthFile(state.DataName, bytes); !saved) return saved;
+    // The file is now the program's own: the next save compares with what was written, so
+    // that a change right after this one is seen as well.
+    state.Loaded = true;
+    state.Stamp = StatFileStamp(state.DataName);
+    state.Stamp.Checksum = QCryptographicHash::hash(bytes, kStampHash);
+    return {};
 }
 
 int64_t FileSizeOf(const QString& fileName) {

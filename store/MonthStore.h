@@ -10,6 +10,8 @@
 // endian). A tail of fewer than 20 bytes after the last whole record is no reading: it is not
 // loaded (the records before it are), LoadDataFile reports its length, and the next save of
 // that month writes whole records only.
+#include "platform/Result.h"
+#include "store/FileStamp.h"
 #include "store/Records.h"
 
 #include <QString>
@@ -23,6 +25,9 @@ struct TMonthState {
     TDateTime MonStart = 0;
     bool New = true; // set on every load; the table is rebuilt while it is set
     TDisplayMode dm = dmStrom;
+    // What the last load (or save) saw of DataName: a save writes only over that file.
+    bool Loaded = false; // read as a month file
+    TFileStamp Stamp;
 };
 
 // What a month load shows on the window; every call may be left empty.
@@ -60,11 +65,27 @@ bool LoadDataFile(const QString& fileName, TDataArray& data, TMonthLoadObserver*
 bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
                TMonthLoadObserver* observer = nullptr);
 
-// Rewrites fileName from the first MLen records whose month is selectedMonth (1..12, any
-// year). The old file is replaced only when the new one is complete; on failure it stays and
-// error (when given) receives a German message.
-bool SaveDataFile(const TMonthState& state, const QString& fileName, int selectedMonth,
-                  QString* error = nullptr);
+// Rewrites fileName from the first `count` records of data whose month is selectedMonth
+// (1..12, any year). Temporary files an interrupted save left beside it go first. The old file
+// is replaced only when the new one is complete; on failure it stays.
+TStatus SaveDataFile(const TDataArray& data, int count, const QString& fileName, int selectedMonth);
+
+// Whether the month file on disk may be written over.
+enum TSaveCheck {
+    scUnchanged,    // it is still the one the last load read (or still missing)
+    scChanged,      // another program changed, made or removed it since: load it again
+    scNotMonthFile, // it was there but could not be read as a month file: it is kept
+};
+TSaveCheck CheckMonthFile(const TMonthState& state);
+// "Die Datei … wurde außerhalb des Programms geändert und neu geladen."
+QString ChangedOutsideText(const QString& fileName);
+// "Die Datei … hat kein gültiges Monatsformat und wird nicht überschrieben."
+QString NotMonthFileText(const QString& fileName);
+
+// The one way a changed month reaches its file: the first MLen records go to DataName when
+// CheckMonthFile allows it (otherwise nothing is written and the error says why), and the
+// state then knows the new file as its own.
+TStatus SaveMonth(TMonthState& state, int selectedMonth);
 
 // Size in bytes, 0 when the file does not exist (or is a folder).
 int64_t FileSizeOf(const QString& fileName);

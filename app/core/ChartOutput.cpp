@@ -144,7 +144,5 @@ TStatus SaveChartFile(const QString& fileName, QSize pngSize, const TDataArray& 
         buffer.open(QIODevice::WriteOnly);
         RenderChartImage(pngSize, data, view).save(&buffer, "PNG");
     }
-    QString error;
-    if (!WriteExportFile(fileName, bytes, &error)) return TError{error};
-    return {};
+    return WriteExportFile(fileName, bytes);
 }

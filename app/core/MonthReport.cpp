@@ -248,7 +248,5 @@ TStatus WriteMonthReport(const QString& fileName, const TMonthReportInput& input
                                       QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
         TReportWriter(pdf, in).Write();
     }
-    QString error;
-    if (!WriteExportFile(fileName, bytes, &error)) return TError{error};
-    return {};
+    return WriteExportFile(fileName, bytes);
 }

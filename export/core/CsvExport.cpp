@@ -1,12 +1,10 @@
 #include "CsvExport.h"
 
-#include "store/MonthStore.h"
 #include "platform/DateFormat.h"
-#include "platform/SystemError.h"
+#include "platform/FileWrite.h"
 #include "platform/TextCodec.h"
+#include "store/MonthStore.h"
 #include "util/NumberUtils.h"
-
-#include <QSaveFile>
 
 QString PadLeft(const QString& s, int w) {
     if (s.size() >= w) return s;
@@ -72,20 +70,6 @@ int CountSelected(const TDataArray& data) {
     return n;
 }
 
-bool WriteExportFile(const QString& fileName, const QByteArray& bytes, QString* error) {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2")
-                         .arg(fileName, FileErrorText(f));
-        return false;
-    }
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
-                         .arg(fileName, FileErrorText(f));
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+TStatus WriteExportFile(const QString& fileName, const QByteArray& bytes) {
+    return WriteWholeFile(fileName, bytes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Writing a month's readings as delimited text that spreadsheet programs read.
+#include "platform/Result.h"
 #include "store/Records.h"
 
 #include <QByteArray>
@@ -28,6 +29,5 @@ QByteArray BuildExport(const TDataArray& data, bool selectedOnly, TDateTime adt,
 
 int CountSelected(const TDataArray& data);
 
-// Replaces fileName only once the whole content is written; on failure the old file stays and
-// error holds a German message.
-bool WriteExportFile(const QString& fileName, const QByteArray& bytes, QString* error);
+// Replaces fileName only once the whole content is written; on failure the old file stays.
+TStatus WriteExportFile(const QString& fileName, const QByteArray& bytes);

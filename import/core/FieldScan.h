@@ -57,8 +57,29 @@ template <class Ch> bool StrToIntView(TView<Ch> t, int32_t& v) {
 
 // Strict decimal number with "." as decimal point: optional sign and exponent, nothing else.
 template <class Ch> bool StrToFloatView(TView<Ch> t, double& x) {
+    if (t.empty() || t.size() >= 128) return false;
+    // Up to 15 digits without exponent: the digits as a whole number and a power of ten are
+    // both exact doubles, so their quotient is the correctly rounded value, as from_chars
+    // gives it.
+    {
+        static constexpr double Pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        size_t i = t[0] == Ch('+') || t[0] == Ch('-') ? 1 : 0;
+        uint64_t mant = 0; // wraps beyond 19 digits, but is used only up to 15
+        size_t digits = 0, frac = 0;
+        for (; i < t.size() && Code(t[i]) >= '0' && Code(t[i]) <= '9'; ++i, ++digits)
+            mant = mant * 10 + (Code(t[i]) - '0');
+        if (i < t.size() && t[i] == Ch('.'))
+            for (++i; i < t.size() && Code(t[i]) >= '0' && Code(t[i]) <= '9'; ++i, ++digits, ++frac)
+                mant = mant * 10 + (Code(t[i]) - '0');
+        if (digits == 0) return false;
+        if (i == t.size() && digits <= 15) {
+            const double v = double(mant) / Pow10[frac];
+            x = t[0] == Ch('-') ? -v : v;
+            return true;
+        }
+    }
     char buf[128];
-    if (t.empty() || t.size() >= sizeof buf) return false;
     size_t i = 0, n = 0;
     if (t[0] == Ch('+') || t[0] == Ch('-')) {
         if (t[0] == Ch('-')) buf[n++] = '-';

@@ -4,6 +4,7 @@
 #include "store/DatColumns.h"
 
 #include <QChar>
+#include <QString>
 
 struct TImportOptions {
     QChar Delim = QLatin1Char('\t'); // column separator
@@ -25,3 +26,9 @@ inline TImportOptions MakeImportOptions(QChar delim, QChar quote, QChar dec, int
     o.Cols = cols;
     return o;
 }
+
+// The device software's export: its extension is "slk" in any case.
+bool IsSlkFile(const QString& fileName);
+// The options an import of fileName starts from: the stored ones (time correction 0), or for
+// an "slk" file tab, no quote character, "." and first line 4 with the columns 1 to 4.
+TImportOptions StartOptions(const QString& fileName, const TImportOptions& stored);

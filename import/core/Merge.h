@@ -12,6 +12,9 @@ struct TMergeOptions {
     bool RunningTotal = false;
 };
 
+// What both imports show on msDuplicate (title "Strovia").
+inline const char* const DuplicateText = "Diese Daten wurden bereits importiert!";
+
 enum TMergeStatus {
     msInserted,  // block inserted; mdata and mlen changed
     msEmpty,     // nothing to insert; nothing changed

@@ -1,99 +1,28 @@
 #include "TextImport.h"
 
-#include "store/MonthStore.h"
-#include "import/core/FieldScan.h"
-#include "import/core/TextLines.h"
+#include "import/core/LineScan.h"
 #include "platform/DateFormat.h"
+#include "store/MonthStore.h"
 
 #include <cmath>
 
 using namespace fieldscan;
+using namespace linescan;
 
 namespace {
 
-// Decoding only matters when one of the special characters is not ASCII: the values of a
-// reading are ASCII in every encoding, so otherwise the bytes are parsed as they stand.
-bool NeedsDecoding(const TImportOptions& o) {
-    return o.Delim.unicode() >= 0x80 || o.Quote.unicode() >= 0x80 || o.Dec.unicode() >= 0x80;
-}
-
-template <class Ch> struct TFieldCutter {
-    Ch Delim, Quote, Dec;
-    bool Quoted;
-    std::basic_string<Ch> QuoteScratch, FloatScratch;
-
-    explicit TFieldCutter(const TImportOptions& o)
-        : Delim(Ch(o.Delim.unicode())), Quote(Ch(o.Quote.unicode())), Dec(Ch(o.Dec.unicode())),
-          Quoted(o.Quote.unicode() != 0) {}
-
-    TView<Ch> Next(TView<Ch>& rest) {
-        return Quoted ? NextQuotedField(rest, Delim, Quote, QuoteScratch) : NextField(rest, Delim);
-    }
-};
-
-// Lines in a row usually carry the same time (one line per sensor): read each text once.
-template <class Ch> struct TTimeCache {
-    std::basic_string<Ch> Text;
-    TDateTime Value = 0;
-    bool Valid = false, Filled = false;
-
-    bool Scan(TView<Ch> field, int tmKorr, TDateTime& t) {
-        if (!Filled || TView<Ch>(Text) != field) {
-            Text.assign(field);
-            Valid = ScanDateTime(field, tmKorr, Value);
-            Filled = true;
-        }
-        t = Value;
-        return Valid;
-    }
-};
-
-// Calls fn(line) for every used line: not empty and not before the first line.
-template <class Ch, class Fn>
-bool ForEachUsedLine(const QString& fileName, const TImportOptions& o, QString& error, Fn&& fn) {
-    TTextEncoding enc = TTextEncoding::Cp1252;
-    bool encKnown = false;
-    if constexpr (std::is_same_v<Ch, char16_t>) {
-        enc = DetectTextEncoding(fileName);
-        encKnown = true;
-    }
-    TLineReader reader(fileName);
-    if (!reader.Open()) {
-        error = reader.ErrorString();
-        return false;
-    }
-    QString text;
-    std::string_view line;
-    while (reader.Next(line)) {
-        if (reader.LineNumber() == 1 && StartsWithUtf8Bom(line)) {
-            if (!encKnown) enc = DetectTextEncoding(fileName);
-            if (enc == TTextEncoding::Utf8) line.remove_prefix(3);
-        }
-        if (line.empty() || reader.LineNumber() < o.FLine) continue;
-        if constexpr (std::is_same_v<Ch, char16_t>) {
-            text = DecodeLine(line, enc);
-            fn(TView<char16_t>(reinterpret_cast<const char16_t*>(text.utf16()),
-                               size_t(text.size())));
-        } else {
-            fn(line);
-        }
-    }
-    if (reader.Failed()) {
-        error = reader.ErrorString();
-        return false;
-    }
-    return true;
-}
-
 template <class Ch>
-TTimeSpan ReadTimeSpanT(const QString& fileName, const TImportOptions& o, TDateTime now) {
+TResult<TTimeSpan> ReadTimeSpanT(const QString& fileName, const TImportOptions& o) {
     TTimeSpan span;
-    span.First = IncMonth(now, 12);
-    span.Last = 0;
     TFieldCutter<Ch> cut(o);
     TTimeCache<Ch> cache;
     const int tcol = o.Cols[dcTime];
-    span.Ok = ForEachUsedLine<Ch>(fileName, o, span.Error, [&](TView<Ch> rest) {
+    TUsedLines<Ch> lines(fileName, o);
+    if (TStatus st = lines.Open(); !st) return TError{st.error()};
+    TMonthStretch* last = nullptr; // the month of the line before, looked up once per change
+    int lastKey = -1;
+    TView<Ch> rest;
+    while (lines.Next(rest)) {
         TView<Ch> f;
         int col = 0;
         while (!rest.empty() && col < tcol) {
@@ -101,98 +30,165 @@ TTimeSpan ReadTimeSpanT(const QString& fileName, const TImportOptions& o, TDateT
             ++col;
         }
         TDateTime t = 0;
-        if (col == tcol && !f.empty() && cache.Scan(f, o.TmKorr, t)) {
-            if (t < span.First) span.First = t;
-            if (t > span.Last) span.Last = t;
+        if (col != tcol || f.empty() || !cache.Scan(f, o.TmKorr, t)) continue;
+        if (!span.Any || t < span.First) span.First = t;
+        if (!span.Any || t > span.Last) span.Last = t;
+        span.Any = true;
+        if (cache.Month != lastKey || !last) {
+            lastKey = cache.Month;
+            auto [it, added] = span.Months.try_emplace(lastKey);
+            last = &it->second;
+            if (added) {
+                last->FirstOffset = lines.LineOffset();
+                last->FirstLine = lines.LineNumber();
+            }
         }
-    });
+        last->LastOffset = lines.LineOffset();
+        last->LastLine = lines.LineNumber();
+    }
+    if (TStatus st = lines.Status(); !st) return TError{st.error()};
     return span;
 }
 
-template <class Ch>
-TCollected CollectReadingsT(const QString& fileName, const TImportOptions& o, int sensor,
-                            TDateTime adt) {
-    TCollected res;
-    TFieldCutter<Ch> cut(o);
-    TTimeCache<Ch> cache;
-    // One record for the whole run: what a line lacks keeps the value read last.
-    TZData rec;
-    rec.Zeit = 0;
-    rec.Nr = 0;
-    rec.Iv = 5;
-    rec.E = 0;
-    rec.P = 0;
-    const TDatColOrder& c = o.Cols;
-    const Ch none = Ch(0); // never in a field: the scanners read all of it
-    const TDateTime monthStart = StartOfTheMonth(adt);
-    const TDateTime monthEnd = IncMonth(monthStart, 1);
-    res.Ok = ForEachUsedLine<Ch>(fileName, o, res.Error, [&](TView<Ch> rest) {
-        int col = 0;
-        while (!rest.empty()) {
-            TView<Ch> f = cut.Next(rest);
-            ++col;
-            if (f.empty()) continue;
-            if (col == c[dcTime] && !cache.Scan(f, o.TmKorr, rec.Zeit)) return;
-            if (col == c[dcAdr] && (!ScanWord(f, none, rec.Nr) || rec.Nr != sensor)) return;
-            if (col == c[dcEnergy] && !ScanFloat(f, none, cut.Dec, rec.E, cut.FloatScratch)) return;
-            if (col == c[dcPeakPower] && !ScanFloat(f, none, cut.Dec, rec.P, cut.FloatScratch))
-                return;
+// The second pass. With a stretch it starts at the month's first line and ends as soon as no
+// later line can be taken; it falls back to the whole file when a kept line would use a value
+// carried over from a line before the stretch.
+template <class Ch> class TCollector {
+public:
+    TCollector(const QString& fileName, const TImportOptions& o, int sensor, TDateTime adt)
+        : FName(fileName), FOpt(o), FSensor(sensor), FAdt(adt) {
+        for (int k = 0; k < 4; ++k)
+            if (o.Cols[k] > 0) FAssigned |= 1u << k;
+    }
+
+    TResult<TZArray> Run(const TMonthStretch* stretch) {
+        if (stretch) {
+            TResult<bool> r = Pass(stretch);
+            if (!r) return TError{r.error()};
+            if (r.value()) return std::move(FGot);
         }
-        TZArray& got = res.Readings;
-        if (got.size() == 1) {
-            const double minutes = std::abs(rec.Zeit + OneSecond - got[0].Zeit) * 1440.0;
-            rec.Iv = static_cast<uint16_t>(static_cast<int64_t>(minutes));
-            got[0].Iv = rec.Iv;
+        TResult<bool> r = Pass(nullptr);
+        if (!r) return TError{r.error()};
+        return std::move(FGot);
+    }
+
+private:
+    // True when done; false when the stretch cannot stand for the whole file.
+    TResult<bool> Pass(const TMonthStretch* stretch) {
+        FGot.clear();
+        TFieldCutter<Ch> cut(FOpt);
+        TTimeCache<Ch> cache;
+        // One record for the whole run: what a line lacks keeps the value read last.
+        TZData rec;
+        rec.Zeit = 0;
+        rec.Nr = 0;
+        rec.Iv = 5;
+        rec.E = 0;
+        rec.P = 0;
+        unsigned set = 0; // the values read into rec during this pass
+        const TDatColOrder& c = FOpt.Cols;
+        const Ch none = Ch(0); // never in a field: the scanners read all of it
+        const TDateTime monthStart = StartOfTheMonth(FAdt);
+        const TDateTime monthEnd = IncMonth(monthStart, 1);
+        auto inMonth = [&](TDateTime t) {
+            // Same month and year as adt (dates before 1899 are compared the long way).
+            return t >= 0 && monthStart >= 0 ? t >= monthStart && t < monthEnd
+                                             : IsSameMonth(t, FAdt);
+        };
+        TUsedLines<Ch> lines(FName, FOpt);
+        if (TStatus st = lines.Open(); !st) return TError{st.error()};
+        if (stretch)
+            if (TStatus st = lines.Seek(stretch->FirstOffset, stretch->FirstLine); !st)
+                return TError{st.error()};
+        TView<Ch> rest;
+        while (lines.Next(rest)) {
+            // Behind the month's last line a line is taken only with a time carried over, and
+            // the interval may still wait for its second line.
+            if (stretch && lines.LineOffset() > stretch->LastOffset && FGot.size() != 1 &&
+                !inMonth(rec.Zeit))
+                break;
+            int col = 0;
+            bool valid = true;
+            while (!rest.empty() && valid) {
+                TView<Ch> f = cut.Next(rest);
+                ++col;
+                if (f.empty()) continue;
+                if (col == c[dcTime]) {
+                    set |= 1u << dcTime;
+                    valid = cache.Scan(f, FOpt.TmKorr, rec.Zeit);
+                    if (!valid) break;
+                }
+                if (col == c[dcAdr]) {
+                    set |= 1u << dcAdr;
+                    valid = ScanWord(f, none, rec.Nr) && rec.Nr == FSensor;
+                    if (!valid) break;
+                }
+                if (col == c[dcEnergy]) {
+                    set |= 1u << dcEnergy;
+                    valid = ScanFloat(f, none, cut.Dec, rec.E, cut.FloatScratch);
+                    if (!valid) break;
+                }
+                if (col == c[dcPeakPower]) {
+                    set |= 1u << dcPeakPower;
+                    valid = ScanFloat(f, none, cut.Dec, rec.P, cut.FloatScratch);
+                }
+            }
+            if (!valid) continue;
+            if (stretch && (set & FAssigned) != FAssigned) return false;
+            if (FGot.size() == 1) {
+                const double minutes = std::abs(rec.Zeit + OneSecond - FGot[0].Zeit) * 1440.0;
+                rec.Iv = static_cast<uint16_t>(static_cast<int64_t>(minutes));
+                FGot[0].Iv = rec.Iv;
+            }
+            if (inMonth(rec.Zeit)) FGot.push_back(rec);
         }
-        // Same month and year as adt (dates before 1899 are compared the long way).
-        const bool inMonth = rec.Zeit >= 0 && monthStart >= 0
-                                 ? rec.Zeit >= monthStart && rec.Zeit < monthEnd
-                                 : IsSameMonth(rec.Zeit, adt);
-        if (inMonth) got.push_back(rec);
-    });
-    if (!res.Ok) res.Readings.clear();
-    return res;
-}
+        if (TStatus st = lines.Status(); !st) return TError{st.error()};
+        return true;
+    }
+
+    QString FName;
+    TImportOptions FOpt;
+    int FSensor;
+    TDateTime FAdt;
+    unsigned FAssigned = 0;
+    TZArray FGot;
+};
 
 } // namespace
 
-TTimeSpan ReadTimeSpan(const QString& fileName, const TImportOptions& options, TDateTime now) {
-    return NeedsDecoding(options) ? ReadTimeSpanT<char16_t>(fileName, options, now)
-                                  : ReadTimeSpanT<char>(fileName, options, now);
+TResult<TTimeSpan> ReadTimeSpan(const QString& fileName, const TImportOptions& options) {
+    return NeedsDecoding(options) ? ReadTimeSpanT<char16_t>(fileName, options)
+                                  : ReadTimeSpanT<char>(fileName, options);
 }
 
-TCollected CollectReadings(const QString& fileName, const TImportOptions& options, int sensor,
-                           TDateTime adt) {
-    return NeedsDecoding(options) ? CollectReadingsT<char16_t>(fileName, options, sensor, adt)
-                                  : CollectReadingsT<char>(fileName, options, sensor, adt);
+TResult<TZArray> CollectReadings(const QString& fileName, const TImportOptions& options, int sensor,
+                                 TDateTime adt, const TTimeSpan* span) {
+    const TMonthStretch* stretch = nullptr;
+    TMonthStretch none; // a month without lines: nothing to read but the file's first line
+    if (span) {
+        const auto it = InReadingRange(adt) ? span->Months.find(MonthKey(adt)) : span->Months.end();
+        stretch = it != span->Months.end() ? &it->second : &none;
+    }
+    if (NeedsDecoding(options))
+        return TCollector<char16_t>(fileName, options, sensor, adt).Run(stretch);
+    return TCollector<char>(fileName, options, sensor, adt).Run(stretch);
 }
 
-TImportResult ImportFile(const QString& fileName, const TImportOptions& options,
-                         const TImportHost& host, TDataArray& mdata, int& mlen) {
+TResult<TImportResult> ImportSpan(const QString& fileName, const TImportOptions& options,
+                                  const TTimeSpan& span, bool overwrite, int sensor,
+                                  TDisplayMode mode, TDateTime displayStart, TDataArray& mdata,
+                                  int& mlen) {
     TImportResult r;
-    const TTimeSpan span = ReadTimeSpan(fileName, options, host.Now);
-    if (!span.Ok) {
-        r.Status = isReadError;
-        r.Error = span.Error;
-        return r;
-    }
-    bool overwrite = false;
-    if (!IsSameMonth(span.First, host.DisplayStart()))
-        overwrite = host.AskMoveDisplay && host.AskMoveDisplay(span.First, span.Last);
-
-    const TCollected got = CollectReadings(fileName, options, host.Sensor, host.DisplayStart());
-    if (!got.Ok) {
-        r.Status = isReadError;
-        r.Error = got.Error;
-        return r;
-    }
+    const TResult<TZArray> got = CollectReadings(fileName, options, sensor, displayStart, &span);
+    if (!got) return TError{got.error()};
     TMergeOptions m;
     m.Overwrite = overwrite;
     m.OverFrom = span.First;
     m.OverTo = span.Last;
-    m.RunningTotal = host.Mode != dmStrom && options.Cols[dcPeakPower] == 0;
-    const TMergeResult mr = MergeReadings(mdata, mlen, got.Readings, m);
+    m.RunningTotal = mode != dmStrom && options.Cols[dcPeakPower] == 0;
+    const TMergeResult mr = MergeReadings(mdata, mlen, got.value(), m);
     r.Position = mr.Position;
+    r.Collected = int(got->size());
     switch (mr.Status) {
     case msEmpty:
         r.Status = isNoData;
@@ -202,14 +198,23 @@ TImportResult ImportFile(const QString& fileName, const TImportOptions& options,
         break;
     case msInserted:
         r.Status = isImported;
-        r.Count = int(got.Readings.size());
+        r.Count = int(got->size());
         break;
     }
     return r;
 }
 
-QString ReadErrorText(const QString& fileName, const QString& reason) {
-    return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden:\n%2").arg(fileName, reason);
+TResult<TImportResult> ImportFile(const QString& fileName, const TImportOptions& options,
+                                  const TImportHost& host, TDataArray& mdata, int& mlen) {
+    const TResult<TTimeSpan> span = ReadTimeSpan(fileName, options);
+    if (!span) return TError{span.error()};
+    // Without any readable time there is nothing to move the display to.
+    if (!span->Any) return TImportResult();
+    bool overwrite = false;
+    if (!IsSameMonth(span->First, host.DisplayStart()))
+        overwrite = host.AskMoveDisplay && host.AskMoveDisplay(span->First, span->Last);
+    return ImportSpan(fileName, options, span.value(), overwrite, host.Sensor, host.Mode,
+                      host.DisplayStart(), mdata, mlen);
 }
 
 QString MoveDisplayQuestion(TDateTime first, TDateTime last) {

@@ -11,16 +11,42 @@ namespace {
 constexpr qsizetype ChunkBytes = 1024 * 1024;
 } // namespace
 
+QString ReadErrorText(const QString& fileName, const QString& reason) {
+    return QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden:\n%2").arg(fileName, reason);
+}
+
 TLineReader::TLineReader(const QString& fileName) : FFile(fileName) {}
 
-bool TLineReader::Open() {
+TError TLineReader::Fail() {
+    FFailed = true;
+    return TError{ReadErrorText(FFile.fileName(), FError)};
+}
+
+TStatus TLineReader::Open() {
     // Unbuffered: the reader keeps its own buffer, a second copy would only cost time.
-    if (!OpenRegularFile(FFile, FError)) {
-        FFailed = true;
-        return false;
+    if (const TStatus opened = OpenRegularFile(FFile); !opened) {
+        FError = opened.error();
+        return Fail();
     }
     FBuf.resize(ChunkBytes);
-    return true;
+    return {};
+}
+
+TStatus TLineReader::Seek(qint64 offset, qint64 lineNo) {
+    if (!FFile.isOpen() || !FFile.seek(offset)) {
+        FError = FileErrorText(FFile);
+        return Fail();
+    }
+    FPos = FEnd = 0;
+    FEof = FSkipLF = false;
+    FLineNo = lineNo - 1;
+    FLineStart = offset;
+    return {};
+}
+
+TStatus TLineReader::Status() const {
+    if (FFailed) return TError{ReadErrorText(FFile.fileName(), FError)};
+    return {};
 }
 
 bool TLineReader::Fill() {
@@ -52,6 +78,10 @@ bool TLineReader::Next(std::string_view& line) {
         if (FSkipLF && FPos < FEnd) {
             if (FBuf[size_t(FPos)] == '\n') ++FPos;
             FSkipLF = false;
+        }
+        if (scanned == 0 && !cut) {
+            FLineStart = FFile.pos() - (FEnd - FPos);
+            if (FLineStart >= FEndLimit) return false;
         }
         const char* begin = FBuf.data() + FPos;
         const size_t avail = size_t(FEnd - FPos - scanned);
@@ -166,8 +196,7 @@ private:
 
 TTextEncoding DetectTextEncoding(const QString& fileName) {
     QFile f(fileName);
-    QString error;
-    if (!OpenRegularFile(f, error)) return TTextEncoding::Cp1252;
+    if (!OpenRegularFile(f)) return TTextEncoding::Cp1252;
     std::vector<unsigned char> buf(static_cast<size_t>(ChunkBytes));
     TUtf8Check check;
     for (;;) {
@@ -181,26 +210,35 @@ TTextEncoding DetectTextEncoding(const QString& fileName) {
 
 QString DecodeLine(std::string_view bytes, TTextEncoding enc) {
     const QByteArray b = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-    return enc == TTextEncoding::Utf8 ? QString::fromUtf8(b) : DecodeWin1252(b);
+    return enc == TTextEncoding::Utf8 ? QString::fromUtf8(b) : DecodeWin1252(bytes);
 }
 
-bool ReadFirstLines(const QString& fileName, int maxLines, QStringList& lines, QString& error) {
-    lines.clear();
+TLineDecoder::TLineDecoder(TTextEncoding enc)
+    : FEnc(enc), FUtf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless) {}
+
+std::u16string_view TLineDecoder::Decode(std::string_view bytes) {
+    FBuf.resize(bytes.size()); // UTF-8 never gives more characters than bytes
+    if (FEnc == TTextEncoding::Cp1252) {
+        DecodeWin1252To(bytes, FBuf.data());
+        return std::u16string_view(FBuf.data(), FBuf.size());
+    }
+    QChar* out = reinterpret_cast<QChar*>(FBuf.data());
+    const QChar* end =
+        FUtf8.appendToBuffer(out, QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return std::u16string_view(FBuf.data(), size_t(end - out));
+}
+
+TResult<QStringList> ReadFirstLines(const QString& fileName, int maxLines) {
+    QStringList lines;
     const TTextEncoding enc = DetectTextEncoding(fileName);
     TLineReader reader(fileName);
-    if (!reader.Open()) {
-        error = reader.ErrorString();
-        return false;
-    }
+    if (TStatus opened = reader.Open(); !opened) return TError{opened.error()};
     std::string_view line;
     while (lines.size() < maxLines && reader.Next(line)) {
         if (reader.LineNumber() == 1 && enc == TTextEncoding::Utf8 && StartsWithUtf8Bom(line))
             line.remove_prefix(3);
         lines << DecodeLine(line, enc);
     }
-    if (reader.Failed()) {
-        error = reader.ErrorString();
-        return false;
-    }
-    return true;
+    if (TStatus st = reader.Status(); !st) return TError{st.error()};
+    return lines;
 }

@@ -3,6 +3,7 @@
 #include "controls/ShellDirDlg.h"
 #include "controls/ShellTree.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SeamTest.h"
 #include "util/FileUtils.h"
 
 #include <QAction>
@@ -79,7 +80,8 @@ TEST_F(DataPathTest, TheDataFolderIsNeverDeletedFromTheChooser) {
     ChooseFolder(w, other);
     ASSERT_EQ(w.DataPath, other + QLatin1Char('/'));
     ModalSeam::Push([&](QDialog* d) {
-        auto* dlg = static_cast<TShellDirDialog*>(d);
+        auto* dlg = DialogAs<TShellDirDialog>(d);
+        if (!dlg) return int(QDialog::Rejected);
         EXPECT_TRUE(dlg->Tree()->SetPath(other));
         // Should a question come, it is cancelled; the refusal is acknowledged.
         ModalSeam::Push([](QDialog* box) {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -273,6 +274,10 @@ TEST_F(StartupTest, BadCommandLineFilesAreReportedAndStartUpGoesOn) {
     WriteIni(
         QStringLiteral("[Config]\nSensor=3\nFrom=01.01.2024 00:00:00\nTo=02.01.2024 00:00:00\n"));
     QDir().mkpath(DataFolder() + QStringLiteral("/Ordner.dat"));
+    ASSERT_EQ(
+        mkfifo(QFile::encodeName(DataFolder() + QStringLiteral("/fifo.dat")).constData(), 0600), 0);
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/dev/null"), DataFolder() + QStringLiteral("/geraet.dat")));
     testutil::WriteFile(DataFolder() + QStringLiteral("/leer.dat"), QByteArray());
     testutil::WriteFile(DataFolder() + QStringLiteral("/kopf.dat"), MonthFile({}));
     testutil::WriteFile(DataFolder() + QStringLiteral("/zeit.dat"),
@@ -284,9 +289,10 @@ TEST_F(StartupTest, BadCommandLineFilesAreReportedAndStartUpGoesOn) {
         const char* arg;
         const char* message;
     } const cases[] = {
-        {"fehlt.dat", "Datei nicht gefunden: "}, {"Ordner.dat", "Datei nicht gefunden: "},
-        {"leer.dat", "Falsches Datenformat: "},  {"kopf.dat", "Falsches Datenformat: "},
-        {"fremd.dat", "Falsches Datenformat: "}, {"zeit.dat", "Falsches Datenformat: "},
+        {"fehlt.dat", "Datei nicht gefunden: "},   {"Ordner.dat", "Keine gewöhnliche Datei: "},
+        {"fifo.dat", "Keine gewöhnliche Datei: "}, {"geraet.dat", "Keine gewöhnliche Datei: "},
+        {"leer.dat", "Falsches Datenformat: "},    {"kopf.dat", "Falsches Datenformat: "},
+        {"fremd.dat", "Falsches Datenformat: "},   {"zeit.dat", "Falsches Datenformat: "},
         {"fern.dat", "Falsches Datenformat: "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -295,7 +301,7 @@ TEST_F(StartupTest, BadCommandLineFilesAreReportedAndStartUpGoesOn) {
         ModalSeam::PushResult(QDialog::Accepted);
         TfrmMain& w = Start({QLatin1String(c.arg)});
         ASSERT_EQ(ModalSeam::Log().size(), 1);
-        EXPECT_TRUE(ModalSeam::Log().first().endsWith(QLatin1String(c.message) + DataFolder() +
+        EXPECT_TRUE(ModalSeam::Log().first().endsWith(QString::fromUtf8(c.message) + DataFolder() +
                                                       QLatin1Char('/') + QLatin1String(c.arg)))
             << ModalSeam::Log().first().toStdString();
         EXPECT_EQ(w.Sensor(), 3);

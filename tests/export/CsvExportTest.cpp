@@ -68,15 +68,17 @@ TEST(CsvExport, MonthTakesTheDisplayedMonthAndMarksTakeOnlyMarkedRowsInListOrder
 TEST(CsvExport, FailedWriteKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("out.csv"));
-    QString error;
-    ASSERT_TRUE(WriteExportFile(name, "old\r\n", &error));
+    ASSERT_TRUE(WriteExportFile(name, "old\r\n").ok());
     EXPECT_EQ(testutil::ReadFile(name), QByteArray("old\r\n"));
     // A file in a folder that does not exist cannot be written; the error says so in German.
-    EXPECT_FALSE(WriteExportFile(dir.filePath(QStringLiteral("no/such/out.csv")), "x", &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Datei")));
+    TStatus written = WriteExportFile(dir.filePath(QStringLiteral("no/such/out.csv")), "x");
+    EXPECT_FALSE(written.ok());
+    EXPECT_TRUE(written.error().contains(QStringLiteral("Datei")));
     EXPECT_EQ(testutil::ReadFile(name), QByteArray("old\r\n"));
     // Under a file there is no folder: the reason is worded in German, not by the C library.
-    EXPECT_FALSE(WriteExportFile(name + QStringLiteral("/out.csv"), "x", &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("kein Ordner"))) << error.toStdString();
+    written = WriteExportFile(name + QStringLiteral("/out.csv"), "x");
+    EXPECT_FALSE(written.ok());
+    EXPECT_TRUE(written.error().contains(QStringLiteral("kein Ordner")))
+        << written.error().toStdString();
     EXPECT_EQ(testutil::ReadFile(name), QByteArray("old\r\n"));
 }

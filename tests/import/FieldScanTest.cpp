@@ -2,6 +2,9 @@
 #include "import/core/FieldScan.h"
 #include "tests/support/TestUtil.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
 #include <vector>
 
 using namespace fieldscan;
@@ -140,4 +143,25 @@ TEST(FieldScan, SameFieldsAsTheSharedReaders) {
             EXPECT_EQ(Fields(line, ';', char(quote.unicode())), shared)
                 << line << int(quote.unicode());
         }
+}
+
+TEST(FieldScan, DecimalNumbersAsTheStandardConversionReadsThem) {
+    // Generated texts of 1 to 20 digits with the point anywhere: the short path for up to 15
+    // digits must round exactly as the full conversion does.
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int n = 0; n < 20000; ++n) {
+        const int digits = 1 + int(next() % 20);
+        std::string t = next() % 4 == 0 ? "-" : "";
+        const int point = int(next() % unsigned(digits + 1));
+        for (int k = 0; k < digits; ++k) {
+            if (k == point && k > 0) t += '.';
+            t += char('0' + next() % 10);
+        }
+        double got = 0, want = 0;
+        ASSERT_TRUE(fieldscan::StrToFloatView(std::string_view(t), got)) << t;
+        std::from_chars(t.data(), t.data() + t.size(), want);
+        ASSERT_EQ(got, want) << t;
+        ASSERT_EQ(std::signbit(got), std::signbit(want)) << t;
+    }
 }

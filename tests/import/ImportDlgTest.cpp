@@ -2,6 +2,7 @@
 #include "import/ImportDlg.h"
 #include "controls/Indicators.h"
 #include "controls/ModalSeam.h"
+#include "import/core/TextImport.h"
 #include "tests/support/KeyTest.h"
 #include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
@@ -238,15 +239,36 @@ TEST_F(ImportDlgTest, EmptyAndUnreadableFiles) {
 }
 
 TEST_F(ImportDlgTest, MegabyteLineIsShownCutAndReadWhole) {
+    // A field of a megabyte: the window shows its head only, the import reads the line whole
+    // and takes the values behind it.
     Settings s;
-    s.cols = {1, 2, 3, 4};
-    const QByteArray line = "t;3;" + QByteArray(1024 * 1024, 'x') + ";7\n";
-    ASSERT_FALSE(Run(File(line + line), s, [](TImportDialog& d) {
+    s.cols = {1, 2, 4, 5};
+    const QByteArray line = "01.03.2024 00:00;3;" + QByteArray(1024 * 1024, 'x') + ";1.5;7\n";
+    const QString path = File(line + line);
+    ASSERT_TRUE(Run(path, s, [](TImportDialog& d) {
         EXPECT_EQ(d.mePreview->document()->blockCount(), 2);
         EXPECT_LT(d.mePreview->document()->firstBlock().length(), 5000);
         EXPECT_EQ(d.edAdr->text(), QStringLiteral("3"));
-        EXPECT_EQ(d.edSp->text(), QStringLiteral("7")); // the field after the long one
-        EXPECT_EQ(d.edEn->text().size(), 1024 * 1024);
-        return int(QDialog::Rejected);
+        EXPECT_EQ(d.edEn->text(), QStringLiteral("1.5")); // the fields after the long one
+        EXPECT_EQ(d.edSp->text(), QStringLiteral("7"));
+        d.seSpCol->setValue(3);
+        EXPECT_EQ(d.edSp->text(), QString(TImportDialog::ShownFieldChars, QLatin1Char('x')));
+        EXPECT_TRUE(d.siSp->Indicate()); // no number: red
+        d.seSpCol->setValue(5);
+        return ModalSeam::Click(&d, QStringLiteral("OKBtn"));
     }));
+    EXPECT_EQ(s.cols, (TDatColOrder{1, 2, 4, 5}));
+    TDataArray mdata;
+    int mlen = 0;
+    TImportHost host;
+    host.Sensor = 3;
+    host.DisplayStart = [] { return EncodeDate(2024, 3, 1); };
+    const TResult<TImportResult> r =
+        ImportFile(path, MakeImportOptions(s.delim, s.quote, s.dec, s.fline, s.tmKorr, s.cols),
+                   host, mdata, mlen);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->Status, isImported);
+    ASSERT_EQ(mlen, 2);
+    EXPECT_FLOAT_EQ(mdata[0].Data.E, 1.5f);
+    EXPECT_FLOAT_EQ(mdata[0].Data.P, 7.0f);
 }

@@ -14,8 +14,8 @@ TDateTime Mar(int d, int h, int n) {
 
 void ExpectReading(const TZData& z, TDateTime t, uint16_t nr, uint16_t iv, float e, float p) {
     EXPECT_NEAR(z.Zeit, t, 1e-9);
-    EXPECT_EQ(z.Nr, nr);
-    EXPECT_EQ(z.Iv, iv);
+    EXPECT_EQ(uint16_t(z.Nr), nr);
+    EXPECT_EQ(uint16_t(z.Iv), iv);
     EXPECT_FLOAT_EQ(z.E, e);
     EXPECT_FLOAT_EQ(z.P, p);
 }
@@ -34,7 +34,7 @@ TEST(ImportFile, SemicolonFileWithQuotesAndCommaDecimals) {
               ";3;1,0;2,0\r\n"                 // empty time: the last time read
               "01.03.2024 01:00;3\r\n"         // columns beyond the line keep theirs
               "\"01.03.2024 01:15;3;7;7\r\n"); // unbalanced quote: one bad field
-    const TImportResult r = run.Run(Options(';', '"', ',', 2));
+    const ImportOutcome r = run.Run(Options(';', '"', ',', 2));
     ASSERT_EQ(r.Status, isImported);
     EXPECT_TRUE(run.asked.empty());
     const TZArray m = run.Month();
@@ -83,21 +83,21 @@ TEST(ImportFile, IntervalFromFirstTwoValidLinesAlsoOfAnotherMonth) {
               "02.03.2024 00:10;3;1;0\n"
               "02.03.2024 00:15;3;1;0\n");
     ASSERT_EQ(run.Run(Options(';', 0, '.', 1)).Status, isImported);
-    for (const TZData& z : run.Month()) EXPECT_EQ(z.Iv, 20);
+    for (const TZData& z : run.Month()) EXPECT_EQ(int(z.Iv), 20);
 
     // The second valid line lies in April: it still sets the interval.
     ImportRun other;
     other.Write("31.03.2024 23:45;3;1;0\n01.04.2024 00:00;3;1;0\n");
     ASSERT_EQ(other.Run(Options(';', 0, '.', 1)).Status, isImported);
     ASSERT_EQ(other.mlen, 1);
-    EXPECT_EQ(other.Month()[0].Iv, 15);
+    EXPECT_EQ(int(other.Month()[0].Iv), 15);
 }
 
 TEST(ImportFile, TimeCorrectionMovesIntoFebruary) {
     ImportRun run;
     run.adt = EncodeDateTime(2024, 2, 1, 0, 0);
     run.Write("01.03.2024 00:30;3;1;0\n01.03.2024 00:45;3;1;0\n01.03.2024 01:00;3;1;0\n");
-    const TImportResult r = run.Run(Options(';', 0, '.', 1, {1, 2, 3, 4}, -1));
+    const ImportOutcome r = run.Run(Options(';', 0, '.', 1, {1, 2, 3, 4}, -1));
     ASSERT_EQ(r.Status, isImported);
     EXPECT_TRUE(run.asked.empty()); // the span begins in February now
     ASSERT_EQ(run.mlen, 2);
@@ -115,7 +115,7 @@ TEST(ImportFile, SameFileTwiceIsRefusedAndChangesNothing) {
 
     run.SetMonth(run.Month(), {Reading(EncodeDateTime(2024, 4, 1, 0, 0), 3, 9, 9)});
     const TDataArray before = run.mdata;
-    const TImportResult again = run.Run(Options(';', 0, '.', 1));
+    const ImportOutcome again = run.Run(Options(';', 0, '.', 1));
     EXPECT_EQ(again.Status, isDuplicate);
     EXPECT_EQ(run.mlen, 2);
     EXPECT_EQ(Times(run.mdata), Times(before));
@@ -189,14 +189,53 @@ TEST(ImportFile, GasWithoutMeterColumnRecomputesRunningTotal) {
 }
 
 TEST(ImportFile, FileWithoutReadableTime) {
+    // Nothing to move the display to: no question, the display stays.
     ImportRun run;
     run.answer = true;
+    const TDateTime shown = run.adt;
     run.Write("Zeit;Adr\nirgendwann;3;1;1\n");
     EXPECT_EQ(run.Run(Options(';', 0, '.', 1)).Status, isNoData);
-    ASSERT_EQ(run.asked.size(), 1u);
-    EXPECT_DOUBLE_EQ(run.asked[0].first, IncMonth(run.now, 12));
-    EXPECT_DOUBLE_EQ(run.asked[0].second, 0);
-    EXPECT_DOUBLE_EQ(run.adt, DateOf(IncMonth(run.now, 12))); // the display moved
+    EXPECT_TRUE(run.asked.empty());
+    EXPECT_DOUBLE_EQ(run.adt, shown);
+}
+
+TEST(ImportFile, TimesOutsideTheDisplayYearsAreNoReadings) {
+    // The display shows 1900 to 2100; a time outside (two-digit years, typing errors) is an
+    // unreadable line. The span is taken from the readable times only.
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        TImportStatus want;
+        int asked;             // questions
+        TDateTime first, last; // of the question, or of the one reading taken
+    } cases[] = {
+        {"two-digit years", "01.03.24 00:00;3;1;0\n01.03.24 00:05;3;1;0\n", isNoData, 0, 0, 0},
+        {"after 2100", "01.03.2101 00:00;3;1;0\n", isNoData, 0, 0, 0},
+        {"before 1900 by the time correction", "01.01.1900 00:30;3;1;0\n", isNoData, 0, 0, 0},
+        {"mixed", "01.03.0024 00:00;3;1;0\n01.03.2024 00:05;3;2;0\n01.03.1899 00:10;3;1;0\n",
+         isImported, 0, Mar(1, 0, 5), Mar(1, 0, 5)},
+        {"all beyond next year", "01.03.2030 00:00;3;1;0\n02.03.2030 00:00;3;1;0\n", isNoData, 1,
+         EncodeDate(2030, 3, 1), EncodeDate(2030, 3, 2)},
+    };
+    for (const Case& c : cases) {
+        ImportRun run;
+        const TDateTime shown = run.adt;
+        run.Write(c.bytes);
+        TImportOptions o = Options(';', 0, '.', 1);
+        o.TmKorr = QByteArray(c.name).startsWith("before") ? -1 : 0;
+        EXPECT_EQ(run.Run(o).Status, c.want) << c.name;
+        ASSERT_EQ(int(run.asked.size()), c.asked) << c.name;
+        EXPECT_DOUBLE_EQ(run.adt, shown) << c.name; // answered no, or never asked
+        if (c.asked) {
+            EXPECT_NEAR(run.asked[0].first, c.first, 1e-9) << c.name;
+            EXPECT_NEAR(run.asked[0].second, c.last, 1e-9) << c.name;
+        }
+        if (c.want == isImported) {
+            ASSERT_EQ(run.mlen, 1) << c.name;
+            EXPECT_NEAR(run.Month()[0].Zeit, c.first, 1e-9) << c.name;
+            EXPECT_FLOAT_EQ(run.Month()[0].E, 2) << c.name;
+        }
+    }
 }
 
 TEST(ImportFile, BadInputChangesNothing) {
@@ -231,23 +270,22 @@ TEST(ImportFile, UnreadableOrVanishingFile) {
     ImportRun run;
     run.SetMonth({Reading(Mar(2, 0, 0), 3, 1, 1)});
     run.path = run.dir.filePath(QStringLiteral("fehlt.csv"));
-    EXPECT_EQ(run.Run(Options(';', 0, '.', 1)).Status, isReadError);
+    EXPECT_TRUE(run.Run(Options(';', 0, '.', 1)).ReadError);
 
     run.path = run.dir.path(); // a folder cannot be read as a file
-    TImportResult r = run.Run(Options(';', 0, '.', 1));
-    EXPECT_EQ(r.Status, isReadError);
+    ImportOutcome r = run.Run(Options(';', 0, '.', 1));
+    EXPECT_TRUE(r.ReadError);
     EXPECT_FALSE(r.Error.isEmpty());
 
     // A FIFO put in the file's place has no writer: reading it must fail, not wait for one.
     run.path = run.dir.filePath(QStringLiteral("fifo.slk"));
     ASSERT_EQ(mkfifo(QFile::encodeName(run.path).constData(), 0600), 0);
     r = run.Run(Options(';', 0, '.', 1));
-    EXPECT_EQ(r.Status, isReadError);
+    EXPECT_TRUE(r.ReadError);
     EXPECT_FALSE(r.Error.isEmpty());
-    QStringList preview;
-    QString error;
-    EXPECT_FALSE(ReadFirstLines(run.path, 9, preview, error));
-    EXPECT_FALSE(error.isEmpty());
+    const TResult<QStringList> preview = ReadFirstLines(run.path, 9);
+    EXPECT_FALSE(preview.ok());
+    EXPECT_TRUE(preview.error().contains(run.path));
 
     // The file goes away while the question of the first pass is open.
     run.path = run.dir.filePath(QStringLiteral("import.csv"));
@@ -255,7 +293,7 @@ TEST(ImportFile, UnreadableOrVanishingFile) {
     run.onMove = [&](TDateTime) { QFile::remove(run.path); };
     run.answer = true;
     r = run.Run(Options(';', 0, '.', 1));
-    EXPECT_EQ(r.Status, isReadError);
+    EXPECT_TRUE(r.ReadError);
     EXPECT_EQ(run.mlen, 1);
     EXPECT_EQ(run.mdata.size(), 1u);
 }

@@ -14,9 +14,17 @@ using testdata::Rows;
 
 inline std::vector<TDateTime> Times(const TDataArray& d) {
     std::vector<TDateTime> t;
-    for (const TSData& s : d) t.push_back(s.Data.Zeit);
+    for (const TSData& s : d) t.push_back(TDateTime(s.Data.Zeit));
     return t;
 }
+
+// What an import run gave: its result, or the read error it reported.
+struct ImportOutcome {
+    TImportStatus Status = isNoData;
+    int Position = 0, Count = 0;
+    bool ReadError = false;
+    QString Error;
+};
 
 struct ImportRun {
     QTemporaryDir dir;
@@ -41,18 +49,27 @@ struct ImportRun {
 
     void Write(const QByteArray& bytes) { testutil::WriteFile(path, bytes); }
 
-    TImportResult Run(const TImportOptions& o) {
+    ImportOutcome Run(const TImportOptions& o) {
         TImportHost host;
         host.Sensor = sensor;
         host.Mode = mode;
-        host.Now = now;
         host.DisplayStart = [this] { return adt; };
         host.AskMoveDisplay = [this](TDateTime first, TDateTime last) {
             asked.emplace_back(first, last);
             if (answer) onMove(first);
             return answer;
         };
-        return ImportFile(path, o, host, mdata, mlen);
+        const TResult<TImportResult> r = ImportFile(path, o, host, mdata, mlen);
+        ImportOutcome out;
+        if (!r) {
+            out.ReadError = true;
+            out.Error = r.error();
+            return out;
+        }
+        out.Status = r->Status;
+        out.Position = r->Position;
+        out.Count = r->Count;
+        return out;
     }
 
     TZArray Month() const {

@@ -2,6 +2,7 @@
 // the options window; the month file's bytes are checked afterwards.
 #include "import/ImportDlg.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SeamTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,7 +60,8 @@ TEST_F(ImportFlowTest, SlkFileByF5IntoTheMonthFile) {
 
     AnswerChooser(path);
     ModalSeam::Push([](QDialog* d) {
-        auto* dlg = static_cast<TImportDialog*>(d);
+        auto* dlg = DialogAs<TImportDialog>(d);
+        if (!dlg) return int(QDialog::Rejected);
         EXPECT_TRUE(dlg->rbTab->isChecked());
         EXPECT_TRUE(dlg->rbNoQuote->isChecked());
         EXPECT_TRUE(dlg->rbPunkt->isChecked());
@@ -109,7 +111,8 @@ TEST_F(ImportFlowTest, CsvOfAnotherMonthMovesTheDisplay) {
                                                "\"01.03.2024 00:00\";\"9\";\"2,0\"\n");
     AnswerChooser(path);
     ModalSeam::Push([](QDialog* d) {
-        auto* dlg = static_cast<TImportDialog*>(d);
+        auto* dlg = DialogAs<TImportDialog>(d);
+        if (!dlg) return int(QDialog::Rejected);
         QTest::mouseClick(dlg->rbKomma, Qt::LeftButton, {}, QPoint(6, dlg->rbKomma->height() / 2));
         dlg->seLine->setValue(2);
         EXPECT_EQ(dlg->seSpCol->value(), 0); // no fourth column
@@ -140,6 +143,29 @@ TEST_F(ImportFlowTest, MissingFileIsReported) {
     EXPECT_TRUE(ModalSeam::Log()[1].contains(QStringLiteral("Datei nicht gefunden: ") + Home() +
                                              QStringLiteral("/Documents/fehlt.csv")));
     EXPECT_TRUE(w.ImpName.isEmpty());
+}
+
+TEST_F(ImportFlowTest, AMonthFileItCouldNotReadIsNeverWrittenOver) {
+    // One byte of the header damaged: the readings behind it are still there to be rescued.
+    QByteArray damaged = MonthFile({Reading(EncodeDateTime(2024, 3, 1, 12, 0), 3, 1.0f, 2.0f)});
+    damaged[15] = 'F';
+    QDir().mkpath(DataFolder());
+    const QString month = DataFolder() + QStringLiteral("/EM03-202403.dat");
+    testutil::WriteFile(month, damaged);
+    TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
+    EXPECT_EQ(w.MLen, 0);
+    AnswerChooser(ImportPath("export.slk", SlkExport));
+    ModalSeam::PushClick(QStringLiteral("OKBtn"));
+    ModalSeam::PushClick(QStringLiteral("btnOK"));
+    PressF5(w);
+    ASSERT_EQ(ModalSeam::Pending(), 0);
+    ASSERT_EQ(ModalSeam::Log().size(), 3);
+    EXPECT_EQ(ModalSeam::Log()[2],
+              QStringLiteral("Fehler|Die Datei %1 hat kein gültiges Monatsformat und wird nicht "
+                             "überschrieben.")
+                  .arg(month));
+    EXPECT_EQ(MonthBytes("EM03-202403.dat"), damaged);
+    EXPECT_EQ(w.MLen, 0);
 }
 
 TEST_F(ImportFlowTest, FailedWriteIsReportedAndNothingStaysInMemory) {

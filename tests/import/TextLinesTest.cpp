@@ -12,7 +12,7 @@ struct Lines {
 Lines ReadAll(const QString& path) {
     Lines r;
     TLineReader reader(path);
-    if (!reader.Open()) return r;
+    if (!reader.Open().ok()) return r;
     std::string_view line;
     while (reader.Next(line)) r.lines.emplace_back(line);
     r.ok = !reader.Failed();
@@ -90,16 +90,15 @@ TEST(TextLines, EncodingOfPreviewLines) {
     };
     for (const Case& c : cases) {
         testutil::WriteFile(path, c.bytes);
-        QStringList lines;
-        QString error;
-        ASSERT_TRUE(ReadFirstLines(path, 9, lines, error));
-        ASSERT_EQ(lines.size(), 2);
-        EXPECT_EQ(lines[0], c.first);
+        const TResult<QStringList> lines = ReadFirstLines(path, 9);
+        ASSERT_TRUE(lines.ok());
+        ASSERT_EQ(lines->size(), 2);
+        EXPECT_EQ(lines->at(0), c.first);
     }
     testutil::WriteFile(path, "ok\nx\xC3");
     EXPECT_EQ(DetectTextEncoding(path), TTextEncoding::Cp1252);
-    QStringList lines;
-    QString error;
-    EXPECT_FALSE(ReadFirstLines(dir.filePath(QStringLiteral("missing.txt")), 9, lines, error));
-    EXPECT_FALSE(error.isEmpty());
+    const TResult<QStringList> missing =
+        ReadFirstLines(dir.filePath(QStringLiteral("missing.txt")), 9);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error().contains(QStringLiteral("missing.txt")));
 }

@@ -54,7 +54,7 @@ protected:
     static void PickSensor(TImportMdbDialog* d, int row) {
         d->DBGridSensor->setCurrentIndex(d->DataSource2->index(row, 0));
     }
-    static TImportMdbDialog* Of(QDialog* d) { return static_cast<TImportMdbDialog*>(d); }
+    static TImportMdbDialog* Of(QDialog* d) { return DialogAs<TImportMdbDialog>(d); }
     bool LogHas(const QString& text) const {
         for (const QString& l : ModalSeam::Log())
             if (l.contains(text)) return true;
@@ -71,6 +71,7 @@ protected:
 TEST_F(ImportMdb, TakesTheDisplayedMonthUnderTheWindowsSensor) {
     ModalSeam::Push([](QDialog* d) {
         auto* dlg = Of(d);
+        if (!dlg) return int(QDialog::Rejected);
         EXPECT_EQ(dlg->laHinweis->text(),
                   QStringLiteral("Importiere Daten für Sensor 3, März 2024"));
         EXPECT_EQ(dlg->DataSource2->rowCount(), 2);
@@ -90,12 +91,12 @@ TEST_F(ImportMdb, TakesTheDisplayedMonthUnderTheWindowsSensor) {
     ASSERT_EQ(data.size(), 3u);
     const TDateTime times[] = {At(3, 1, 0, 0), At(3, 1, 0, 15), At(3, 1, 0, 30)};
     for (size_t i = 0; i < data.size(); ++i) {
-        EXPECT_EQ(data[i].Nr, 3);
-        EXPECT_EQ(data[i].Iv, 15);
-        EXPECT_EQ(data[i].Zeit, times[i]);
+        EXPECT_EQ(int(data[i].Nr), 3);
+        EXPECT_EQ(int(data[i].Iv), 15);
+        EXPECT_EQ(TDateTime(data[i].Zeit), times[i]);
     }
-    EXPECT_EQ(data[0].E, 125.0f); // taken over as stored, no unit or scale
-    EXPECT_EQ(data[1].P, 126.25f);
+    EXPECT_EQ(float(data[0].E), 125.0f); // taken over as stored, no unit or scale
+    EXPECT_EQ(float(data[1].P), 126.25f);
 }
 
 TEST_F(ImportMdb, EnterAndSpacePressTheFocusedButtonEnterOkElsewhere) {
@@ -116,6 +117,7 @@ TEST_F(ImportMdb, EnterAndSpacePressTheFocusedButtonEnterOkElsewhere) {
         int rows = -1;
         ModalSeam::Push([&](QDialog* d) {
             auto* dlg = Of(d);
+            if (!dlg) return int(QDialog::Rejected);
             d->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d));
             PickSensor(dlg, 1);
@@ -179,6 +181,7 @@ TEST_F(ImportMdb, CollectingFollowsTheIntervalRule) {
 TEST_F(ImportMdb, OkBeforeShowingASensorAndAnEmptyMonthKeepTheWindowOpen) {
     ModalSeam::Push([](QDialog* d) {
         auto* dlg = Of(d);
+        if (!dlg) return int(QDialog::Rejected);
         QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
         EXPECT_TRUE(dlg->isVisible());
         // Sensor5 has no rows in May.
@@ -237,6 +240,7 @@ TEST_F(ImportMdb, BadFilesAndTablesGiveErrorsAndTheWindowStaysUsable) {
     ModalSeam::PushResult(mrOk); // the damaged file named in MdbName
     ModalSeam::Push([&](QDialog* d) {
         auto* dlg = Of(d);
+        if (!dlg) return int(QDialog::Rejected);
         EXPECT_EQ(dlg->DataSource2->rowCount(), 0);
         QTest::mouseClick(dlg->btnSelectMdb, Qt::LeftButton); // no "Sensornames"
         EXPECT_EQ(dlg->edDbFile->text(), noNames);
@@ -297,6 +301,7 @@ TEST_F(ImportMdb, SensorNumbersThatNameATable) {
 TEST_F(ImportMdb, RowsColumnsFitTheWindow) {
     ModalSeam::Push([](QDialog* d) {
         auto* dlg = Of(d);
+        if (!dlg) return int(QDialog::Rejected);
         PickSensor(dlg, 1);
         QTest::mouseClick(dlg->btSelectSensor, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -362,6 +367,7 @@ TEST_F(ImportMdb, AbbrechenOfTheProgressWindowEndsAReadAtOnce) {
         canceller.start(100);
         ModalSeam::Push([&](QDialog* d) {
             auto* dlg = Of(d);
+            if (!dlg) return int(QDialog::Rejected);
             if (c.ShowSensor) {
                 EXPECT_EQ(dlg->DataSource2->rowCount(), 2);
                 PickSensor(dlg, 0);
@@ -409,6 +415,7 @@ TEST_F(ImportMdb, ADamagedTableIsShownOnlyWhenTheUserSaysSo) {
         SCOPED_TRACE(take ? "Ja" : "Nein");
         ModalSeam::Push([&](QDialog* d) {
             auto* dlg = Of(d);
+            if (!dlg) return int(QDialog::Rejected);
             PickSensor(dlg, 0);
             QTest::mouseClick(dlg->btSelectSensor, Qt::LeftButton);
             EXPECT_EQ(dlg->DataSource1->IsOpen(), take);

@@ -3,6 +3,7 @@
 #include "MdbTestSupport.h"
 #include "import/ImportMdb.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SeamTest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +47,8 @@ protected:
     // Shows the second sensor of the database and presses OK.
     static void AnswerWindow() {
         ModalSeam::Push([](QDialog* d) {
-            auto* dlg = static_cast<TImportMdbDialog*>(d);
+            auto* dlg = DialogAs<TImportMdbDialog>(d);
+            if (!dlg) return int(QDialog::Rejected);
             dlg->DBGridSensor->setCurrentIndex(dlg->DataSource2->index(1, 0));
             QTest::mouseClick(dlg->btSelectSensor, Qt::LeftButton);
             return ModalSeam::Click(d, QStringLiteral("OKBtn"));
@@ -97,6 +99,26 @@ TEST_F(MdbFlowTest, F6TakesTheMonthIntoTheWindowsSensorAndRefusesItTwice) {
     EXPECT_TRUE(ReadIni().contains(QStringLiteral("MdbFile=") + db));
 }
 
+TEST_F(MdbFlowTest, AMonthFileItCouldNotReadIsNeverWrittenOver) {
+    QByteArray damaged = MonthFile({Reading(EncodeDateTime(2024, 3, 1, 12, 0), 3, 1.0f, 2.0f)});
+    damaged[0] = 'e';
+    QDir().mkpath(DataFolder());
+    testutil::WriteFile(DataFolder() + QStringLiteral("/EM03-202403.dat"), damaged);
+    TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
+    AnswerChooser(Database());
+    AnswerWindow();
+    ModalSeam::PushClick(QStringLiteral("btnOK"));
+    PressF6(w);
+    ASSERT_EQ(ModalSeam::Pending(), 0);
+    EXPECT_TRUE(ModalSeam::Log().last().endsWith(
+        QStringLiteral("Die Datei %1/EM03-202403.dat hat kein gültiges Monatsformat und wird "
+                       "nicht überschrieben.")
+            .arg(DataFolder())))
+        << ModalSeam::Log().last().toStdString();
+    EXPECT_EQ(MonthBytes("EM03-202403.dat"), damaged);
+    EXPECT_EQ(w.MLen, 0);
+}
+
 TEST_F(MdbFlowTest, DamagedRememberedFileLeavesTheMonthAlone) {
     const TZData kept = Reading(EncodeDateTime(2024, 3, 1, 12, 0), 3, 1.0f, 2.0f, 15);
     WriteMonth(QStringLiteral("EM03-202403.dat"), {kept});
@@ -110,7 +132,8 @@ TEST_F(MdbFlowTest, DamagedRememberedFileLeavesTheMonthAlone) {
 
     ModalSeam::PushResult(QDialog::Accepted); // the error about the file
     ModalSeam::Push([](QDialog* d) {
-        auto* dlg = static_cast<TImportMdbDialog*>(d);
+        auto* dlg = DialogAs<TImportMdbDialog>(d);
+        if (!dlg) return int(QDialog::Rejected);
         EXPECT_EQ(dlg->DataSource2->rowCount(), 0);
         return ModalSeam::Click(d, QStringLiteral("CancelBtn"));
     });

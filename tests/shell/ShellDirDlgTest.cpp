@@ -3,6 +3,7 @@
 #include "controls/ShellTree.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/KeyTest.h"
+#include "tests/support/SeamTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -170,7 +171,8 @@ TEST_F(DirDialog, NewFolderIsCreatedWithItsParentsAndSelected) {
     MakeTree(root, {"a/", "file"});
     auto answerName = [](const QString& name) {
         Answer([name](QDialog* d) {
-            auto* ask = qobject_cast<QInputDialog*>(d);
+            auto* ask = DialogAs<QInputDialog>(d);
+            if (!ask) return int(QDialog::Rejected);
             EXPECT_EQ(ask->labelText(), QStringLiteral("Neues Unterverzeichnis:"));
             ask->setTextValue(name);
             return int(QDialog::Accepted);

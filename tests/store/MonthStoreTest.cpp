@@ -2,11 +2,15 @@
 #include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,8 +62,8 @@ TEST_F(MonthStoreTest, ByteExactFileIsReadAndWrittenBackIdentically) {
     ASSERT_EQ(state.MLen, 2);
     const TZData& a = state.MData[0].Data;
     const TZData& b = state.MData[1].Data;
-    EXPECT_EQ(a.Zeit, EncodeDate(2024, 3, 1));
-    EXPECT_EQ(b.Zeit, EncodeDateTime(2024, 3, 1, 6, 0));
+    EXPECT_EQ(double(a.Zeit), EncodeDate(2024, 3, 1)); // copies: the fields are packed
+    EXPECT_EQ(double(b.Zeit), EncodeDateTime(2024, 3, 1, 6, 0));
     EXPECT_EQ(std::make_tuple(int(a.Nr), int(a.Iv), float(a.E), float(a.P)),
               std::make_tuple(9, 15, 1.5f, 100.0f));
     EXPECT_EQ(std::make_tuple(int(b.Nr), int(b.Iv), float(b.E), float(b.P)),
@@ -69,8 +73,8 @@ TEST_F(MonthStoreTest, ByteExactFileIsReadAndWrittenBackIdentically) {
     EXPECT_EQ(state.MonStart, EncodeDate(2024, 3, 1));
 
     const QString copy = Path(QStringLiteral("copy.dat"));
-    QString error;
-    ASSERT_TRUE(SaveDataFile(state, copy, 3, &error)) << error.toStdString();
+    const TStatus saved = SaveDataFile(state.MData, state.MLen, copy, 3);
+    ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     EXPECT_EQ(testutil::ReadFile(copy), file);
 }
 
@@ -107,7 +111,7 @@ TEST_F(MonthStoreTest, BadFilesLeaveTheListUnchanged) {
         EXPECT_FALSE(LoadDataFile(locked, data));
     }
     EXPECT_EQ(data.size(), 1u);
-    EXPECT_EQ(data[0].Data.Nr, 42);
+    EXPECT_EQ(int(data[0].Data.Nr), 42);
 
     // Header only: true and no records.
     testutil::WriteFile(Path(QStringLiteral("header.dat")), kHeader);
@@ -122,7 +126,7 @@ TEST_F(MonthStoreTest, TrailingFragmentIsNoRecord) {
     int ignored = -1;
     ASSERT_TRUE(LoadDataFile(name, data, nullptr, &ignored));
     ASSERT_EQ(data.size(), 1u);
-    EXPECT_EQ(data[0].Data.P, 100.0f);
+    EXPECT_EQ(float(data[0].Data.P), 100.0f);
     EXPECT_EQ(ignored, 7);
 }
 
@@ -139,8 +143,8 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 5, 1), 3));
     ASSERT_EQ(state.MLen, count);
     for (int i : {0, 13106, 13107, 13108, count - 1}) {
-        EXPECT_EQ(state.MData[i].Data.Iv, i);
-        EXPECT_EQ(state.MData[i].Data.P, float(i)); // the running sum of E = 1
+        EXPECT_EQ(int(state.MData[i].Data.Iv), i);
+        EXPECT_EQ(float(state.MData[i].Data.P), float(i)); // the running sum of E = 1
     }
     for (TSData& d : state.MData) d.IsSelected = true;
 
@@ -148,7 +152,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     Month(3, 2024, 6, MonthFile({Reading(EncodeDate(2024, 6, 1), 3, 7, 8)}));
     ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 6, 1), 3));
     ASSERT_EQ(state.MData.size(), 1u);
-    EXPECT_EQ(state.MData[0].Data.E, 7.0f);
+    EXPECT_EQ(float(state.MData[0].Data.E), 7.0f);
     EXPECT_FALSE(state.MData[0].IsSelected);
 }
 
@@ -221,11 +225,27 @@ TEST_F(MonthStoreTest, GasAndWaterGetTheRunningMeterReading) {
         state.dm = c.dm;
         ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12));
         ASSERT_EQ(state.MData.size(), 4u);
-        EXPECT_EQ(state.MData[0].Data.P, 100.0f);
-        EXPECT_EQ(state.MData[1].Data.P, c.p1) << c.dm;
-        EXPECT_EQ(state.MData[2].Data.P, c.p2) << c.dm;
-        EXPECT_EQ(state.MData[3].Data.P, 55.0f) << "the next month keeps its stored values";
+        EXPECT_EQ(float(state.MData[0].Data.P), 100.0f);
+        EXPECT_EQ(float(state.MData[1].Data.P), c.p1) << c.dm;
+        EXPECT_EQ(float(state.MData[2].Data.P), c.p2) << c.dm;
+        EXPECT_EQ(float(state.MData[3].Data.P), 55.0f) << "the next month keeps its stored values";
     }
+}
+
+TEST_F(MonthStoreTest, DamagedReadingsDoNotCarryIntoTheRunningMeterReading) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Month(12, 2024, 3,
+          MonthFile({Reading(EncodeDate(2024, 3, 1), 9, 1, 100),
+                     Reading(EncodeDate(2024, 3, 2), 9, inf, 0),
+                     Reading(EncodeDate(2024, 3, 3), 9, nan, 0),
+                     Reading(EncodeDate(2024, 3, 4), 9, 2, 0),
+                     Reading(EncodeDate(2024, 3, 5), 9, 0, 0)}));
+    state.dm = dmGas;
+    ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12));
+    const float expected[] = {100, 101, 101, 101, 103};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(float(state.MData[i].Data.P), expected[i]) << i;
 }
 
 TEST_F(MonthStoreTest, SaveKeepsTheSelectedMonthOfAnyYear) {
@@ -237,7 +257,7 @@ TEST_F(MonthStoreTest, SaveKeepsTheSelectedMonthOfAnyYear) {
         state.MData.push_back(TSData{z, true});
     state.MLen = 3; // the last record stands for the following month's part
     const QString name = Path(QStringLiteral("save.dat"));
-    ASSERT_TRUE(SaveDataFile(state, name, 3));
+    ASSERT_TRUE(SaveDataFile(state.MData, state.MLen, name, 3).ok());
     EXPECT_EQ(testutil::ReadFile(name), MonthFile({march, marchBefore}));
 }
 
@@ -257,13 +277,12 @@ TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
-    QString error;
-    const bool ok = SaveDataFile(state, name, 3, &error);
+    TStatus written = SaveDataFile(state.MData, state.MLen, name, 3);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(error.contains(name)) << error.toStdString();
+    EXPECT_FALSE(written.ok());
+    EXPECT_TRUE(written.error().contains(name)) << written.error().toStdString();
     EXPECT_EQ(testutil::ReadFile(name), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("EM09-202403.dat")});
@@ -272,12 +291,183 @@ TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
     testutil::WriteFile(Path(QStringLiteral("plain")), "x");
     for (const char* rel : {"no/such/EM09-202403.dat", "plain/EM09-202403.dat"}) {
         const QString target = Path(QString::fromUtf8(rel));
-        error.clear();
-        EXPECT_FALSE(SaveDataFile(state, target, 3, &error)) << rel;
-        EXPECT_TRUE(error.contains(target)) << error.toStdString();
+        written = SaveDataFile(state.MData, state.MLen, target, 3);
+        EXPECT_FALSE(written.ok()) << rel;
+        EXPECT_TRUE(written.error().contains(target)) << written.error().toStdString();
     }
-    EXPECT_TRUE(error.contains(QStringLiteral("kein Ordner"))) << error.toStdString();
+    EXPECT_TRUE(written.error().contains(QStringLiteral("kein Ordner")))
+        << written.error().toStdString();
     EXPECT_EQ(testutil::ReadFile(Path(QStringLiteral("plain"))), QByteArray("x"));
+}
+
+TEST_F(MonthStoreTest, AMonthFileThatCouldNotBeReadIsNeverWrittenOver) {
+    const QString name = Path(QStringLiteral("EM09-202403.dat"));
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"wrong header", [&] { testutil::WriteFile(name, "EM2000 DATA FILE" + kRecord1); }},
+        {"lower case", [&] { testutil::WriteFile(name, "em1000 data file" + kRecord1); }},
+        {"shorter than the header", [&] { testutil::WriteFile(name, "EM1000"); }},
+        {"empty", [&] { testutil::WriteFile(name, QByteArray()); }},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(name + QStringLiteral("/inner"))); }},
+        {"fifo", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(name).constData(), 0600), 0); }},
+        {"unreadable",
+         [&] {
+             testutil::WriteFile(name, kHeader + kRecord1);
+             QFile::setPermissions(name, QFileDevice::Permissions());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QByteArray(c.what) == "unreadable" && geteuid() == 0) continue; // root reads it
+        QDir(name).removeRecursively();
+        QFile::remove(name);
+        c.make();
+        // A FIFO is not read here either: that would wait for a writer.
+        const auto bytes = [&] {
+            return QFileInfo(name).isFile() ? testutil::ReadFile(name) : QByteArray();
+        };
+        const QByteArray before = bytes();
+        EXPECT_FALSE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9));
+        // What an import would have merged in.
+        state.MData = {TSData{Reading(EncodeDate(2024, 3, 2), 9, 1, 1), false}};
+        state.MLen = 1;
+        EXPECT_EQ(CheckMonthFile(state), scNotMonthFile);
+        const TStatus saved = SaveMonth(state, 3);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error(),
+                  QStringLiteral("Die Datei %1 hat kein gültiges Monatsformat und wird nicht "
+                                 "überschrieben.")
+                      .arg(name));
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(QFileInfo(name).isDir(), QByteArray(c.what) == "folder");
+    }
+    // A missing file is made.
+    QDir(name).removeRecursively();
+    QFile::remove(name);
+    EXPECT_FALSE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9));
+    state.MData = {TSData{Reading(EncodeDate(2024, 3, 2), 9, 1, 1), false}};
+    state.MLen = 1;
+    EXPECT_EQ(CheckMonthFile(state), scUnchanged);
+    EXPECT_TRUE(SaveMonth(state, 3).ok());
+    EXPECT_EQ(testutil::ReadFile(name), MonthFile({Reading(EncodeDate(2024, 3, 2), 9, 1, 1)}));
+}
+
+// Two holders of one month, as two copies of the program or the program and the command-line
+// tool: the one that saves second loaded before the other's change.
+TEST_F(MonthStoreTest, ASaveNeverUndoesAnotherWritersChange) {
+    const QString name = Path(QStringLiteral("EM09-202403.dat"));
+    const QByteArray loaded = MonthFile({Reading(EncodeDate(2024, 3, 1), 9, 1, 1)});
+    // The same length as `loaded`, written into the same file: only the bytes differ.
+    const QByteArray sameSize = MonthFile({Reading(EncodeDate(2024, 3, 1), 9, 5, 1)});
+    const struct {
+        const char* what;
+        bool existsAtLoad;
+        std::function<void()> change;
+    } cases[] = {
+        {"rewritten in place with as many bytes", true,
+         [&] { testutil::WriteFile(name, sameSize); }},
+        {"saved by another holder", true,
+         [&] {
+             TMonthState other;
+             other.DataPath = dir.path();
+             ASSERT_TRUE(LoadMonth(other, true, EncodeDate(2024, 3, 1), 9));
+             other.MData.push_back(TSData{Reading(EncodeDate(2024, 3, 3), 9, 3, 3), false});
+             other.MLen = 2;
+             ASSERT_TRUE(SaveMonth(other, 3).ok());
+         }},
+        {"grown", true, [&] { testutil::WriteFile(name, loaded + kRecord2); }},
+        {"removed", true, [&] { ASSERT_TRUE(QFile::remove(name)); }},
+        {"made after a load that found none", false, [&] { testutil::WriteFile(name, sameSize); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(name);
+        if (c.existsAtLoad) testutil::WriteFile(name, loaded);
+        EXPECT_EQ(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9), c.existsAtLoad);
+        c.change();
+        const QByteArray theirs = testutil::ReadFile(name);
+        state.MData.insert(state.MData.begin(),
+                           TSData{Reading(EncodeDate(2024, 3, 2), 9, 2, 2), false});
+        state.MLen += 1;
+        EXPECT_EQ(CheckMonthFile(state), scChanged);
+        const TStatus saved = SaveMonth(state, 3);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_TRUE(saved.error().contains(name)) << saved.error().toStdString();
+        EXPECT_EQ(testutil::ReadFile(name), theirs);
+        EXPECT_EQ(QFileInfo::exists(name), QByteArray(c.what) != "removed");
+        // Loaded again, the change can be made.
+        LoadMonth(state, true, EncodeDate(2024, 3, 1), 9);
+        EXPECT_EQ(CheckMonthFile(state), scUnchanged);
+    }
+    // A holder's own saves follow each other without a word, also within one clock tick.
+    testutil::WriteFile(name, loaded);
+    ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9));
+    for (float e : {2.0f, 3.0f, 4.0f}) {
+        state.MData[0].Data.E = e;
+        ASSERT_TRUE(SaveMonth(state, 3).ok()) << e;
+    }
+    EXPECT_EQ(testutil::ReadFile(name), MonthFile({Reading(EncodeDate(2024, 3, 1), 9, 4, 1)}));
+    // ... and a change right after one of them is still seen.
+    testutil::WriteFile(name, sameSize);
+    EXPECT_EQ(CheckMonthFile(state), scChanged);
+}
+
+// File systems with coarse times (FAT: 2 s; older kernels: one clock tick) give a change made
+// soon after the load the same times: then the bytes must tell.
+TEST(FileStamp, TheBytesTellAChangeTheTimesMissed) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("f.dat"));
+    testutil::WriteFile(name, "first");
+    const TFileStamp loaded = TakeFileStamp(name);
+    ASSERT_TRUE(loaded.Recent);
+    EXPECT_TRUE(IsUnchanged(name, loaded));
+    testutil::WriteFile(name, "other");
+    TFileStamp sameTimes = StatFileStamp(name); // what a coarse clock would have left
+    sameTimes.Checksum = loaded.Checksum;
+    EXPECT_FALSE(IsUnchanged(name, sameTimes));
+    sameTimes.Checksum = FileChecksum(name);
+    EXPECT_TRUE(IsUnchanged(name, sameTimes));
+
+    // A file last written long ago: the times alone tell, also when a writer sets them back.
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    const auto setModified = [&](const QDateTime& t) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) &&
+                    f.setFileTime(t, QFileDevice::FileModificationTime));
+    };
+    setModified(dayAgo);
+    const TFileStamp old = TakeFileStamp(name);
+    EXPECT_FALSE(old.Recent);
+    EXPECT_TRUE(old.Checksum.isEmpty());
+    EXPECT_TRUE(IsUnchanged(name, old));
+    testutil::WriteFile(name, "third");
+    EXPECT_FALSE(IsUnchanged(name, old));
+    setModified(dayAgo);
+    EXPECT_FALSE(IsUnchanged(name, old));
+}
+
+TEST_F(MonthStoreTest, LeftoversOfAnInterruptedSaveGoWithTheNextSave) {
+    const QString name = Path(QStringLiteral("EM09-202403.dat"));
+    const QStringList leftovers = {QStringLiteral("EM09-202403.dat.Ab3xY9"),
+                                   QStringLiteral("EM09-202403.dat.123456")};
+    const QStringList kept = {
+        QStringLiteral("EM09-202403.dat.bak"),     // not six letters
+        QStringLiteral("EM09-202403.dat.ab-cd!"),  // not letters and digits
+        QStringLiteral("EM09-202404.dat.Ab3xY9"),  // another month's
+        QStringLiteral("EM09-202403.dat.Ab3xY9x"), // longer
+    };
+    for (const QString& f : leftovers + kept) testutil::WriteFile(Path(f), QByteArray(900, 'x'));
+    // A link of that name is no leftover of ours, nor is what it points to.
+    ASSERT_TRUE(QFile::link(Path(kept[0]), Path(QStringLiteral("EM09-202403.dat.LinkXY"))));
+    state.MData = {TSData{Reading(EncodeDate(2024, 3, 2), 9, 1, 1), false}};
+    state.MLen = 1;
+    ASSERT_TRUE(SaveDataFile(state.MData, state.MLen, name, 3).ok());
+    QStringList expected = kept;
+    expected << QStringLiteral("EM09-202403.dat") << QStringLiteral("EM09-202403.dat.LinkXY");
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System, QDir::Name), expected);
 }
 
 TEST(MonthNames, FileNamesMonthsAndKinds) {

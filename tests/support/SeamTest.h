@@ -5,6 +5,16 @@
 
 #include <gtest/gtest.h>
 
+// The dialog a queued answer expects. Another window fails the test and gives null, so the
+// answer can end the question instead of working on the wrong object.
+template <class T> T* DialogAs(QDialog* d) {
+    auto* t = qobject_cast<T*>(d);
+    if (!t)
+        ADD_FAILURE() << "unexpected window: " << (d ? d->metaObject()->className() : "none")
+                      << ", expected " << T::staticMetaObject.className();
+    return t;
+}
+
 class SeamTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 // Shared helpers for tests: readable QString output and small file helpers.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <ostream>
@@ -26,6 +27,7 @@ struct TText : QString {
 // Plain literals as a list of texts, to compare with what the code produced.
 struct TTexts : std::vector<QString> {
     TTexts(std::initializer_list<TText> texts) : std::vector<QString>(texts.begin(), texts.end()) {}
+    operator QStringList() const { return QStringList(begin(), end()); }
 };
 
 // Writes bytes to a file, creating or replacing it; fails the test on error.

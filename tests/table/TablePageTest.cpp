@@ -291,11 +291,11 @@ TEST_F(TablePage, DayButtons) {
 
 TEST_F(TablePage, AnsweringNoStillRewritesTheFileFromMemory) {
     const TDataArray march = Series(EncodeDate(2024, 3, 1), 10, 60, 1, 0.5f, 2.0f);
+    // A fragment after the last record is no reading: only a write from memory drops it.
     const QString file = WriteMonthFile(Folder(), 1, 2024, 3, march);
+    testutil::WriteFile(file, testdata::MonthFile(march) + "frag");
     Open(1, EncodeDate(2024, 3, 1));
     ClickRow(3);
-    // What lies on disk now differs from memory; only the write can restore it.
-    testutil::WriteFile(file, testdata::MonthFile({}));
     auto* energy = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
     energy->selectAll();
     QTest::keyClicks(energy, QStringLiteral("7,5"));
@@ -424,6 +424,74 @@ TEST_F(TablePage, CancellingTheMeterReadingChangesNothing) {
     EXPECT_EQ(seen.offered, QStringLiteral("10,00")); // no February file
     EXPECT_FLOAT_EQ(frm->MData[1].Data.P, 10.5f);
     EXPECT_EQ(testutil::ReadFile(file), before);
+}
+
+// Two copies of the program on one gas meter's month file. Each change is made in memory first;
+// a window whose file was changed by the other since it loaded must not write its stale month
+// over it: it loads the month again and says so, and the change can then be made anew.
+TEST_F(TablePage, TwoWindowsOnOneMonthFileNeverUndoEachOther) {
+    const QString file = WriteMonthFile(Folder(), 9, 2024, 3,
+                                        Series(EncodeDate(2024, 3, 1), 10, 60, 9, 0.5f, 10.0f));
+    // The consumption of every record as the file holds it (P is the running meter reading).
+    std::vector<float> energy(10, 0.5f);
+    const auto onDisk = [&] {
+        TDataArray data;
+        std::vector<float> e;
+        if (LoadDataFile(file, data))
+            for (const TSData& d : data)
+                e.push_back(float(d.Data.E)); // a copy: the field is packed
+        return e;
+    };
+    Open(9, EncodeDate(2024, 3, 1));
+    std::unique_ptr<TfrmMain> other = std::move(frm);
+    Open(9, EncodeDate(2024, 3, 1));
+    const auto editEnergy = [&](int row, const char* typed) {
+        ClickRow(row);
+        auto* edit = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(typed));
+        ModalSeam::PushClick(QStringLiteral("btnYes"));
+        Click("btnSetValues");
+    };
+    const QString changed =
+        QStringLiteral(
+            "Fehler|Die Datei %1 wurde außerhalb des Programms geändert und neu geladen.")
+            .arg(file);
+    // Window A changes record 3; the file has it.
+    std::swap(frm, other);
+    editEnergy(3, "7,5");
+    energy[3] = 7.5f;
+    EXPECT_EQ(onDisk(), energy);
+
+    // Window B, loaded before, recalculates the meter reading: refused, and B now shows A's
+    // record 3.
+    std::swap(frm, other);
+    ModalSeam::Push([](QDialog* dlg) {
+        return AnswerInputFloat(dlg, QStringLiteral("130"), "OKBtn"), dlg->result();
+    });
+    ModalSeam::PushClick(QStringLiteral("btnOK"));
+    Click("btnCalc");
+    ASSERT_EQ(ModalSeam::Pending(), 0);
+    EXPECT_EQ(ModalSeam::Log().last(), changed);
+    EXPECT_EQ(onDisk(), energy);
+    EXPECT_FLOAT_EQ(float(frm->MData[3].Data.E), 7.5f);
+    EXPECT_FLOAT_EQ(float(frm->MData[0].Data.P), 10.0f);
+
+    // Loaded anew, B's change goes through.
+    editEnergy(5, "4,25");
+    energy[5] = 4.25f;
+    EXPECT_EQ(onDisk(), energy);
+
+    // A's next record edit is refused in turn and A shows both changes.
+    std::swap(frm, other);
+    ModalSeam::PushClick(QStringLiteral("btnOK"));
+    editEnergy(1, "2,0");
+    ASSERT_EQ(ModalSeam::Pending(), 0);
+    EXPECT_EQ(ModalSeam::Log().last(), changed);
+    EXPECT_EQ(onDisk(), energy);
+    EXPECT_FLOAT_EQ(float(frm->MData[5].Data.E), 4.25f);
+    EXPECT_FLOAT_EQ(float(frm->MData[1].Data.E), 0.5f);
+    other.reset();
 }
 
 } // namespace

@@ -1,0 +1,166 @@
+#include "Cli.h"
+
+#include "platform/DateFormat.h"
+
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace {
+
+const QString kSensor = QStringLiteral("sensor");
+const QString kMonth = QStringLiteral("month");
+const QString kHelp = QStringLiteral("help");
+
+void Write(FILE* to, const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+    std::fflush(to);
+}
+
+// "-s, --sensor=N" as GNU help lists an option.
+QString OptionColumn(const QCommandLineOption& o) {
+    QString shortName, longName;
+    for (const QString& n : o.names()) (n.size() == 1 ? shortName : longName) = n;
+    QString text = shortName.isEmpty() ? QStringLiteral("    ")
+                                       : QLatin1Char('-') + shortName + QStringLiteral(", ");
+    text += QStringLiteral("--") + longName;
+    if (!o.valueName().isEmpty()) text += QLatin1Char('=') + o.valueName();
+    return text;
+}
+
+} // namespace
+
+void WriteOut(const QByteArray& bytes) {
+    Write(stdout, bytes);
+}
+
+void PrintLine(const QString& line) {
+    Write(stdout, (line + QLatin1Char('\n')).toUtf8());
+}
+
+void PrintError(const QString& message) {
+    Write(stderr, (QStringLiteral("strovia-cli: ") + message + QLatin1Char('\n')).toUtf8());
+}
+
+int Fail(const QString& message) {
+    PrintError(message);
+    return ecFailed;
+}
+
+TCommandParser::TCommandParser(const QString& command, const QString& synopsis,
+                               const QString& description)
+    : FCommand(command), FSynopsis(synopsis), FDescription(description) {
+    AddOption(
+        QCommandLineOption({QStringLiteral("h"), kHelp}, QStringLiteral("diese Hilfe zeigen")));
+}
+
+void TCommandParser::AddOption(const QCommandLineOption& option) {
+    FOptions.push_back(option);
+    FParser.addOption(option);
+}
+
+void TCommandParser::AddSensorOption() {
+    AddOption(QCommandLineOption({QStringLiteral("s"), kSensor},
+                                 QStringLiteral("1-8 Strom, 9-16 Gas, 17-23 Wasser"),
+                                 QStringLiteral("N")));
+}
+
+void TCommandParser::AddMonthOption(const QString& description) {
+    AddOption(
+        QCommandLineOption({QStringLiteral("m"), kMonth}, description, QStringLiteral("JJJJ-MM")));
+}
+
+bool TCommandParser::Parse(const QStringList& args, int& code) {
+    if (!FParser.parse(args)) {
+        code = UsageError(FParser.errorText());
+        return false;
+    }
+    if (FParser.isSet(kHelp)) {
+        WriteOut(HelpText().toUtf8());
+        code = ecOk;
+        return false;
+    }
+    return true;
+}
+
+bool TCommandParser::TakeArguments(int count, QStringList& out, int& code) {
+    out = FParser.positionalArguments();
+    if (out.size() == count) return true;
+    if (out.size() < count)
+        code = UsageError(QStringLiteral("Es fehlt eine Angabe: ") + FSynopsis);
+    else
+        code = UsageError(QStringLiteral("Unerwartete Angabe: ") + out.at(count));
+    return false;
+}
+
+bool TCommandParser::Sensor(int& sensor, int& code) {
+    if (!FParser.isSet(kSensor)) {
+        code = UsageError(QStringLiteral("Die Option --sensor fehlt."));
+        return false;
+    }
+    const QString text = FParser.value(kSensor);
+    bool ok = false;
+    sensor = text.toInt(&ok);
+    if (ok && sensor >= 1 && sensor <= 23) return true;
+    code = UsageError(QStringLiteral("Ungültiger Sensor: %1 (erlaubt sind 1 bis 23)").arg(text));
+    return false;
+}
+
+bool TCommandParser::Month(TDateTime& month, bool required, bool& has, int& code) {
+    has = FParser.isSet(kMonth);
+    if (!has) {
+        if (!required) return true;
+        code = UsageError(QStringLiteral("Die Option --month fehlt."));
+        return false;
+    }
+    const QString text = FParser.value(kMonth);
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (m.hasMatch() &&
+        TryEncodeDate(uint16_t(m.captured(1).toInt()), uint16_t(m.captured(2).toInt()), 1, month))
+        return true;
+    code = UsageError(QStringLiteral("Ungültiger Monat: %1 (erwartet JJJJ-MM)").arg(text));
+    return false;
+}
+
+bool TCommandParser::ParseSensorMonth(const QStringList& args, int fileCount, bool monthRequired,
+                                      TSensorMonth& out, int& code) {
+    return Parse(args, code) && TakeArguments(fileCount, out.Files, code) &&
+           Sensor(out.Sensor, code) && Month(out.Month, monthRequired, out.MonthGiven, code);
+}
+
+int TCommandParser::UsageError(const QString& message) const {
+    PrintError(message);
+    PrintError(FCommand.isEmpty()
+                   ? QStringLiteral("Mehr dazu: strovia-cli --help")
+                   : QStringLiteral("Mehr dazu: strovia-cli %1 --help").arg(FCommand));
+    return ecUsage;
+}
+
+QString TCommandParser::HelpText() const {
+    const QString call = FCommand.isEmpty() ? FSynopsis : FCommand + QLatin1Char(' ') + FSynopsis;
+    QString first = QStringLiteral("Aufruf: strovia-cli [--data VERZ] [--settings DATEI] ");
+    if (first.size() + call.size() > 79) // GNU help keeps to 79 columns
+        first = first.trimmed() + QStringLiteral("\n         ");
+    QString text =
+        first + call + QStringLiteral("\n") + FDescription + QStringLiteral("\n\nOptionen:\n");
+    for (const QCommandLineOption& o : FOptions) {
+        const QString column = OptionColumn(o);
+        text += QStringLiteral("  ") + column.leftJustified(24) +
+                (column.size() >= 24 ? QStringLiteral("\n") + QString(28, QLatin1Char(' '))
+                                     : QStringLiteral("  ")) +
+                o.description() + QLatin1Char('\n');
+    }
+    return text + FFooter;
+}
+
+QString MonthKey(TDateTime t) {
+    return FormatDateTime(QStringLiteral("yyyy-mm"), t);
+}
+
+void PrintImported(int sensor, TDateTime month, int taken, int inFile) {
+    PrintLine(QStringLiteral("Sensor %1, %2: %3 Messwerte übernommen, %4 in der Monatsdatei")
+                  .arg(sensor)
+                  .arg(MonthKey(month))
+                  .arg(taken)
+                  .arg(inFile));
+}

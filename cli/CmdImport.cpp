@@ -1,0 +1,146 @@
+// import FILE --sensor N: a text export into its month file, as the window imports after "Ja"
+// to its question whether the display should move to the file's month.
+#include "cli/Commands.h"
+#include "cli/MonthImport.h"
+#include "platform/RegularFile.h"
+
+#include "app/core/SettingsRead.h"
+#include "import/core/TextImport.h"
+
+#include <functional>
+
+namespace {
+
+const QString kSeparator = QStringLiteral("separator");
+const QString kQuote = QStringLiteral("quote");
+const QString kDecimal = QStringLiteral("decimal");
+const QString kFirstLine = QStringLiteral("first-line");
+const QString kColumns = QStringLiteral("columns");
+const QString kTimeShift = QStringLiteral("time-shift");
+
+bool ReadSeparator(const QString& t, QChar& c) {
+    static const std::pair<const char*, char16_t> names[] = {
+        {"tab", u'\t'}, {"space", u' '}, {"comma", u','}, {"semicolon", u';'}, {"slash", u'/'}};
+    for (const auto& [name, ch] : names)
+        if (t == QLatin1String(name)) {
+            c = QChar(ch);
+            return true;
+        }
+    if (t.size() != 1) return false;
+    c = t.at(0);
+    return true;
+}
+
+bool ReadQuote(const QString& t, QChar& c) {
+    if (t == QLatin1String("none"))
+        c = QChar(0);
+    else if (t == QLatin1String("double"))
+        c = QLatin1Char('"');
+    else if (t.size() == 1 && t.at(0) != QChar(0))
+        c = t.at(0);
+    else
+        return false;
+    return true;
+}
+
+bool ReadInt(const QString& t, int lo, int hi, int& v) {
+    bool ok = false;
+    v = t.toInt(&ok);
+    return ok && v >= lo && v <= hi;
+}
+
+// Four column numbers as the import window allows them: 0 (none) to 99, energy 1 to 99.
+bool ReadColumnsOption(const QString& t, TDatColOrder& cols) {
+    const QStringList parts = t.split(QLatin1Char(','));
+    if (parts.size() != 4) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!ReadInt(parts.at(i).trimmed(), i == dcEnergy ? 1 : 0, 99, cols[size_t(i)]))
+            return false;
+    return true;
+}
+
+// The options of the settings (or the device export's presets), then those given.
+bool ReadOptions(const TCommandParser& p, TImportOptions& o, int& code) {
+    struct TItem {
+        const QString& name;
+        std::function<bool(const QString&)> read;
+        const char* expected;
+    };
+    const TItem items[] = {
+        {kSeparator, [&](const QString& t) { return ReadSeparator(t, o.Delim); },
+         "tab, space, comma, semicolon, slash, ein Zeichen"},
+        {kQuote, [&](const QString& t) { return ReadQuote(t, o.Quote); },
+         "none, double oder ein Zeichen"},
+        {kDecimal,
+         [&](const QString& t) {
+             if (t != QLatin1String(".") && t != QLatin1String(",")) return false;
+             o.Dec = t.at(0);
+             return true;
+         },
+         ". oder ,"},
+        {kFirstLine, [&](const QString& t) { return ReadInt(t, 1, 99999, o.FLine); },
+         "1 bis 99999"},
+        {kColumns, [&](const QString& t) { return ReadColumnsOption(t, o.Cols); },
+         "vier Spaltennummern wie 1,2,3,4, 0 für keine"},
+        {kTimeShift, [&](const QString& t) { return ReadInt(t, -12, 12, o.TmKorr); }, "-12 bis 12"},
+    };
+    for (const TItem& item : items) {
+        if (!p.IsSet(item.name) || item.read(p.Value(item.name))) continue;
+        code =
+            p.UsageError(QStringLiteral("Ungültiger Wert für --%1: %2 (erlaubt: %3)")
+                             .arg(item.name, p.Value(item.name), QString::fromUtf8(item.expected)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunImport(const TCliContext& context, const QStringList& args) {
+    TCommandParser p(QStringLiteral("import"), QStringLiteral("DATEI --sensor N [OPTIONEN]"),
+                     QStringLiteral("Übernimmt die Messwerte des Sensors aus einer Textdatei in "
+                                    "die Monatsdatei, wie\ndas Programm beim Import nach „Ja“ "
+                                    "zum Anpassen der Anzeige: die Messwerte\nim Zeitraum der "
+                                    "Datei werden ersetzt. Vorgaben aus dem Abschnitt [Import]\n"
+                                    "der Einstellungen, für .slk-Dateien die des Geräteexports."));
+    p.AddSensorOption();
+    p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der des frühesten Messwerts)"));
+    p.AddOption(QCommandLineOption(
+        kSeparator, QStringLiteral("tab, space, comma, semicolon, slash, ein Zeichen"),
+        QStringLiteral("S")));
+    p.AddOption(QCommandLineOption(
+        kQuote, QStringLiteral("Anführungszeichen: none, double oder ein Zeichen"),
+        QStringLiteral("Q")));
+    p.AddOption(QCommandLineOption(kDecimal, QStringLiteral("Dezimaltrenner: . oder ,"),
+                                   QStringLiteral("D")));
+    p.AddOption(QCommandLineOption(kFirstLine, QStringLiteral("erste gelesene Zeile"),
+                                   QStringLiteral("N")));
+    p.AddOption(QCommandLineOption(
+        kColumns, QStringLiteral("Spalten: Zeit,Adresse,Energie,Spitze, 0 = keine"),
+        QStringLiteral("T,A,E,P")));
+    p.AddOption(QCommandLineOption(
+        kTimeShift, QStringLiteral("Zeitkorrektur in Stunden, -12 bis 12"), QStringLiteral("H")));
+    int code = ecOk;
+    TSensorMonth a;
+    if (!p.ParseSensorMonth(args, 1, false, a, code)) return code;
+    const int sensor = a.Sensor;
+    TDateTime month = a.Month;
+    const QString file = a.Files.first();
+    TImportOptions o = StartOptions(file, ReadImportSettings(*context.Settings).Options());
+    if (!ReadOptions(p, o, code)) return code;
+    if (const TStatus plain = ExpectRegularFile(file); !plain) return Fail(plain.error());
+
+    const TResult<TTimeSpan> span = ReadTimeSpan(file, o);
+    if (!span) return Fail(span.error());
+    if (!span->Any) return Fail(file + QStringLiteral(": ") + QLatin1String(NoDataText));
+    if (!a.MonthGiven) month = StartOfTheMonth(span->First);
+    return ImportIntoMonth(context, sensor, month, [&](TMonthState& state) -> TResult<int> {
+        const TResult<TImportResult> got = ImportSpan(file, o, span.value(), true, sensor, state.dm,
+                                                      month, state.MData, state.MLen);
+        if (!got) return TError{got.error()};
+        const TImportResult& r = got.value();
+        if (r.Status == isNoData)
+            return TError{file + QStringLiteral(": ") + QLatin1String(NoDataText)};
+        return r.Collected;
+    });
+}

@@ -1,0 +1,17 @@
+#include "Commands.h"
+
+const std::vector<TCommand>& Commands() {
+    static const std::vector<TCommand> table{
+        {"import", "Messwerte eines Sensors aus einer Textdatei (SLK, CSV) übernehmen", RunImport},
+        {"mdb", "Messwerte aus einer EnergyProfessional-Datenbank übernehmen", RunMdb},
+        {"export", "die Messwerte eines Monats als CSV ausgeben", RunExport},
+        {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
+    };
+    return table;
+}
+
+const TCommand* FindCommand(const QString& name) {
+    for (const TCommand& c : Commands())
+        if (name == QLatin1String(c.Name)) return &c;
+    return nullptr;
+}

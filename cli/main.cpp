@@ -1,0 +1,120 @@
+// strovia-cli: the month files from scripts and the terminal, on the program's core.
+#include "cli/Commands.h"
+
+#include "app/core/SettingsRead.h"
+#include "app/core/VersionInfo.h"
+#include "util/FileUtils.h"
+#include "util/WinShell.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+const QString kData = QStringLiteral("data");
+const QString kSettings = QStringLiteral("settings");
+
+QString CommandList() {
+    QString text = QStringLiteral("\nBefehle:\n");
+    for (const TCommand& c : Commands())
+        text +=
+            QStringLiteral("  %1  %2\n")
+                .arg(QString::fromLatin1(c.Name).leftJustified(8), QString::fromUtf8(c.Summary));
+    return text +
+           QStringLiteral("\n„strovia-cli BEFEHL --help“ zeigt die Optionen eines Befehls.\n"
+                          "Rückgabewert: 0 erledigt, 1 eine Datei war nicht lesbar oder nicht "
+                          "schreibbar\noder ein Wert wurde abgelehnt, 2 falscher Aufruf.\n");
+}
+QString VersionText() {
+    TFileVersionInfo info;
+    if (!ReadVersionInfo(QCoreApplication::applicationFilePath(), info)) return QString();
+    QString v = info.Version;
+    const int dot = v.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) v.truncate(dot);
+    return QStringLiteral("strovia-cli (%1) %2\n%3\n%4\n")
+        .arg(info.InternalName, v, info.Description, info.Copyright);
+}
+
+// The program's own settings file; nothing is created.
+QString DefaultSettingsFile() {
+    const QString config = GetSpecialFolder(26);
+    const QString folder = config.isEmpty() ? QCoreApplication::applicationDirPath()
+                                            : AddPathDelim(config) + QStringLiteral("Tarnwick");
+    return MakeFilename(folder, QStringLiteral("strovia"), QStringLiteral("ini"));
+}
+
+// As the program settles the data folder at start: created with its parents, else the
+// documents folder stands in, with a note.
+QString SettleDataPath(const QString& path) {
+    if (!path.isEmpty() && QDir().mkpath(path)) return path;
+    const QString documents = GetSpecialFolder(5);
+    PrintError(QStringLiteral("Das Datenverzeichnis %1 ist nicht erreichbar; stattdessen wird %2 "
+                              "verwendet.")
+                   .arg(path, documents));
+    return documents;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("strovia-cli"));
+    // The parser's own messages in German, like the tool's.
+    QTranslator qtGerman;
+    if (qtGerman.load(QStringLiteral("qtbase_de"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtGerman);
+
+    TCommandParser p(QString(), QStringLiteral("BEFEHL [OPTIONEN]"),
+                     QStringLiteral("Liest und schreibt die Monatsdateien des Programms Strovia "
+                                    "ohne Fenster."));
+    p.AddOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("die Version zeigen")));
+    p.AddOption(QCommandLineOption(
+        kData, QStringLiteral("Datenverzeichnis (Vorgabe: Path der Einstellungen)"),
+        QStringLiteral("VERZ")));
+    p.AddOption(QCommandLineOption(
+        kSettings, QStringLiteral("die Einstellungsdatei (Vorgabe: die des Programms)"),
+        QStringLiteral("DATEI")));
+
+    // Global options end at the command's name; the command parses the rest.
+    const QStringList all = QCoreApplication::arguments();
+    QStringList global{all.value(0)};
+    int i = 1;
+    for (; i < all.size() && all.at(i).startsWith(QLatin1Char('-')); ++i) {
+        global << all.at(i);
+        const bool takesValue =
+            all.at(i) == QLatin1String("--data") || all.at(i) == QLatin1String("--settings");
+        if (takesValue && i + 1 < all.size()) global << all.at(++i);
+    }
+    p.SetHelpFooter(CommandList());
+    int code = ecOk;
+    if (!p.Parse(global, code)) return code;
+    if (p.IsSet(QStringLiteral("version"))) {
+        WriteOut(VersionText().toUtf8());
+        return ecOk;
+    }
+    QStringList rest;
+    if (!p.TakeArguments(0, rest, code)) return code;
+    if (i >= all.size()) return p.UsageError(QStringLiteral("Es fehlt der Befehl."));
+    const TCommand* command = FindCommand(all.at(i));
+    if (!command) return p.UsageError(QStringLiteral("Unbekannter Befehl: ") + all.at(i));
+
+    const QString settingsFile = p.IsSet(kSettings) ? p.Value(kSettings) : DefaultSettingsFile();
+    if (p.IsSet(kSettings) && !QFileInfo(settingsFile).isFile())
+        return Fail(QStringLiteral("Einstellungsdatei nicht gefunden: ") + settingsFile);
+    const TIniFile settings(settingsFile); // read only: nothing is ever written to it
+    TCliContext context;
+    context.Settings = &settings;
+    if (p.IsSet(kData)) {
+        context.DataPath = p.Value(kData);
+        if (!QFileInfo(context.DataPath).isDir())
+            return Fail(QStringLiteral("Datenverzeichnis nicht gefunden: ") + context.DataPath);
+    } else {
+        context.DataPath = SettleDataPath(ReadDataPath(settings, DefaultDataPath()));
+    }
+    return command->Run(context, all.mid(i));
+}

@@ -1,0 +1,15 @@
+#include "ErrorDisplay.h"
+
+#include "controls/MsgBoxes.h"
+
+void ShowException(const std::exception& e) {
+    ShowExceptionMessage(QString::fromUtf8(e.what()));
+}
+
+void ShowExceptionMessage(const QString& message) {
+    ErrorDialog(ApplicationTitle(), message);
+}
+
+void ShowUnknownException() {
+    ShowExceptionMessage(QStringLiteral("Unbekannter Fehler"));
+}

@@ -1,0 +1,156 @@
+#include "BulkImport.h"
+
+#include "import/core/BulkRead.h"
+#include "import/core/Merge.h"
+#include "import/core/TextImport.h"
+#include "store/MonthStore.h"
+#include "util/FileUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+double SumOfE(const TDataArray& d) {
+    double sum = 0;
+    for (const TSData& s : d)
+        if (std::isfinite(s.Data.E)) sum += s.Data.E;
+    return sum;
+}
+
+// The summary line of a group before its month file is touched.
+TBulkMonth Describe(const TBulkGroup& g, const QString& dataPath) {
+    TBulkMonth m;
+    m.Sensor = g.Sensor;
+    m.Month = g.From;
+    m.FileName = AddPathDelim(dataPath) + GetDataFileName(g.Sensor, m.Month);
+    m.Taken = int(g.Count);
+    m.Unit = UnitOf(g.Sensor);
+    return m;
+}
+
+// Merges one group into its month file; m says what happened. Runs on a worker thread: it
+// touches nothing but the group, its line and its file. The month is loaded and saved as the
+// window does it, so that a file another program changed meanwhile is not written over.
+void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath, TBulkMonth& m) {
+    const TZArray block = g.Readings();
+    g.Pieces = {}; // its memory goes now
+    TMonthState month;
+    month.DataPath = dataPath;
+    SetDisplayMode(month, g.Sensor);
+    LoadMonth(month, true, g.From, g.Sensor); // gas and water: with the running meter reading
+    if (CheckMonthFile(month) == scNotMonthFile) {
+        m.Skipped = NotMonthFileText(month.DataName);
+        return;
+    }
+    month.MData.resize(size_t(month.MLen)); // the next month's readings play no part
+    const int before = month.MLen;
+    TMergeOptions mo;
+    mo.Overwrite = true;
+    const auto [lo, hi] =
+        std::minmax_element(block.begin(), block.end(),
+                            [](const TZData& a, const TZData& b) { return a.Zeit < b.Zeit; });
+    mo.OverFrom = lo->Zeit;
+    mo.OverTo = hi->Zeit;
+    mo.RunningTotal = month.dm != dmStrom && o.Cols[dcPeakPower] == 0;
+    int replaced = 0;
+    for (const TSData& s : month.MData)
+        if (s.Data.Zeit >= mo.OverFrom && s.Data.Zeit <= mo.OverTo) ++replaced;
+    m.Records = before;
+    if (MergeReadings(month.MData, month.MLen, block, mo).Status != msInserted) {
+        m.Skipped = QLatin1String(DuplicateText);
+        return;
+    }
+    if (const TStatus saved = SaveMonth(month, g.Month % 12 + 1); !saved) {
+        m.Skipped = saved.error();
+        return;
+    }
+    m.Replaced = replaced;
+    m.Records = month.MLen;
+    m.Total = SumOfE(month.MData);
+}
+
+// Month files are written by a few threads at once, so that waiting for the disk overlaps;
+// at most `width` are under way, and none is started once progress asks to stop. Returns the
+// number of groups merged (all of them unless stopped).
+size_t MergeAll(std::vector<TBulkGroup>& groups, const TImportOptions& o, const QString& dataPath,
+                std::vector<TBulkMonth>& months, const TBulkProgress& progress) {
+    const int width = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::mutex mu;
+    std::condition_variable cv;
+    size_t next = 0;    // the next group to hand out
+    size_t granted = 0; // groups that may be handed out
+    bool closed = false;
+    int busy = 0;
+    auto worker = [&] {
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock lock(mu);
+                cv.wait(lock, [&] { return next < granted || closed; });
+                if (next >= granted) return;
+                i = next++;
+                ++busy;
+            }
+            MergeGroup(groups[i], o, dataPath, months[i]);
+            {
+                std::lock_guard lock(mu);
+                --busy;
+            }
+            cv.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int k = 0; k < width; ++k) pool.emplace_back(worker);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        {
+            std::unique_lock lock(mu);
+            cv.wait(lock, [&] { return granted - next + size_t(busy) < size_t(width); });
+        }
+        if (progress && !progress(500 + int(i * 500 / groups.size()))) break;
+        {
+            std::lock_guard lock(mu);
+            ++granted;
+        }
+        cv.notify_all();
+    }
+    {
+        std::lock_guard lock(mu);
+        closed = true;
+    }
+    cv.notify_all();
+    for (std::thread& t : pool) t.join();
+    return granted;
+}
+
+} // namespace
+
+QString UnitOf(int sensor) {
+    return DisplayModeOf(sensor) == dmStrom ? QStringLiteral("kWh") : QStringLiteral("m³");
+}
+
+TResult<TBulkOutcome> BulkImport(const QString& fileName, const TImportOptions& options,
+                                 const QString& dataPath, const TBulkProgress& progress) {
+    if (options.Cols[dcAdr] <= 0) return TError{QString::fromUtf8(BulkNeedsAddressText)};
+    TBulkOutcome out;
+    std::vector<TBulkGroup> groups;
+    const TResult<bool> read = ReadBulkGroups(fileName, options, progress, groups);
+    if (!read) return TError{read.error()};
+    if (!read.value()) { // stopped while reading: nothing was written
+        out.Cancelled = true;
+        return out;
+    }
+    std::sort(groups.begin(), groups.end(), [](const TBulkGroup& a, const TBulkGroup& b) {
+        return a.Sensor != b.Sensor ? a.Sensor < b.Sensor : a.Month < b.Month;
+    });
+    for (const TBulkGroup& g : groups) out.Months.push_back(Describe(g, dataPath));
+    const size_t merged = MergeAll(groups, options, dataPath, out.Months, progress);
+    out.Cancelled = merged < groups.size();
+    for (size_t i = merged; i < out.Months.size(); ++i)
+        out.Months[i].Skipped = QString::fromUtf8(BulkCancelledText);
+    if (progress && !out.Cancelled) progress(1000);
+    return out;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The reading half of the bulk import: the used lines of a file parsed on several threads,
+// block after block, and their readings grouped by sensor and month in file order.
+#include "import/core/BulkImport.h"
+#include "store/Records.h"
+
+#include <vector>
+
+// The readings of one sensor and month, in file order, with the interval the single import
+// would give them.
+struct TBulkGroup {
+    int Sensor = 0;
+    int Month = 0;              // year * 12 + month - 1
+    TDateTime From = 0, To = 0; // the calendar month
+    uint16_t Iv = 5;
+    size_t Count = 0;
+    // The readings in pieces of a fixed size: growing never copies them, and memory stays
+    // close to what they need.
+    std::vector<TZArray> Pieces;
+
+    void Add(const TZData& r);
+    const TZData& First() const { return Pieces.front().front(); }
+    // All of them in file order, each with the group's interval.
+    TZArray Readings() const;
+};
+
+// Groups in the order of their first line. False: stopped through progress (0..499). Each
+// thread parses about stretchBytes of the file at a time (the result never depends on it).
+TResult<bool> ReadBulkGroups(const QString& fileName, const TImportOptions& options,
+                             const TBulkProgress& progress, std::vector<TBulkGroup>& groups,
+                             qint64 stretchBytes = 2 << 20);

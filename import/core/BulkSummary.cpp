@@ -1,0 +1,68 @@
+#include "BulkSummary.h"
+
+#include "platform/DateFormat.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+QStringList BulkSummaryHeader() {
+    return {QStringLiteral("Sensor"),         QStringLiteral("Monat"),
+            QStringLiteral("in der Datei"),   QStringLiteral("ersetzt"),
+            QStringLiteral("im Monat"),       QStringLiteral("Verbrauch"),
+            QString::fromUtf8("Übersprungen")};
+}
+
+QStringList BulkSummaryRow(const TBulkMonth& m, QChar decSep) {
+    QString total = QString::number(m.Total, 'f', 3);
+    total.replace(QLatin1Char('.'), decSep);
+    return {QString::number(m.Sensor),
+            FormatDateTime(QStringLiteral("mm.yyyy"), m.Month),
+            QString::number(m.Taken),
+            QString::number(m.Replaced),
+            QString::number(m.Records),
+            m.Skipped.isEmpty() ? total + QLatin1Char(' ') + m.Unit : QString(),
+            m.Skipped};
+}
+
+QByteArray BulkSummaryJson(const TBulkOutcome& outcome) {
+    QJsonArray a;
+    for (const TBulkMonth& m : outcome.Months) {
+        QJsonObject o;
+        o[QStringLiteral("sensor")] = m.Sensor;
+        o[QStringLiteral("month")] = FormatDateTime(QStringLiteral("yyyy-mm"), m.Month);
+        o[QStringLiteral("taken")] = m.Taken;
+        o[QStringLiteral("replaced")] = m.Replaced;
+        o[QStringLiteral("records")] = m.Records;
+        o[QStringLiteral("total")] = m.Total;
+        o[QStringLiteral("unit")] = m.Unit;
+        o[QStringLiteral("skipped")] = m.Skipped.isEmpty() ? QJsonValue() : QJsonValue(m.Skipped);
+        a.append(o);
+    }
+    return QJsonDocument(a).toJson(QJsonDocument::Indented);
+}
+
+QString BulkSummaryTable(const TBulkOutcome& outcome, QChar decSep) {
+    std::vector<QStringList> rows{BulkSummaryHeader()};
+    for (const TBulkMonth& m : outcome.Months) rows.push_back(BulkSummaryRow(m, decSep));
+    std::vector<qsizetype> width(size_t(rows[0].size()), 0);
+    for (const QStringList& r : rows)
+        for (qsizetype i = 0; i < r.size(); ++i)
+            width[size_t(i)] = std::max(width[size_t(i)], r[i].size());
+    QString out;
+    for (const QStringList& r : rows) {
+        QString line;
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            // Numbers right-aligned, texts left; the last column is not padded.
+            const bool text = i == 1 || i == r.size() - 1;
+            if (i > 0) line += QStringLiteral("  ");
+            line += i == r.size() - 1 ? r[i]
+                    : text            ? r[i].leftJustified(width[size_t(i)])
+                                      : r[i].rightJustified(width[size_t(i)]);
+        }
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        out += line + QLatin1Char('\n');
+    }
+    return out;
+}

@@ -1,0 +1,50 @@
+#include "FileWrite.h"
+
+#include "SystemError.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+// Writes through the descriptor: Qt reports a short write (a disk that fills up half way)
+// without a reason, while the system says why.
+QString WriteAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return GermanErrnoText(n < 0 ? errno : ENOSPC);
+        p += n;
+        left -= n;
+    }
+    // Some file systems report a full disk only when the data reach it.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return GermanErrnoText(errno);
+    return QString();
+}
+
+} // namespace
+
+TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
+    const bool existed = QFileInfo(fileName).isFile();
+    QSaveFile f(fileName);
+    QString reason;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        reason = FileErrorText(f);
+    } else if (reason = WriteAll(f.handle(), bytes); !reason.isEmpty()) {
+        f.cancelWriting();
+    } else if (f.commit()) {
+        return {};
+    } else {
+        reason = FileErrorText(f);
+    }
+    if (reason.isEmpty()) reason = QStringLiteral("Unbekannter Fehler.");
+    QString message =
+        QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2").arg(fileName, reason);
+    if (existed) message += QStringLiteral("\nDie bisherige Datei ist unverändert.");
+    return TError{message};
+}

@@ -1,0 +1,61 @@
+#include "CliFixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kTool = QStringLiteral(STROVIA_BINARY_DIR "/strovia-cli");
+
+TCliRun RunProcess(const QString& program, const QStringList& args, const QString& home) {
+    QProcess p;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home);
+    p.start(program, args);
+    TCliRun run;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "strovia-cli did not end normally: "
+                      << args.join(QLatin1Char(' ')).toStdString();
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    run.Code = p.exitCode();
+    run.Out = p.readAllStandardOutput();
+    run.Err = p.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+TCliRun CliTest::Cli(const QStringList& args) const {
+    return RunProcess(kTool, args, Home());
+}
+
+TCliRun CliTest::CliWithReadOnly(const QString& folder, const QStringList& args) const {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) return {};
+    // The mount lives only as long as the process in its own namespace.
+    QStringList a{QStringLiteral("--user"),
+                  QStringLiteral("--map-root-user"),
+                  QStringLiteral("--mount"),
+                  QStringLiteral("sh"),
+                  QStringLiteral("-c"),
+                  QStringLiteral("mount --bind -o ro \"$0\" \"$0\" || exit 99; exec \"$@\""),
+                  folder,
+                  kTool};
+    TCliRun run = RunProcess(unshare, a + args, Home());
+    if (run.Code == 99 || (run.Code != 0 && run.Err.contains("unshare"))) return {};
+    return run;
+}
+
+QString CliTest::TextFile(const QString& name, const QByteArray& text) const {
+    const QString path = Home() + QLatin1Char('/') + name;
+    testutil::WriteFile(path, text);
+    return path;
+}

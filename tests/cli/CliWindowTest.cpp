@@ -1,0 +1,73 @@
+// The window and the tool on one data folder: a month the window holds in memory is not
+// written over the tool's change when the window saves a record edit.
+#include "CliFixture.h"
+
+#include "app/TableModel.h"
+#include "controls/NumberEd.h"
+#include "store/MonthStore.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class CliWindowTest : public CliTest {
+protected:
+    // The time stamps of the month file's readings.
+    std::vector<TDateTime> TimesOnDisk(const QString& file) const {
+        TDataArray data;
+        std::vector<TDateTime> times;
+        if (LoadDataFile(file, data))
+            for (const TSData& d : data) times.push_back(d.Data.Zeit);
+        return times;
+    }
+    // A new consumption for a row of the table page, answered with yes.
+    void EditEnergy(TfrmMain& w, int row, const char* typed) {
+        w.lvwData->scrollTo(w.TableModel->index(row, 0));
+        QTest::mouseClick(w.lvwData->viewport(), Qt::LeftButton, {},
+                          w.lvwData->visualRect(w.TableModel->index(row, 1)).center());
+        w.edtEnergy->selectAll();
+        QTest::keyClicks(w.edtEnergy, QString::fromLatin1(typed));
+        ModalSeam::PushClick(QStringLiteral("btnYes"));
+        QTest::mouseClick(w.btnSetValues, Qt::LeftButton);
+    }
+};
+
+TEST_F(CliWindowTest, AnEditInTheWindowKeepsTheToolsReadings) {
+    const TDateTime d = EncodeDate(2024, 3, 1);
+    const QString name = GetDataFileName(3, d);
+    WriteMonth(name, {Reading(d, 3, 0.5f), Reading(d + 1, 3, 0.5f), Reading(d + 2, 3, 0.5f)});
+    TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
+    w.PageControl->setCurrentWidget(w.tsTabelle);
+    ASSERT_EQ(w.MLen, 3);
+
+    // Meanwhile the tool takes two readings of the 4th into the same file.
+    const QString csv = TextFile(QStringLiteral("w.csv"), "04.03.2024 00:00;3;1,5;1\n"
+                                                          "04.03.2024 00:15;3;2,5;1\n");
+    const TCliRun run = Cli({QStringLiteral("import"), csv, QStringLiteral("--sensor=3"),
+                             QStringLiteral("--decimal=,")});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    const std::vector<TDateTime> tool{d, d + 1, d + 2, d + 3, d + 3 + 15 * OneMinute};
+    ASSERT_EQ(TimesOnDisk(MonthPath(name)), tool);
+
+    // The window's month is stale: its edit must not write the three readings it holds.
+    ModalSeam::PushClick(QStringLiteral("btnOK")); // the notice that the month was loaded anew
+    EditEnergy(w, 1, "7,5");
+    ASSERT_EQ(ModalSeam::Pending(), 0);
+    EXPECT_EQ(ModalSeam::Log().last(),
+              QStringLiteral("Fehler|Die Datei %1 wurde außerhalb des Programms geändert und neu "
+                             "geladen.")
+                  .arg(MonthPath(name)));
+    EXPECT_EQ(TimesOnDisk(MonthPath(name)), tool);
+    EXPECT_EQ(w.MLen, 5); // the window shows the tool's readings now
+
+    // Made again on the month as it is now, the edit goes through beside them.
+    EditEnergy(w, 1, "7,5");
+    EXPECT_EQ(TimesOnDisk(MonthPath(name)), tool);
+    TDataArray data;
+    ASSERT_TRUE(LoadDataFile(MonthPath(name), data));
+    EXPECT_FLOAT_EQ(data[1].Data.E, 7.5f);
+}
+
+} // namespace
