@@ -60,6 +60,7 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
     SetupPath();
     SetupExport();
     SetupOutput();
+    SetupCheck();
     InstallEnterKey();
 }
 

@@ -14,6 +14,7 @@
 //   SzMainMdb.cpp       EnergyProfessional import (mdb)
 //   SzMainExport.cpp    export (export)
 //   SzMainPath.cpp      data folder command (shell)
+//   SzMainCheck.cpp     data check (check)
 //
 // Month state: the month store's TMonthState is the member Month; the short names MData, MLen,
 // DataName, DataPath, MonStart, New and dm are references into it, so every area reads and
@@ -21,6 +22,7 @@
 // time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange. Controls are
 // public members named as on screen (object name = member name), so that tests and every area reach
 // them without accessors.
+#include "check/core/CheckSettings.h"
 #include "platform/DateTime.h"
 #include "store/DatColumns.h"
 #include "store/MonthStore.h"
@@ -287,6 +289,17 @@ public:
     std::optional<struct TChartView> ChartOnDisplay() const;
     // The chart page or the readings table on display, on a printer that has no painter yet.
     void PaintOnPrinter(class QPrinter* printer);
+
+    // ======================= check: data check (SzMainCheck.cpp) ==========================
+    // "Daten prüfen ..": the check window, made once and reused; its limits are the settings
+    // section [Check].
+    class TCheckWindow* CheckWindow = nullptr;
+    QAction* itmCheck = nullptr;
+    TCheckLimits CheckLimits;
+    void SetupCheck();
+    void itmCheckClick();
+    // Shows sensor from the minute of `from` on the power chart, far enough to show `to`.
+    void ShowCheckFinding(int sensor, TDateTime from, TDateTime to);
 
     // ======================= shell: data folder (SzMainPath.cpp) ==========================
     // The two choosers, made once with the window and reused for every call: the folder

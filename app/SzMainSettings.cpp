@@ -2,6 +2,7 @@
 #include "app/SzMain.h"
 #include "app/core/SettingsRead.h"
 #include "app/core/SettingsText.h"
+#include "check/core/CheckSettings.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
 #include "platform/DateFormat.h"
@@ -129,6 +130,7 @@ void TfrmMain::ReadSettings() {
     DecSep = imp.DecSep;
     FirstLine = imp.FirstLine;
     Columns = imp.Columns;
+    CheckLimits = ReadCheckLimits(ini);
 }
 
 void TfrmMain::WriteSettings() {
@@ -153,6 +155,7 @@ void TfrmMain::WriteSettings() {
     ini.WriteInteger(kImport, QStringLiteral("DecSeparator"), DecSep.unicode());
     ini.WriteInteger(kImport, QStringLiteral("FirstLine"), FirstLine);
     ini.WriteString(kImport, QStringLiteral("Columns"), ColumnsText(Columns));
+    WriteCheckLimits(ini, CheckLimits);
     if (!ini.UpdateFile())
         ErrorDialog(QStringLiteral("Strovia"),
                     QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\n") +

@@ -11,35 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 
 namespace {
-
-struct TDay {
-    TDateTime Date = 0;
-    double Total = 0;
-};
-
-// Each day of the month's records once, in list order, with the day total the table page
-// shows for a record of that day.
-std::vector<TDay> DayTotals(const TMonthState& s) {
-    std::vector<TDay> days;
-    QSet<int> seen;
-    for (int a = 0; a < s.MLen; ++a) {
-        const TDateTime date = DateOf(s.MData[size_t(a)].Data.Zeit);
-        const int key = int(date);
-        if (seen.contains(key)) continue;
-        seen.insert(key);
-        days.push_back({date, DayTotal(s.MData, s.MLen, a)});
-    }
-    return days;
-}
-
-QString KindName(TDisplayMode dm) {
-    return dm == dmGas      ? QStringLiteral("Gas")
-           : dm == dmWasser ? QStringLiteral("Wasser")
-                            : QStringLiteral("Strom");
-}
 
 QString Figure(double value) {
     return FloatToStrNum(ffFixed, 15, 2, value);
@@ -68,17 +41,17 @@ int RunTotals(const TCliContext& context, const QStringList& args) {
     const TMonthState& s = loaded.value();
     const QString unit = UnitTextsOf(s.dm).Unit6;
     const double total = MonthTotal(s.MData, s.MLen);
-    const std::vector<TDay> days = DayTotals(s);
+    const std::vector<TDayTotal> days = DayTotals(s.MData, s.MLen);
 
     if (p.IsSet(kJson)) {
         QJsonArray list;
-        for (const TDay& d : days)
+        for (const TDayTotal& d : days)
             list.append(QJsonObject{
-                {QStringLiteral("day"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), d.Date)},
+                {QStringLiteral("day"), FormatDateTime(QStringLiteral("yyyy-mm-dd"), d.Day)},
                 {QStringLiteral("total"), d.Total}});
         const QJsonObject o{{QStringLiteral("sensor"), sensor},
                             {QStringLiteral("month"), MonthKey(month)},
-                            {QStringLiteral("kind"), KindName(s.dm)},
+                            {QStringLiteral("kind"), MeterKindName(s.dm)},
                             {QStringLiteral("unit"), unit},
                             {QStringLiteral("records"), s.MLen},
                             {QStringLiteral("total"), total},
@@ -88,12 +61,12 @@ int RunTotals(const TCliContext& context, const QStringList& args) {
     }
     PrintLine(QStringLiteral("Sensor %1 (%2), %3 %4")
                   .arg(sensor)
-                  .arg(KindName(s.dm), GermanMonthNames().at(MonthOf(month) - 1))
+                  .arg(MeterKindName(s.dm), GermanMonthNames().at(MonthOf(month) - 1))
                   .arg(YearOf(month)));
     PrintLine(QStringLiteral("Datensätze: %1").arg(s.MLen));
     PrintLine(QStringLiteral("Gesamtverbrauch: %1 %2").arg(Figure(total), unit));
     if (!days.empty()) PrintLine(QStringLiteral("Tagesverbrauch:"));
-    for (const TDay& d : days)
-        PrintLine(QStringLiteral("  %1  %2 %3").arg(DateToStr(d.Date), Figure(d.Total), unit));
+    for (const TDayTotal& d : days)
+        PrintLine(QStringLiteral("  %1  %2 %3").arg(DateToStr(d.Day), Figure(d.Total), unit));
     return ecOk;
 }

@@ -6,6 +6,9 @@ const std::vector<TCommand>& Commands() {
         {"mdb", "Messwerte aus einer EnergyProfessional-Datenbank übernehmen", RunMdb},
         {"export", "die Messwerte eines Monats als CSV ausgeben", RunExport},
         {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
+        {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
+        {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", RunChart},
+        {"report", "den Monatsbericht eines Monats als PDF schreiben", RunReport},
     };
     return table;
 }
@@ -14,4 +17,8 @@ const TCommand* FindCommand(const QString& name) {
     for (const TCommand& c : Commands())
         if (name == QLatin1String(c.Name)) return &c;
     return nullptr;
+}
+
+bool CommandDraws(const QString& name) {
+    return name == QLatin1String("chart") || name == QLatin1String("report");
 }

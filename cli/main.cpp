@@ -7,10 +7,12 @@
 #include "util/WinShell.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <memory>
 
 namespace {
 
@@ -57,10 +59,30 @@ QString SettleDataPath(const QString& path) {
     return documents;
 }
 
+// The command named on the command line draws: chart and report need fonts and painting.
+bool DrawingCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--data") || a == QLatin1String("--settings")) {
+            ++i;
+            continue;
+        }
+        if (!a.startsWith(QLatin1Char('-'))) return CommandDraws(a);
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
+    if (!DrawingCommand(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
+    // Files are drawn without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("strovia-cli"));
     // The parser's own messages in German, like the tool's.
     QTranslator qtGerman;

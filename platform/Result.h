@@ -26,7 +26,8 @@ public:
 
     const T& value() const& { return *value_; }
     T& value() & { return *value_; }
-    T&& value() && { return std::move(*value_); }
+    // By value, so that a loop over a temporary result's value does not outlive it.
+    T value() && { return std::move(*value_); }
     const T* operator->() const { return &*value_; }
     T* operator->() { return &*value_; }
 

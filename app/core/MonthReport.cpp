@@ -195,10 +195,7 @@ TMonthReportFigures MonthReportFigures(const TDataArray& data, int mlen) {
     TMonthReportFigures fig;
     fig.Records = mlen;
     fig.Total = MonthTotal(data, mlen);
-    for (int a = 0; a < mlen; ++a) {
-        if (a > 0 && IsSameDay(data[size_t(a)].Data.Zeit, data[size_t(a - 1)].Data.Zeit)) continue;
-        fig.Days.push_back({DateOf(data[size_t(a)].Data.Zeit), DayTotal(data, mlen, a)});
-    }
+    fig.Days = DayTotals(data, mlen);
     for (int i = 0; i < int(fig.Days.size()); ++i) {
         const double v = fig.Days[size_t(i)].Total;
         if (!std::isfinite(v)) continue;

@@ -2,6 +2,7 @@
 // The month report: one PDF with the month's consumption chart and power chart, its total,
 // record count, the days of highest and lowest consumption and every day's total, the figures
 // the readings table shows, and a footer naming sensor, kind of meter, month, file and date.
+#include "app/core/MonthTable.h"
 #include "platform/DateTime.h"
 #include "platform/Result.h"
 #include "store/Records.h"
@@ -20,13 +21,9 @@ struct TMonthReportInput {
 
 // The figures of the report, as the readings table computes them.
 struct TMonthReportFigures {
-    struct TDay {
-        TDateTime Day = 0;
-        double Total = 0;
-    };
     double Total = 0;
     int Records = 0;
-    std::vector<TDay> Days; // in time order, the days that have readings
+    std::vector<TDayTotal> Days; // the days that have readings, in list order
     int HighestDay = -1;    // indices into Days; -1 without days
     int LowestDay = -1;
 };

@@ -3,6 +3,7 @@
 #include "platform/DateFormat.h"
 #include "util/NumberUtils.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -176,4 +177,16 @@ QStringList TableColumnCaptions(TDisplayMode dm) {
                 QStringLiteral("Verbrauch / kWh"), QStringLiteral("Max.Leistung / kW")};
     return {QStringLiteral("Datum/Zeit"), QStringLiteral("Sensor"),
             QStringLiteral("Verbrauch in m³"), QStringLiteral("Zählerstand in m³")};
+}
+
+std::vector<TDayTotal> DayTotals(const TDataArray& data, int mlen) {
+    std::vector<TDayTotal> days;
+    QSet<qint64> seen;
+    for (int a = 0; a < mlen && a < int(data.size()); ++a) {
+        const TDateTime day = DateOf(data[size_t(a)].Data.Zeit);
+        if (!std::isfinite(day) || seen.contains(qint64(day))) continue;
+        seen.insert(qint64(day));
+        days.push_back({day, DayTotal(data, mlen, a)});
+    }
+    return days;
 }

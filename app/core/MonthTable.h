@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // True when both times lie on the same calendar day.
 bool IsSameDay(TDateTime a, TDateTime b);
@@ -29,6 +30,14 @@ double DayTotal(const TDataArray& data, int mlen, int a);
 // A record's time in the pattern, or "ungültig" for a time outside the calendar (a damaged
 // record).
 QString RecordTimeText(const QString& pattern, TDateTime t);
+
+// Each day of the month's records once, in list order, with the day total the table shows for
+// a record of that day.
+struct TDayTotal {
+    TDateTime Day = 0; // midnight
+    double Total = 0;
+};
+std::vector<TDayTotal> DayTotals(const TDataArray& data, int mlen);
 
 // Text of a table column for a record: 0 time, 1 sensor, 2 consumption, 3 peak power or meter
 // reading.

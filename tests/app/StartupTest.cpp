@@ -76,7 +76,11 @@ TEST_F(StartupTest, FirstStartOnACleanHomeTakesTheDefaultsAndWritesThemOnExit) {
                                              QStringLiteral("QuoteCharacter"),
                                              QStringLiteral("DecSeparator"),
                                              QStringLiteral("FirstLine"),
-                                             QStringLiteral("Columns")}));
+                                             QStringLiteral("Columns"),
+                                             QStringLiteral("[Check]"),
+                                             QStringLiteral("MaxPower"),
+                                             QStringLiteral("MaxGasFlow"),
+                                             QStringLiteral("MaxWaterFlow")}));
     const std::pair<const char*, const char*> values[] = {
         {"Sensor", "1"},        {"Range", "1,0"},
         {"GRange", "100,0"},    {"WRange", "10,0"},

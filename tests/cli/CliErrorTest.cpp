@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, CliUsageTest,
     ::testing::Values(
         TUsageCase{"NoCommand", {}, "Es fehlt der Befehl."},
-        TUsageCase{"UnknownCommand", {"chart"}, "Unbekannter Befehl: chart"},
+        TUsageCase{"UnknownCommand", {"drucken"}, "Unbekannter Befehl: drucken"},
         TUsageCase{"UnknownOption",
                    {"totals", "--sensor=3", "--month=2024-03", "--csv"},
                    "Unbekannte Option 'csv'"},

@@ -1,0 +1,110 @@
+#include "CheckTable.h"
+
+#include "check/core/CheckText.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+QString Caption(int column, std::initializer_list<const char16_t*> captions) {
+    return column >= 0 && column < int(captions.size())
+               ? QString::fromUtf16(captions.begin()[column])
+               : QString();
+}
+
+// Rows of cells as lines: each column as wide as its widest cell, the right-aligned ones
+// padded on the left, two blanks between columns, no blanks at a line's end.
+QString Layout(const std::vector<QStringList>& rows, const std::vector<bool>& right) {
+    std::vector<qsizetype> width(right.size(), 0);
+    for (const QStringList& r : rows)
+        for (size_t c = 0; c < right.size(); ++c)
+            width[c] = std::max(width[c], r[qsizetype(c)].size());
+    QString out;
+    for (const QStringList& r : rows) {
+        QString line;
+        for (size_t c = 0; c < right.size(); ++c) {
+            if (c) line += QStringLiteral("  ");
+            const QString& cell = r[qsizetype(c)];
+            line += right[c] ? cell.rightJustified(width[c]) : cell.leftJustified(width[c]);
+        }
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        out += line + QLatin1Char('\n');
+    }
+    return out;
+}
+
+} // namespace
+
+QString FindingHeader(int column) {
+    return Caption(column, {u"Sensor", u"Monat", u"Art", u"Von", u"Bis", u"Details"});
+}
+
+QString MonthHeader(int column) {
+    return Caption(column,
+                   {u"Sensor", u"Monat", u"Datensätze", u"Erwartet", u"Abdeckung", u"Befunde"});
+}
+
+QString FindingCell(const TFileCheck& file, int finding, int column, const TFormatSettings& fs) {
+    const TMonthCheck& m = file.Check;
+    if (column == fcSensor) return QString::number(m.Sensor);
+    if (column == fcMonth) return MonthText(m.Year, m.Month);
+    if (finding < 0) {
+        if (column == fcKind) return QStringLiteral("Nicht lesbar");
+        return column == fcDetails ? file.Error : QString();
+    }
+    const TFinding& f = m.Findings[size_t(finding)];
+    switch (column) {
+    case fcKind:
+        return KindText(f.Kind);
+    case fcFrom:
+        return FindingTimeText(f.From, fs);
+    case fcTo:
+        return FindingTimeText(f.To, fs);
+    case fcDetails:
+        return DetailText(f, m, fs);
+    }
+    return QString();
+}
+
+QString MonthCell(const TFileCheck& file, int column, const TFormatSettings& fs) {
+    const TMonthCheck& m = file.Check;
+    const bool read = file.Error.isEmpty();
+    switch (column) {
+    case mcSensor:
+        return QString::number(m.Sensor);
+    case mcMonth:
+        return MonthText(m.Year, m.Month);
+    case mcRecords:
+        return read ? QString::number(m.Records) : QString();
+    case mcExpected:
+        return read ? QString::number(m.Expected) : QString();
+    case mcCoverage:
+        return read ? CoverageText(m.Coverage, fs) : QStringLiteral("nicht lesbar");
+    case mcFindings:
+        return QString::number(m.Findings.size());
+    }
+    return QString();
+}
+
+QString CheckTableText(const std::vector<TFileCheck>& files, const TFormatSettings& fs) {
+    if (files.empty()) return QStringLiteral("Keine Monatsdateien.\n");
+    std::vector<QStringList> months(1), findings(1);
+    for (int c = 0; c < mcColumns; ++c) months[0] << MonthHeader(c);
+    for (int c = 0; c < fcColumns; ++c) findings[0] << FindingHeader(c);
+    for (const TFileCheck& f : files) {
+        QStringList row;
+        for (int c = 0; c < mcColumns; ++c) row << MonthCell(f, c, fs);
+        months.push_back(row);
+        for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k) {
+            QStringList r;
+            for (int c = 0; c < fcColumns; ++c) r << FindingCell(f, k, c, fs);
+            findings.push_back(r);
+        }
+    }
+    QString out = Layout(months, {true, false, true, true, true, true});
+    out += QLatin1Char('\n');
+    out += findings.size() > 1 ? Layout(findings, {true, false, false, false, false, false})
+                               : QStringLiteral("Keine Befunde.\n");
+    return out;
+}

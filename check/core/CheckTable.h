@@ -1,0 +1,22 @@
+#pragma once
+// The check as tables of text, the same cells in the window and in the terminal: one row per
+// finding (and per file that could not be read), and one row per month file.
+#include "check/core/FolderCheck.h"
+#include "platform/FormatSettings.h"
+
+#include <QString>
+
+enum TFindingColumn { fcSensor, fcMonth, fcKind, fcFrom, fcTo, fcDetails, fcColumns };
+enum TMonthColumn { mcSensor, mcMonth, mcRecords, mcExpected, mcCoverage, mcFindings, mcColumns };
+
+QString FindingHeader(int column);
+QString MonthHeader(int column);
+// A cell of the finding row of file; finding -1 is the row of a file that could not be read.
+QString FindingCell(const TFileCheck& file, int finding, int column,
+                    const TFormatSettings& fs = FormatSettings());
+QString MonthCell(const TFileCheck& file, int column, const TFormatSettings& fs = FormatSettings());
+
+// Both tables with their headers, columns padded to their widest cell (numbers to the right),
+// the months first; a line of its own when there is nothing to list.
+QString CheckTableText(const std::vector<TFileCheck>& files,
+                       const TFormatSettings& fs = FormatSettings());

@@ -1,0 +1,107 @@
+#include "CheckText.h"
+
+#include "platform/DateFormat.h"
+#include "platform/FloatFormat.h"
+
+#include <cmath>
+
+namespace {
+
+QString Number(double v, const TFormatSettings& fs) {
+    if (std::isnan(v)) return QStringLiteral("keine Zahl");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("unendlich") : QStringLiteral("minus unendlich");
+    // Seven digits: a record's values are single precision.
+    return FloatToStrF(v, ffGeneral, 7, 0, fs);
+}
+
+QString Minutes(int m) {
+    return m % 60 == 0 && m != 0
+               ? (std::abs(m) == 60 ? QStringLiteral("1 Stunde")
+                                    : QStringLiteral("%1 Stunden").arg(std::abs(m) / 60))
+               : QStringLiteral("%1 min").arg(std::abs(m));
+}
+
+} // namespace
+
+QString KindName(TFindingKind kind) {
+    static const char* const names[kFindingKinds] = {
+        "gap",   "duplicate", "disorder", "interval", "negative", "nonfinite",
+        "spike", "meter",     "outside",  "dst",      "format",   "tail"};
+    return QLatin1String(names[kind]);
+}
+
+QString KindText(TFindingKind kind) {
+    static const char16_t* const texts[kFindingKinds] = {
+        u"Lücke",  u"Doppelt",     u"Reihenfolge", u"Intervall",      u"Negativ",     u"Keine Zahl",
+        u"Spitze", u"Zählerstand", u"Außerhalb",   u"Zeitumstellung", u"Dateiformat", u"Dateirest"};
+    return QString::fromUtf16(texts[kind]);
+}
+
+QString DetailText(const TFinding& f, const TMonthCheck& month, const TFormatSettings& fs) {
+    const TDisplayMode dm = DisplayModeOf(month.Sensor);
+    const QString amount = dm == dmStrom ? QStringLiteral("kWh") : QStringLiteral("m³");
+    const QString rate = dm == dmStrom ? QStringLiteral("kW") : QStringLiteral("m³/h");
+    switch (f.Kind) {
+    case fkGap:
+        return (f.Missing == 1 ? QStringLiteral("1 Messwert fehlt")
+                               : QStringLiteral("%1 Messwerte fehlen").arg(f.Missing)) +
+               QStringLiteral(" (Intervall %1 min)").arg(f.Interval);
+    case fkDuplicate:
+        return QStringLiteral("weniger als 1 s nach dem Messwert davor");
+    case fkDisorder:
+        return QStringLiteral("früher als der Messwert davor");
+    case fkInterval: {
+        const QString usual =
+            month.Interval > 0 ? QStringLiteral(" (üblich %1 min)").arg(month.Interval) : QString();
+        return (f.Count == 1 ? QStringLiteral("Intervall %1 min").arg(f.Interval)
+                             : QStringLiteral("%1 Messwerte mit Intervall %2 min")
+                                   .arg(f.Count)
+                                   .arg(f.Interval)) +
+               usual;
+    }
+    case fkNegative:
+        return QStringLiteral("Verbrauch %1 %2").arg(Number(f.Value, fs), amount);
+    case fkNonfinite: {
+        const QString field = f.Field == vfConsumption ? QStringLiteral("Verbrauch")
+                              : dm == dmStrom          ? QStringLiteral("Max. Leistung")
+                                                       : QStringLiteral("Zählerstand");
+        return field + QStringLiteral(": ") + Number(f.Value, fs);
+    }
+    case fkSpike:
+        return QStringLiteral("%1 %2 %3 über der Grenze %4 %3")
+            .arg(dm == dmStrom ? QStringLiteral("Mittlere Leistung")
+                               : QStringLiteral("Mittlerer Durchfluss"),
+                 Number(float(f.Value), fs), rate, Number(f.Previous, fs));
+    case fkMeter:
+        return QStringLiteral("Zählerstand %1 m³ kleiner als %2 m³ davor")
+            .arg(Number(f.Value, fs), Number(f.Previous, fs));
+    case fkOutside:
+        return IsCalendarTime(f.From) ? QStringLiteral("Zeit außerhalb des Monats")
+                                      : QStringLiteral("Zeit ungültig");
+    case fkDst:
+        return QStringLiteral("Die Uhr springt %1 %2")
+            .arg(Minutes(f.ShiftMinutes),
+                 f.ShiftMinutes > 0 ? QStringLiteral("vor") : QStringLiteral("zurück"));
+    case fkFormat:
+        return QStringLiteral("Keine Monatsdatei: falscher Dateikopf (%1 Bytes)").arg(f.Bytes);
+    case fkTail:
+        return QStringLiteral("%1 Bytes nach dem letzten ganzen Datensatz").arg(f.Bytes);
+    }
+    return QString();
+}
+
+QString FindingTimeText(TDateTime t, const TFormatSettings& fs) {
+    if (!IsCalendarTime(t)) return QStringLiteral("ungültig");
+    return FormatDateTime(fs.ShortDateFormat + QLatin1Char(' ') + fs.LongTimeFormat, t, fs);
+}
+
+QString MonthText(int year, int month) {
+    return QStringLiteral("%1.%2")
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(year, 4, 10, QLatin1Char('0'));
+}
+
+QString CoverageText(double coverage, const TFormatSettings& fs) {
+    return FloatToStrF(coverage, ffFixed, 15, 1, fs) + QStringLiteral(" %");
+}

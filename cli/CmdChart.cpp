@@ -1,0 +1,178 @@
+// chart and report: a chart page or the month report into a file, drawn as the window draws it.
+#include "cli/Commands.h"
+#include "cli/MonthFiles.h"
+
+#include "app/core/ChartOutput.h"
+#include "app/core/MonthReport.h"
+#include "platform/DateTime.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kFrom = QStringLiteral("from");
+const QString kTo = QStringLiteral("to");
+const QString kMark = QStringLiteral("mark");
+const QString kSize = QStringLiteral("size");
+const QString kScale = QStringLiteral("scale");
+const QString kOutput = QStringLiteral("output");
+const QString kConsumption = QStringLiteral("consumption");
+
+// "YYYY-MM-DD HH:MM" (a "T" may stand for the blank); false for anything else.
+bool ParseTime(const QString& text, TDateTime& t) {
+    QString s = text.trimmed();
+    s.replace(QLatin1Char('T'), QLatin1Char(' '));
+    const QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!d.isValid() || d.date().year() < 1900 || d.date().year() > 2100) return false;
+    t = QDateTimeToDateTime(d);
+    return true;
+}
+
+bool ParseSize(const QString& text, QSize& size) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch()) return false;
+    size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+    return size.width() >= 1 && size.height() >= 1 && size.width() <= 20000 &&
+           size.height() <= 20000;
+}
+
+QCommandLineOption OutputOption(const QString& what) {
+    return QCommandLineOption({QStringLiteral("o"), kOutput}, what, QStringLiteral("DATEI"));
+}
+
+// The scale box's value for the kind of meter, as the window keeps it in the settings.
+double SettingsScale(const TIniFile& ini, TDisplayMode dm) {
+    const QString config = QStringLiteral("Config");
+    if (dm == dmGas) return ini.ReadFloat(config, QStringLiteral("GRange"), 100.0);
+    if (dm == dmWasser) return ini.ReadFloat(config, QStringLiteral("WRange"), 10.0);
+    return ini.ReadFloat(config, QStringLiteral("Range"), 1.0);
+}
+
+} // namespace
+
+int RunChart(const TCliContext& context, const QStringList& args) {
+    TCommandParser p(QStringLiteral("chart"),
+                     QStringLiteral("--sensor N --from ZEIT --to ZEIT --output DATEI"),
+                     QStringLiteral("Schreibt ein Diagramm als PNG, SVG oder PDF (nach der Endung "
+                                    "der Datei):\nden Zeitverlauf der mittleren Leistung (des "
+                                    "Durchflusses) von --from bis --to,\noder mit --consumption "
+                                    "den Verbrauch des Monats von --from.\nZeiten in der Form "
+                                    "\"JJJJ-MM-TT HH:MM\"."));
+    p.AddSensorOption();
+    p.AddOption(QCommandLineOption(kFrom, QStringLiteral("Anfang des Bereichs"),
+                                   QStringLiteral("ZEIT")));
+    p.AddOption(
+        QCommandLineOption(kTo, QStringLiteral("Ende des Bereichs"), QStringLiteral("ZEIT")));
+    p.AddOption(QCommandLineOption(kConsumption,
+                                   QStringLiteral("das Verbrauchsdiagramm des Monats zeichnen")));
+    p.AddOption(QCommandLineOption(
+        kMark, QStringLiteral("Zeitmarke: den Verlauf ab ZEIT zum Vergleich dazu"),
+        QStringLiteral("ZEIT")));
+    p.AddOption(QCommandLineOption(kScale,
+                                   QStringLiteral("Achsenhöhe der Leistung (Vorgabe: "
+                                                  "Einstellungen)"),
+                                   QStringLiteral("WERT")));
+    p.AddOption(QCommandLineOption(
+        kSize, QStringLiteral("PNG- und SVG-Größe in Pixeln (Vorgabe: 786x460)"),
+        QStringLiteral("BxH")));
+    p.AddOption(OutputOption(QStringLiteral("die Bilddatei: .png, .svg oder .pdf")));
+    int code = ecOk;
+    if (!p.Parse(args, code)) return code;
+    QStringList rest;
+    if (!p.TakeArguments(0, rest, code)) return code;
+    int sensor = 0;
+    if (!p.Sensor(sensor, code)) return code;
+
+    TChartView view;
+    view.Sensor = sensor;
+    view.Consumption = p.IsSet(kConsumption);
+    TDateTime from = 0, to = 0;
+    if (!p.IsSet(kFrom) || !ParseTime(p.Value(kFrom), from))
+        return p.UsageError(QStringLiteral("Ungültige oder fehlende Angabe --from: „%1“ "
+                                           "(erwartet JJJJ-MM-TT HH:MM)")
+                                .arg(p.Value(kFrom)));
+    if (!view.Consumption) {
+        if (!p.IsSet(kTo) || !ParseTime(p.Value(kTo), to))
+            return p.UsageError(QStringLiteral("Ungültige oder fehlende Angabe --to: „%1“ "
+                                               "(erwartet JJJJ-MM-TT HH:MM)")
+                                    .arg(p.Value(kTo)));
+        if (to <= from)
+            return p.UsageError(QStringLiteral("Das Ende (--to) muss nach dem Anfang (--from) "
+                                               "liegen."));
+    }
+    if (p.IsSet(kMark)) {
+        if (!ParseTime(p.Value(kMark), view.Power.FDt))
+            return p.UsageError(QStringLiteral("Ungültige Zeitmarke: „%1“ (erwartet JJJJ-MM-TT "
+                                               "HH:MM)")
+                                    .arg(p.Value(kMark)));
+        view.Power.TimeMark = true;
+    }
+    QSize size(786, 460);
+    if (p.IsSet(kSize) && !ParseSize(p.Value(kSize), size))
+        return p.UsageError(
+            QStringLiteral("Ungültige Bildgröße: „%1“ (erwartet z. B. 800x600)").arg(p.Value(kSize)));
+    if (!p.IsSet(kOutput) || p.Value(kOutput).isEmpty())
+        return p.UsageError(QStringLiteral("Die Option --output fehlt."));
+    const QString output = p.Value(kOutput);
+    if (!ChartFileKindOf(output))
+        return p.UsageError(
+            QStringLiteral("Unbekannter Dateityp: %1 (möglich sind .png, .svg und .pdf)").arg(output));
+
+    const TDateTime month = StartOfTheMonth(from);
+    const TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, month);
+    if (!loaded) return Fail(loaded.error());
+    const TMonthState& s = loaded.value();
+    view.Mode = s.dm;
+    view.MonStart = month;
+    view.Power.Mode = s.dm;
+    view.Power.ADt = from;
+    view.Power.EDt = to;
+    view.Power.FullScale = SettingsScale(*context.Settings, s.dm);
+    if (p.IsSet(kScale)) {
+        bool ok = false;
+        const double v = QString(p.Value(kScale)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok || !(v > 0) || v > 1e9)
+            return p.UsageError(QStringLiteral("Ungültiger Wert für --scale: „%1“").arg(p.Value(kScale)));
+        view.Power.FullScale = v;
+    }
+    if (const TStatus st = SaveChartFile(output, size, s.MData, view); !st) return Fail(st.error());
+    return ecOk;
+}
+
+int RunReport(const TCliContext& context, const QStringList& args) {
+    TCommandParser p(QStringLiteral("report"),
+                     QStringLiteral("--sensor N --month JJJJ-MM --output DATEI.pdf"),
+                     QStringLiteral("Schreibt den Monatsbericht als PDF: Verbrauchs- und "
+                                    "Leistungsdiagramm des Monats,\nGesamtverbrauch, Zahl der "
+                                    "Messwerte, die Tage mit dem höchsten und niedrigsten\n"
+                                    "Verbrauch und den Verbrauch jedes Tages."));
+    p.AddSensorOption();
+    p.AddMonthOption(QStringLiteral("der Monat"));
+    p.AddOption(OutputOption(QStringLiteral("die PDF-Datei")));
+    int code = ecOk;
+    TSensorMonth a;
+    if (!p.ParseSensorMonth(args, 0, true, a, code)) return code;
+    if (!p.IsSet(kOutput) || p.Value(kOutput).isEmpty())
+        return p.UsageError(QStringLiteral("Die Option --output fehlt."));
+    const QString output = p.Value(kOutput);
+    if (ChartFileKindOf(output) != TChartFileKind::Pdf)
+        return p.UsageError(QStringLiteral("Der Bericht ist eine PDF-Datei: %1").arg(output));
+
+    const TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, a.Sensor, a.Month);
+    if (!loaded) return Fail(loaded.error());
+    const TMonthState& s = loaded.value();
+    TMonthReportInput in;
+    in.Data = &s.MData;
+    in.MLen = s.MLen;
+    in.MonStart = a.Month;
+    in.Sensor = a.Sensor;
+    in.DataName = s.DataName.isEmpty()
+                      ? context.DataPath + QLatin1Char('/') + GetDataFileName(a.Sensor, a.Month)
+                      : s.DataName;
+    in.ReportDate = Now();
+    if (const TStatus st = WriteMonthReport(output, in); !st) return Fail(st.error());
+    return ecOk;
+}

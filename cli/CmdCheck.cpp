@@ -1,0 +1,46 @@
+// check [--sensor N] [--month YYYY-MM] [--json]: the data check over the data folder's month
+// files, as a table or in its JSON form.
+#include "cli/Commands.h"
+
+#include "check/core/CheckRun.h"
+#include "check/core/CheckSettings.h"
+
+int RunCheck(const TCliContext& context, const QStringList& args) {
+    const QString kJson = QStringLiteral("json");
+    TCommandParser p(QStringLiteral("check"),
+                     QStringLiteral("[--sensor N] [--month JJJJ-MM] [--json]"),
+                     QStringLiteral("Prüft die Monatsdateien des Datenverzeichnisses (oder die des "
+                                    "Sensors und Monats)\nauf Lücken, doppelte und unplausible "
+                                    "Messwerte und nennt die Abdeckung jedes Monats.\nDie "
+                                    "Grenzen der Spitzen stehen im Abschnitt [Check] der "
+                                    "Einstellungsdatei."));
+    p.AddSensorOption();
+    p.AddMonthOption(QStringLiteral("nur dieser Monat"));
+    p.AddOption(
+        QCommandLineOption(kJson, QStringLiteral("als JSON, Zeiten in ISO 8601, Ortszeit")));
+    p.SetHelpFooter(QStringLiteral("Rückgabewert 0, wenn alle Dateien gelesen werden konnten, "
+                                   "was immer gefunden wurde;\n1, wenn eine Datei nicht lesbar "
+                                   "war (sie wird als solche aufgeführt).\n"));
+    int code = ecOk;
+    if (!p.Parse(args, code)) return code;
+    QStringList none;
+    if (!p.TakeArguments(0, none, code)) return code;
+    TCheckRequest r;
+    r.DataPath = context.DataPath;
+    r.Json = p.IsSet(kJson);
+    if (p.IsSet(QStringLiteral("sensor")) && !p.Sensor(r.Filter.Sensor, code)) return code;
+    TDateTime month = 0;
+    bool hasMonth = false;
+    if (!p.Month(month, false, hasMonth, code)) return code;
+    if (hasMonth) {
+        r.Filter.Year = YearOf(month);
+        r.Filter.Month = MonthOf(month);
+    }
+    if (context.Settings) r.Limits = ReadCheckLimits(*context.Settings);
+    QByteArray out, err;
+    const int result = RunFolderCheck(r, out, err);
+    WriteOut(out);
+    for (const QByteArray& line : err.split('\n'))
+        if (!line.isEmpty()) PrintError(QString::fromUtf8(line));
+    return result == 0 ? ecOk : ecFailed;
+}
