@@ -272,8 +272,8 @@ TEST(BulkImport, SummaryAsTableAndJson) {
     const QJsonArray json = QJsonDocument::fromJson(BulkSummaryJson(out)).array();
     ASSERT_EQ(json.size(), 2);
     const QJsonObject j = json[0].toObject();
-    EXPECT_EQ(j.keys(), (QStringList(testutil::TTexts{"month", "records", "replaced", "sensor",
-                                                      "skipped", "taken", "total", "unit"})));
+    EXPECT_EQ(j.keys(), (testutil::TTextList{"month", "records", "replaced", "sensor", "skipped",
+                                             "taken", "total", "unit"}));
     EXPECT_EQ(j[QLatin1String("sensor")].toInt(), 3);
     EXPECT_EQ(j[QLatin1String("month")].toString(), QStringLiteral("2024-03"));
     EXPECT_EQ(j[QLatin1String("taken")].toInt(), 2);

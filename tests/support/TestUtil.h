@@ -24,10 +24,13 @@ struct TText : QString {
     TText(const char* s) : QString(QString::fromUtf8(s)) {}
     TText(const QString& s) : QString(s) {}
 };
-// Plain literals as a list of texts, to compare with what the code produced.
+// Plain literals as a list of texts, to compare with what the code produced: as a vector and
+// as a string list.
+struct TTextList : QStringList {
+    TTextList(std::initializer_list<TText> texts) : QStringList(texts.begin(), texts.end()) {}
+};
 struct TTexts : std::vector<QString> {
     TTexts(std::initializer_list<TText> texts) : std::vector<QString>(texts.begin(), texts.end()) {}
-    operator QStringList() const { return QStringList(begin(), end()); }
 };
 
 // Writes bytes to a file, creating or replacing it; fails the test on error.
