@@ -157,7 +157,7 @@ void TfrmMain::BuildMenu() {
     itmExpOptions = item(mnuExport, QStringLiteral("&Einstellungen .."), "itmExpOptions");
     mnuDaten->addSeparator();
     itmPrint = item(mnuDaten, QStringLiteral("&Drucken .."), "itmPrint", Qt::CTRL | Qt::Key_P);
-    itmPrintPreview = item(mnuDaten, QStringLiteral("Druck&vorschau .."), "itmPrintPreview");
+    itmPrintPreview = item(mnuDaten, QStringLiteral("Druckvors&chau .."), "itmPrintPreview");
     itmSaveChart = item(mnuDaten, QStringLiteral("Diagramm &speichern .."), "itmSaveChart");
     itmReport = item(mnuDaten, QStringLiteral("&Monatsbericht .."), "itmReport");
     mnuDaten->addSeparator();

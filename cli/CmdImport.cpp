@@ -1,10 +1,13 @@
 // import FILE --sensor N: a text export into its month file, as the window imports after "Ja"
-// to its question whether the display should move to the file's month.
+// to its question whether the display should move to the file's month; with --all every
+// sensor and month of the file.
 #include "cli/Commands.h"
+#include "cli/ImportAll.h"
 #include "cli/MonthImport.h"
 #include "platform/RegularFile.h"
 
 #include "app/core/SettingsRead.h"
+#include "import/core/BulkImport.h"
 #include "import/core/TextImport.h"
 
 #include <functional>
@@ -17,6 +20,10 @@ const QString kDecimal = QStringLiteral("decimal");
 const QString kFirstLine = QStringLiteral("first-line");
 const QString kColumns = QStringLiteral("columns");
 const QString kTimeShift = QStringLiteral("time-shift");
+const QString kAll = QStringLiteral("all");
+const QString kJson = QStringLiteral("json");
+const QString kSensorName = QStringLiteral("sensor");
+const QString kMonthName = QStringLiteral("month");
 
 bool ReadSeparator(const QString& t, QChar& c) {
     static const std::pair<const char*, char16_t> names[] = {
@@ -94,17 +101,44 @@ bool ReadOptions(const TCommandParser& p, TImportOptions& o, int& code) {
     return true;
 }
 
+// --all stands for --sensor and --month; --json goes with --all only.
+bool ReadTarget(TCommandParser& p, const QStringList& args, TSensorMonth& a, int& code) {
+    if (!p.Parse(args, code) || !p.TakeArguments(1, a.Files, code)) return false;
+    if (!p.IsSet(kAll)) {
+        if (p.IsSet(kJson)) {
+            code = p.UsageError(QStringLiteral("Die Option --json gilt nur mit --all."));
+            return false;
+        }
+        return p.Sensor(a.Sensor, code) && p.Month(a.Month, false, a.MonthGiven, code);
+    }
+    for (const QString& name : {kSensorName, kMonthName})
+        if (p.IsSet(name)) {
+            code = p.UsageError(
+                QStringLiteral("Die Optionen --all und --%1 schließen einander aus.").arg(name));
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 int RunImport(const TCliContext& context, const QStringList& args) {
-    TCommandParser p(QStringLiteral("import"), QStringLiteral("DATEI --sensor N [OPTIONEN]"),
-                     QStringLiteral("Übernimmt die Messwerte des Sensors aus einer Textdatei in "
-                                    "die Monatsdatei, wie\ndas Programm beim Import nach „Ja“ "
-                                    "zum Anpassen der Anzeige: die Messwerte\nim Zeitraum der "
-                                    "Datei werden ersetzt. Vorgaben aus dem Abschnitt [Import]\n"
-                                    "der Einstellungen, für .slk-Dateien die des Geräteexports."));
+    TCommandParser p(
+        QStringLiteral("import"), QStringLiteral("DATEI (--sensor N | --all) [OPTIONEN]"),
+        QStringLiteral("Übernimmt die Messwerte des Sensors aus einer Textdatei in "
+                       "die Monatsdatei, wie\ndas Programm beim Import nach „Ja“ "
+                       "zum Anpassen der Anzeige: die Messwerte\nim Zeitraum der "
+                       "Datei werden ersetzt. Vorgaben aus dem Abschnitt [Import]\n"
+                       "der Einstellungen, für .slk-Dateien die des Geräteexports.\n\n"
+                       "Mit --all werden alle Sensoren und Monate der Datei in einem "
+                       "Durchgang\nübernommen (die Spalte der Sensoradresse ist dann "
+                       "nötig); jede Monatsdatei\nwie beim einzelnen Import. Ausgegeben "
+                       "wird eine Tabelle je Sensor und Monat,\nmit --json ein JSON-Feld; "
+                       "auf einem Terminal zeigt die Standardfehlerausgabe\nden Fortschritt."));
     p.AddSensorOption();
     p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der des frühesten Messwerts)"));
+    p.AddOption(QCommandLineOption(kAll, QStringLiteral("alle Sensoren und Monate der Datei")));
+    p.AddOption(QCommandLineOption(kJson, QStringLiteral("mit --all: die Übersicht als JSON")));
     p.AddOption(QCommandLineOption(
         kSeparator, QStringLiteral("tab, space, comma, semicolon, slash, ein Zeichen"),
         QStringLiteral("S")));
@@ -120,15 +154,25 @@ int RunImport(const TCliContext& context, const QStringList& args) {
         QStringLiteral("T,A,E,P")));
     p.AddOption(QCommandLineOption(
         kTimeShift, QStringLiteral("Zeitkorrektur in Stunden, -12 bis 12"), QStringLiteral("H")));
+    p.SetHelpFooter(QStringLiteral(
+        "\nRückgabewert mit --all: 0, wenn alle Monatsdateien geschrieben wurden oder ihre\n"
+        "Messwerte schon enthielten; 1, wenn die Datei nicht lesbar ist oder eine\n"
+        "Monatsdatei übersprungen wurde, weil sie beschädigt oder nicht schreibbar ist\n"
+        "(die übrigen sind geschrieben); 2 bei falschem Aufruf.\n"));
     int code = ecOk;
     TSensorMonth a;
-    if (!p.ParseSensorMonth(args, 1, false, a, code)) return code;
+    if (!ReadTarget(p, args, a, code)) return code;
     const int sensor = a.Sensor;
     TDateTime month = a.Month;
     const QString file = a.Files.first();
     TImportOptions o = StartOptions(file, ReadImportSettings(*context.Settings).Options());
     if (!ReadOptions(p, o, code)) return code;
+    if (p.IsSet(kAll) && o.Cols[dcAdr] <= 0) {
+        const QString text = QString::fromUtf8(BulkNeedsAddressText);
+        return p.IsSet(kColumns) ? p.UsageError(text) : Fail(text);
+    }
     if (const TStatus plain = ExpectRegularFile(file); !plain) return Fail(plain.error());
+    if (p.IsSet(kAll)) return ImportAll(context, file, o, p.IsSet(kJson));
 
     const TResult<TTimeSpan> span = ReadTimeSpan(file, o);
     if (!span) return Fail(span.error());

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -235,10 +236,17 @@ QByteArray MonthFileBytes(const TDataArray& data, int count, int selectedMonth) 
     const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), data.size());
     QByteArray bytes = kHeader;
     bytes.reserve(kHeaderSize + static_cast<int64_t>(n) * kRecordSize);
+    // The month is decoded once per day: a bulk import saves millions of records.
+    double lastDay = std::numeric_limits<double>::quiet_NaN();
+    bool lastTaken = false;
     for (size_t i = 0; i < n; ++i) {
         const TZData& r = data[i].Data;
-        if (MonthOf(r.Zeit) == selectedMonth)
-            bytes.append(reinterpret_cast<const char*>(&r), kRecordSize);
+        const double day = std::trunc(r.Zeit);
+        if (day != lastDay) {
+            lastDay = day;
+            lastTaken = MonthOf(r.Zeit) == selectedMonth;
+        }
+        if (lastTaken) bytes.append(reinterpret_cast<const char*>(&r), kRecordSize);
     }
     return bytes;
 }

@@ -34,8 +34,7 @@ template <class Ch>
 TStatus ParseRange(TUsedLines<Ch>& lines, const TImportOptions& o, qint64 from, qint64 to,
                    std::vector<TLineValues>& out) {
     // Past the first line every line read lies behind the first used one.
-    if (TStatus st = lines.Seek(from, from > 0 ? std::max<qint64>(o.FLine, 2) : 1); !st)
-        return st;
+    if (TStatus st = lines.Seek(from, from > 0 ? std::max<qint64>(o.FLine, 2) : 1); !st) return st;
     lines.SetEnd(to);
     TFieldCutter<Ch> cut(o);
     TTimeCache<Ch> cache;
@@ -104,7 +103,7 @@ TResult<qint64> OffsetOfLine(const QString& fileName, qint64 line) {
 }
 
 // Puts the lines of each sensor together with what its earlier lines left: the values a
-// line lacks, the interval from a month's first reading to the sensor's next valid line.
+// line lacks, the interval of a month's first two readings.
 class TGrouper {
 public:
     explicit TGrouper(std::vector<TBulkGroup>& groups) : FGroups(groups) {
@@ -118,25 +117,29 @@ public:
         if (v.Has & HasP) s.Rec.P = v.P;
         if (!InReadingRange(s.Rec.Zeit)) return; // no time read for this sensor yet
         const TZData& r = s.Rec;
-        if (s.PendingIv >= 0) {
-            TBulkGroup& g = FGroups[size_t(s.PendingIv)];
+        // As the single import of a month takes it: every later line of the sensor sets the
+        // interval of a month with one reading so far, up to the month's second reading.
+        for (const int pending : s.PendingIv) {
+            TBulkGroup& g = FGroups[size_t(pending)];
             const double minutes = std::abs(r.Zeit + OneSecond - g.First().Zeit) * 1440.0;
             g.Iv = static_cast<uint16_t>(static_cast<int64_t>(minutes));
-            s.PendingIv = -1;
         }
         if (s.Group < 0 || r.Zeit < FGroups[size_t(s.Group)].From ||
             r.Zeit >= FGroups[size_t(s.Group)].To)
             s.Group = GroupOf(r.Nr, r.Zeit);
         TBulkGroup& g = FGroups[size_t(s.Group)];
-        if (g.Count == 0) s.PendingIv = s.Group;
         g.Add(r);
+        if (g.Count == 1)
+            s.PendingIv.push_back(s.Group);
+        else if (g.Count == 2)
+            std::erase(s.PendingIv, s.Group);
     }
 
 private:
     struct TSensor {
         TZData Rec;
-        int Group = -1;     // the group of the sensor's line before
-        int PendingIv = -1; // a group with one reading whose interval waits for the next line
+        int Group = -1;             // the group of the sensor's line before
+        std::vector<int> PendingIv; // its groups with one reading: their interval may change
     };
 
     TSensor& Sensor(uint16_t nr) {

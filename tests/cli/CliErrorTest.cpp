@@ -57,6 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"import", "x.csv", "--sensor=3", "--time-shift=13"},
                    "Ungültiger Wert für --time-shift"},
         TUsageCase{"NoFile", {"import", "--sensor=3"}, "Es fehlt eine Angabe"},
+        TUsageCase{"AllWithSensor",
+                   {"import", "x.csv", "--all", "--sensor=3"},
+                   "Die Optionen --all und --sensor schließen einander aus."},
+        TUsageCase{"AllWithMonth",
+                   {"import", "x.csv", "--all", "--month=2024-03"},
+                   "Die Optionen --all und --month schließen einander aus."},
+        TUsageCase{"JsonWithoutAll",
+                   {"import", "x.csv", "--sensor=3", "--json"},
+                   "Die Option --json gilt nur mit --all."},
+        TUsageCase{"AllWithoutAddressColumn",
+                   {"import", "x.csv", "--all", "--columns=1,0,3,4"},
+                   "Spalte der Sensoradresse"},
         TUsageCase{
             "TwoFiles", {"mdb", "a.mdb", "b.mdb", "--sensor=3"}, "Unerwartete Angabe: b.mdb"}),
     [](const auto& info) { return std::string(info.param.name); });

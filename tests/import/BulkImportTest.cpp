@@ -107,6 +107,42 @@ TEST(BulkImport, EverySensorAndMonthGoesToItsFileAsTheSingleImportPutsIt) {
     for (const TBulkMonth& m : again->Months) EXPECT_EQ(m.Replaced, m.Taken);
 }
 
+// A month with one reading so far takes its interval from every later line of the sensor,
+// also from other months, until its second reading comes: as the single import of it does.
+TEST(BulkImport, LoneReadingTakesItsIntervalAsTheSingleImport) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"from the sensor's last line",
+         "29.02.2024 23:45;3;1\n01.03.2024 00:00;3;2\n01.03.2024 00:00;4;9\n"
+         "01.03.2024 00:15;3;3\n"},
+        {"two lone months", "31.01.2024 23:50;3;1\n29.02.2024 23:45;3;2\n01.03.2024 00:00;3;3\n"
+                            "01.03.2024 00:20;3;4\n"},
+        {"up to the month's second reading",
+         "29.02.2024 23:00;3;1\n01.03.2024 00:00;3;2\n29.02.2024 23:10;3;3\n"
+         "01.03.2024 00:30;3;4\n"},
+    };
+    for (const auto& c : cases) {
+        BulkRun run;
+        testutil::WriteFile(run.path, c.bytes);
+        const TResult<TBulkOutcome> r = run.Run();
+        ASSERT_TRUE(r.ok()) << c.name;
+        for (const TBulkMonth& m : r->Months) {
+            ImportRun single;
+            single.sensor = m.Sensor;
+            single.mode = DisplayModeOf(m.Sensor);
+            single.adt = m.Month;
+            single.path = run.path;
+            ASSERT_EQ(single.Run(run.options).Status, isImported) << c.name;
+            int y, mo, d;
+            DecodeDate(m.Month, y, mo, d);
+            EXPECT_EQ(testutil::ReadFile(run.File(m.Sensor, y, mo)), MonthFile(single.Month()))
+                << c.name << " " << m.FileName.toStdString();
+        }
+    }
+}
+
 TEST(BulkImport, ExistingMonthKeepsWhatLiesOutsideTheGroupsSpan) {
     BulkRun run;
     const TDateTime a = EncodeDateTime(2024, 3, 1, 0, 0), z = EncodeDateTime(2024, 3, 31, 0, 0);
