@@ -133,7 +133,7 @@ TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits
     out.Check = CheckMonth(std::span<const TZData>(buffer.data(), records), file.Sensor, file.Year,
                            file.Month, limits, scratch.ClockChangesOf(file.Year, file.Month));
     if (tail > 0) {
-        const TDateTime last = records ? buffer[records - 1].Zeit : monthStart;
+        const TDateTime last = records ? TDateTime(buffer[records - 1].Zeit) : monthStart;
         out.Check.Findings.push_back(
             FileFinding(fkTail, IsCalendarTime(last) ? last : monthStart, tail));
     }
