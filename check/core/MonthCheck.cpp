@@ -116,8 +116,9 @@ public:
         for (TChange& c : FChanges)
             if (!c.Used && Passes(c, wall)) {
                 // From the earlier wall time to the later one, as for a disorder.
-                TFinding f = At(fkDst, std::min(FPrevWall, TDateTime(r.Zeit)), index);
-                f.To = std::max(FPrevWall, TDateTime(r.Zeit));
+                const TDateTime t = r.Zeit; // a packed field binds no reference
+                TFinding f = At(fkDst, std::min(FPrevWall, t), index);
+                f.To = std::max(FPrevWall, t);
                 f.ShiftMinutes = int(std::lround(c.Shift / 60));
                 FOut.push_back(f);
                 FCorr -= c.Shift;

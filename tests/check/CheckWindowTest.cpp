@@ -183,3 +183,21 @@ TEST_F(CheckWindowTest, SpikeLimitsComeFromAndGoToTheSettings) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CheckWindowTest, EscapeClosesTheWindowFromItsLists) {
+    WriteMonths();
+    StartIn("01.03.2024 00:00:00", 1);
+    TCheckWindow& c = OpenCheck();
+    c.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
+    for (QWidget* w : {static_cast<QWidget*>(c.lvwFindings), static_cast<QWidget*>(c.lvwMonths)}) {
+        if (!c.isVisible()) OpenCheck();
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_FALSE(c.isVisible()) << w->objectName().toStdString();
+    }
+}
+
+} // namespace

@@ -19,8 +19,7 @@ protected:
         TDataArray data;
         std::vector<TDateTime> times;
         if (LoadDataFile(file, data))
-            for (const TSData& d : data)
-                times.push_back(TDateTime(d.Data.Zeit)); // packed: copied out
+            for (const TSData& d : data) times.push_back(TDateTime(d.Data.Zeit));
         return times;
     }
     // A new consumption for a row of the table page, answered with yes.
