@@ -1,10 +1,10 @@
 // The bottom panel of the chart page "Zeitverlauf": range pickers, full scale, sum, time mark.
 #include "app/ChartPanel.h"
 #include "app/DateTyping.h"
-#include "app/Named.h"
 #include "app/PickerStep.h"
 #include "app/core/Charts.h"
 #include "app/core/Navigation.h"
+#include "controls/Named.h"
 #include "controls/NumberEd.h"
 #include "platform/DateFormat.h"
 #include "util/NumberUtils.h"

@@ -1,7 +1,7 @@
 // Layout of the main window: top bar, menu and page control.
-#include "app/Named.h"
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
+#include "controls/Named.h"
 #include "controls/NumberEd.h"
 #include "util/MonthNames.h"
 

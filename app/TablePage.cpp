@@ -1,11 +1,11 @@
 // The readings table page "Messwerte-Tabelle": the list, the record box, day and month values.
 #include "app/TablePage.h"
-#include "app/Named.h"
 #include "app/TableModel.h"
 #include "app/core/MonthTable.h"
 #include "app/core/Navigation.h"
 #include "controls/InpFloat.h"
 #include "controls/MsgBoxes.h"
+#include "controls/Named.h"
 #include "controls/NumberEd.h"
 #include "platform/DateFormat.h"
 #include "store/MonthStore.h"

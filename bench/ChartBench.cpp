@@ -7,6 +7,7 @@
 #include "bench/BenchApp.h"
 #include "bench/BenchRatio.h"
 #include "plot/Winplot.h"
+#include "tests/support/MonthData.h"
 
 #include <QImage>
 #include <QPainter>
@@ -31,13 +32,8 @@ struct TChartBench {
         const int count = 31 * 1440;
         data.reserve(count);
         for (int i = 0; i < count; ++i) {
-            TSData s;
-            s.Data.Zeit = start + i * OneMinute;
-            s.Data.Nr = 1;
-            s.Data.Iv = 1;
             const double kw = 1.5 + std::sin(i * 0.01) + 0.5 * std::sin(i * 0.37);
-            s.Data.E = float(kw / 60);
-            data.push_back(s);
+            data.push_back(testdata::Row(start + i * OneMinute, 1, float(kw / 60), 0.0f, 1));
         }
         args.ADt = start;
         args.EDt = start + (count - 1) * OneMinute;

@@ -4,6 +4,7 @@
 #include "BenchRatio.h"
 #include "check/core/FolderCheck.h"
 #include "store/MonthStore.h"
+#include "tests/support/MonthData.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,19 +24,16 @@ struct TDataFolder {
     void Write(int sensor, TDateTime month) {
         const QString path = dir.filePath(GetDataFileName(sensor, month));
         const int n = DaysInMonth(month) * 288;
-        QByteArray b = QByteArrayLiteral("EM1000 DATA FILE");
-        b.reserve(16 + n * int(sizeof(TZData)));
+        TZArray readings;
+        readings.reserve(size_t(n));
         float meter = 1000.0f;
         for (int i = 0; i < n; ++i) {
-            TZData z;
-            z.Zeit = month + i * 5 * OneMinute;
-            z.Nr = uint16_t(sensor);
-            z.Iv = 5;
-            z.E = 0.001f * float((i * 7 + sensor) % 40);
-            z.P = sensor < 9 ? 0.1f * float(i % 30) : meter;
-            meter += z.E;
-            b.append(reinterpret_cast<const char*>(&z), sizeof z);
+            const float e = 0.001f * float((i * 7 + sensor) % 40);
+            readings.push_back(testdata::Reading(month + i * 5 * OneMinute, sensor, e,
+                                                 sensor < 9 ? 0.1f * float(i % 30) : meter, 5));
+            meter += e;
         }
+        const QByteArray b = testdata::MonthFile(readings);
         QFile f(path);
         if (f.open(QIODevice::WriteOnly)) f.write(b);
         paths.push_back(path);

@@ -3,6 +3,7 @@
 // electricity and for gas (which adds the running meter reading, a chain of dependent sums).
 #include "BenchRatio.h"
 #include "store/MonthStore.h"
+#include "tests/support/MonthData.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,18 +26,13 @@ struct TMonthFiles {
     }
     QString Write(TDateTime month) const {
         const QString name = dir.filePath(GetDataFileName(kSensor, month));
-        QByteArray bytes = QByteArrayLiteral("EM1000 DATA FILE");
-        for (int i = 0; i < kRecords; ++i) {
-            TZData z;
-            z.Zeit = month + i * OneMinute;
-            z.Nr = kSensor;
-            z.Iv = 1;
-            z.E = 0.001f * float(i % 13);
-            z.P = 1000.0f;
-            bytes.append(reinterpret_cast<const char*>(&z), sizeof z);
-        }
+        TZArray records;
+        records.reserve(kRecords);
+        for (int i = 0; i < kRecords; ++i)
+            records.push_back(testdata::Reading(month + i * OneMinute, kSensor,
+                                                0.001f * float(i % 13), 1000.0f, 1));
         QFile f(name);
-        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        if (f.open(QIODevice::WriteOnly)) f.write(testdata::MonthFile(records));
         f.flush();
         // Written long before it is read, as month files are: one written in the last seconds
         // is also checksummed while it loads, so that a save can tell a change made right after.

@@ -5,6 +5,7 @@
 #include "app/core/MonthTable.h"
 #include "bench/BenchApp.h"
 #include "bench/BenchRatio.h"
+#include "tests/support/MonthData.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,13 +16,9 @@ namespace {
 TDataArray Minutes(int count) {
     TDataArray d(static_cast<size_t>(count));
     const TDateTime start = EncodeDate(2024, 1, 1);
-    for (int i = 0; i < count; ++i) {
-        d[i].Data.Zeit = start + i / 1440.0;
-        d[i].Data.Nr = 9;
-        d[i].Data.Iv = 1;
-        d[i].Data.E = 0.01f * (i % 7);
-        d[i].Data.P = 1000.0f + 0.01f * i;
-    }
+    for (int i = 0; i < count; ++i)
+        d[i].Data =
+            testdata::Reading(start + i / 1440.0, 9, 0.01f * (i % 7), 1000.0f + 0.01f * i, 1);
     return d;
 }
 

@@ -2,6 +2,7 @@
 #include "import/ImportDlg.h"
 
 #include "controls/Indicators.h"
+#include "controls/Named.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -17,11 +18,6 @@
 #include <limits>
 
 namespace {
-template <class W> W* Named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QRadioButton* Radio(QWidget* parent, const char* name, const char* caption) {
     return Named(new QRadioButton(QString::fromUtf8(caption), parent), name);
 }

@@ -1,6 +1,7 @@
 #include "NumberUtils.h"
 
 #include "platform/Convert.h"
+#include "util/FieldCut.h"
 
 #include <cmath>
 
@@ -37,12 +38,6 @@ QString Trimmed(const QString& s) {
     while (b < e && s.at(b).unicode() <= ' ') ++b;
     while (e > b && s.at(e - 1).unicode() <= ' ') --e;
     return s.mid(b, e - b);
-}
-
-QString TrimRight(const QString& s) {
-    int e = s.size();
-    while (e > 0 && s.at(e - 1).unicode() <= ' ') --e;
-    return s.left(e);
 }
 
 } // namespace
@@ -181,56 +176,30 @@ QString InsertBlanks(const QString& text, int group) {
     return s;
 }
 
+namespace {
+
+std::u16string_view ViewOf(const QString& s) {
+    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())};
+}
+
+// The field taken off, and s cut to the rest that the view still holds (always a tail of s).
+void TakeField(QString& s, std::u16string_view rest, std::u16string_view field, QString& f) {
+    f = QString(reinterpret_cast<const QChar*>(field.data()), static_cast<qsizetype>(field.size()));
+    s.remove(0, s.size() - static_cast<qsizetype>(rest.size()));
+}
+
+} // namespace
+
 void NextField(QString& s, QChar delim, QString& f) {
-    const int at = s.indexOf(delim);
-    if (at < 0) {
-        f = s;
-        s.clear();
-    } else {
-        f = s.left(at);
-        s.remove(0, at + 1);
-    }
+    std::u16string_view rest = ViewOf(s);
+    const auto field = fieldscan::NextField(rest, char16_t(delim.unicode()));
+    TakeField(s, rest, field, f);
 }
 
 void NextQuotedField(QString& s, QChar delim, QChar quote, QString& f) {
-    int lead = 0;
-    while (lead < s.size() && s.at(lead).unicode() <= ' ') ++lead;
-    s.remove(0, lead);
-    if (s.isEmpty()) {
-        f.clear();
-        return;
-    }
-    if (s.at(0) != quote) {
-        NextField(s, delim, f);
-        return;
-    }
-    bool inside = true;
-    int end = 1;
-    for (; end < s.size(); ++end) {
-        if (s.at(end) == quote)
-            inside = !inside;
-        else if (s.at(end) == delim && !inside)
-            break;
-    }
-    QString field = s.left(end);
-    s.remove(0, std::min(end + 1, static_cast<int>(s.size())));
-    if (field.size() <= 2) {
-        f.clear();
-        return;
-    }
-    field = TrimRight(field);
-    // Unquote: up to the matching closing quote, doubled quotes reduced to one.
-    QString text;
-    for (int i = 1; i < field.size(); ++i) {
-        if (field.at(i) != quote) {
-            text += field.at(i);
-        } else if (i + 1 < field.size() && field.at(i + 1) == quote) {
-            text += quote;
-            ++i;
-        } else {
-            f = text;
-            return;
-        }
-    }
-    f = field; // no closing quote: the field as it stands
+    std::u16string_view rest = ViewOf(s);
+    std::u16string scratch;
+    const auto field = fieldscan::NextQuotedField(rest, char16_t(delim.unicode()),
+                                                  char16_t(quote.unicode()), scratch);
+    TakeField(s, rest, field, f);
 }

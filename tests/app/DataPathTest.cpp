@@ -2,7 +2,7 @@
 // loaded from the folder chosen.
 #include "controls/ShellDirDlg.h"
 #include "controls/ShellTree.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/SeamTest.h"
 #include "util/FileUtils.h"
 

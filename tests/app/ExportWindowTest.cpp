@@ -1,6 +1,6 @@
 #include "store/MonthStore.h"
 #include "export/ExportDlg.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
 #include "controls/ProgWind.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

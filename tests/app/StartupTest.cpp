@@ -1,7 +1,7 @@
 // Start-up, the settings file and the month file named on the command line.
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace chartfix;
+using testdata::Row;
 
 const TDateTime Day = EncodeDate(2026, 3, 10);
 const TColor Blue = PaletteColor(1), Red = PaletteColor(4); // the curves' palette colours
@@ -24,12 +25,13 @@ TPowerChartArgs Range(double fullScale) {
 }
 
 TEST(PowerChart, MeanPowerOfTheReadingsInTheRangeAndTheirSum) {
-    const TDataArray data{Rec(Day - OneHour, 1.0f),         // before the range
-                          Rec(Day + 6 * OneHour, 0.25f),    // 1 kW
-                          Rec(Day + 12 * OneHour, 5.0f, 0), // no interval: neither drawn nor summed
-                          Rec(Day + 18 * OneHour, 0.125f),  // 0.5 kW
-                          Rec(Day + 21 * OneHour, 1.0f),    // 4 kW, twice the full scale
-                          Rec(Day + 1 + OneHour, 1.0f)};    // after the range
+    const TDataArray data{
+        Row(Day - OneHour, 1, 1.0f),               // before the range
+        Row(Day + 6 * OneHour, 1, 0.25f),          // 1 kW
+        Row(Day + 12 * OneHour, 1, 5.0f, 0.0f, 0), // no interval: neither drawn nor summed
+        Row(Day + 18 * OneHour, 1, 0.125f),        // 0.5 kW
+        Row(Day + 21 * OneHour, 1, 1.0f),          // 4 kW, twice the full scale
+        Row(Day + 1 + OneHour, 1, 1.0f)};          // after the range
     TRecordedPlot rec;
     const double sum = PlotPowerChart(rec.Plot, data, Range(2));
     EXPECT_DOUBLE_EQ(sum, 1.375);
@@ -69,7 +71,7 @@ TEST(PowerChart, ValueAxisOfFullScaleOneHasLabelsEveryTenthsAndTicksEveryFiftiet
 TEST(PowerChart, TimeMarkCurveFirstBlueDottedOverTheMarkedPeriod) {
     TDataArray data;
     for (int h = 0; h < 48; ++h) // 1 kW on the first day, 0.5 kW on the second
-        data.push_back(Rec(Day - 1 + (h + 0.5) * OneHour, h < 24 ? 0.25f : 0.125f));
+        data.push_back(Row(Day - 1 + (h + 0.5) * OneHour, 1, h < 24 ? 0.25f : 0.125f));
     TPowerChartArgs a = Range(2);
     a.TimeMark = true;
     a.FDt = Day - 1;
@@ -98,9 +100,9 @@ TEST(ConsumptionChart, JanuaryEndsAtMidnightOfTheThirtyFirst) {
     EXPECT_EQ(ConsumptionWindowEnd(jan), EncodeDate(2026, 1, 31));
     EXPECT_EQ(ConsumptionWindowEnd(EncodeDate(2028, 2, 1)), EncodeDate(2028, 2, 29));
     TDataArray data;
-    for (int q = 0; q <= 30 * 4; ++q) data.push_back(Rec(jan + q * 0.25, 1.0f, 360));
-    data.push_back(Rec(jan + 14 + 0.1, 4.0f, 0)); // summed, not drawn
-    for (int h = 1; h < 24; ++h) data.push_back(Rec(jan + 30 + h * OneHour, 1.0f, 60));
+    for (int q = 0; q <= 30 * 4; ++q) data.push_back(Row(jan + q * 0.25, 1, 1.0f, 0.0f, 360));
+    data.push_back(Row(jan + 14 + 0.1, 1, 4.0f, 0.0f, 0)); // summed, not drawn
+    for (int h = 1; h < 24; ++h) data.push_back(Row(jan + 30 + h * OneHour, 1, 1.0f, 0.0f, 60));
     EXPECT_DOUBLE_EQ(ConsumptionTotal(data, jan), 125);
     TRecordedPlot rec;
     PlotConsumptionChart(rec.Plot, data, jan, dmStrom);
@@ -122,7 +124,7 @@ TEST(ConsumptionChart, ValueAxisScaledToTheMonthTotal) {
     };
     for (const auto& c : cases) {
         TDataArray data;
-        for (int d = 0; d < 10; ++d) data.push_back(Rec(jan + d + 0.5, float(c.total / 10)));
+        for (int d = 0; d < 10; ++d) data.push_back(Row(jan + d + 0.5, 1, float(c.total / 10)));
         const double top = c.total <= 0.1 ? 100 : c.total;
         EXPECT_NEAR(ConsumptionTotal(data, jan), top, 1e-4) << c.total;
         TRecordedPlot rec;
@@ -160,10 +162,10 @@ TEST(Charts, DamagedReadingsArePassedOverAsIfMissing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const TDateTime march = EncodeDate(2026, 3, 1);
     const TDataArray data{
-        Rec(march + 1, 100.0f), Rec(march + 2, inf),
-        Rec(march + 3, nan),    Rec(march + 4, 200.0f),
-        Rec(march + 5, -inf),   Rec(std::numeric_limits<double>::quiet_NaN(), 5.0f),
-        Rec(march + 6, 45.0f)};
+        Row(march + 1, 1, 100.0f), Row(march + 2, 1, inf),
+        Row(march + 3, 1, nan),    Row(march + 4, 1, 200.0f),
+        Row(march + 5, 1, -inf),   Row(std::numeric_limits<double>::quiet_NaN(), 1, 5.0f),
+        Row(march + 6, 1, 45.0f)};
     EXPECT_DOUBLE_EQ(ConsumptionTotal(data, march), 345);
     TRecordedPlot v;
     PlotConsumptionChart(v.Plot, data, march, dmStrom);

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace chartfix;
+using testdata::Row;
 
 struct TSize {
     const char* name;
@@ -82,7 +83,7 @@ TEST(ChartLabels, ConsumptionChartTitleKeepsClearOfTheValueLabels) {
     for (const float total : {0.05f, 345.0f, 12345.0f, 0.75f})
         for (const TSize& size : Sizes) {
             TRecordedPlot rec(size.w, size.h);
-            PlotConsumptionChart(rec.Plot, {Rec(march + 1, total)}, march, dmStrom);
+            PlotConsumptionChart(rec.Plot, {Row(march + 1, 1, total)}, march, dmStrom);
             EXPECT_EQ(Collisions(rec.Canvas), std::vector<QString>{}) << size.name << total;
             EXPECT_EQ(UpwardTexts(rec.Canvas).size(), 1u) << size.name << total;
         }

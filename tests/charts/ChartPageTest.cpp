@@ -3,8 +3,8 @@
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
-#include "tests/app/MainWindowFixture.h"
 #include "tests/charts/ChartTestUtil.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

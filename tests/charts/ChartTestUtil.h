@@ -2,7 +2,8 @@
 // What the chart tests read off a recorded drawing, in logical units of a 10 by 10 sheet on
 // 1000 by 1000 pixels (the user field runs from x 100 to 980 and y 130 to 950).
 #include "store/Records.h"
-#include "tests/plot/PlotTestUtil.h"
+#include "tests/support/MonthData.h"
+#include "tests/support/PlotTestUtil.h"
 
 #include <QString>
 #include <cmath>
@@ -10,15 +11,6 @@
 #include <vector>
 
 namespace chartfix {
-
-inline TSData Rec(TDateTime when, float e, int iv = 15) {
-    TSData s;
-    s.Data.Zeit = when;
-    s.Data.Nr = 1;
-    s.Data.Iv = uint16_t(iv);
-    s.Data.E = e;
-    return s;
-}
 
 // Where a value of the y scale 0..top lies.
 inline int YOf(double value, double top) {

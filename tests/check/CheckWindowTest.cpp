@@ -4,7 +4,7 @@
 #include "app/SzMain.h"
 #include "check/FindingsModel.h"
 #include "controls/ProgWind.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +56,7 @@ protected:
         WriteMonth(QStringLiteral("EM09-202402.dat"),
                    Join(Readings(9, EncodeDateTime(2024, 2, 10, 10, 0), 2),
                         Readings(9, EncodeDateTime(2024, 2, 10, 11, 0), 2)));
-        const QByteArray fifo = QFile::encodeName(DataFolder() + "/EM03-202403.dat");
+        const QByteArray fifo = QFile::encodeName(DataFolder() + QLatin1String("/EM03-202403.dat"));
         ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
     }
     TCheckWindow& OpenCheck() {
@@ -78,9 +78,11 @@ TEST_F(CheckWindowTest, MenuItemChecksTheDataFolderAndListsFindingsAndCoverage) 
     EXPECT_EQ(c.windowTitle(), QStringLiteral("Daten prüfen"));
 
     const QTableView* f = c.lvwFindings;
-    EXPECT_EQ(Column(f, TFindingsModel::colSensor), QStringList({"1", "3", "9"}));
-    EXPECT_EQ(Column(f, TFindingsModel::colMonth), QStringList({"03.2024", "03.2024", "02.2024"}));
-    EXPECT_EQ(Column(f, TFindingsModel::colKind), QStringList({"Lücke", "Nicht lesbar", "Lücke"}));
+    EXPECT_EQ(Column(f, TFindingsModel::colSensor), (testutil::TTextList{"1", "3", "9"}));
+    EXPECT_EQ(Column(f, TFindingsModel::colMonth),
+              (testutil::TTextList{"03.2024", "03.2024", "02.2024"}));
+    EXPECT_EQ(Column(f, TFindingsModel::colKind),
+              (testutil::TTextList{"Lücke", "Nicht lesbar", "Lücke"}));
     EXPECT_EQ(Cell(f, 0, TFindingsModel::colFrom), QStringLiteral("05.03.2024 10:55:00"));
     EXPECT_EQ(Cell(f, 0, TFindingsModel::colTo), QStringLiteral("05.03.2024 12:00:00"));
     EXPECT_EQ(Cell(f, 0, TFindingsModel::colDetails),
@@ -88,11 +90,11 @@ TEST_F(CheckWindowTest, MenuItemChecksTheDataFolderAndListsFindingsAndCoverage) 
     EXPECT_TRUE(Cell(f, 1, TFindingsModel::colDetails).contains(QStringLiteral("EM03-202403.dat")));
 
     const QTableView* m = c.lvwMonths;
-    EXPECT_EQ(Column(m, TMonthsModel::colSensor), QStringList({"1", "2", "3", "9"}));
-    EXPECT_EQ(Column(m, TMonthsModel::colRecords), QStringList({"15", "24", "", "4"}));
-    EXPECT_EQ(Column(m, TMonthsModel::colExpected), QStringList({"27", "24", "", "14"}));
+    EXPECT_EQ(Column(m, TMonthsModel::colSensor), (testutil::TTextList{"1", "2", "3", "9"}));
+    EXPECT_EQ(Column(m, TMonthsModel::colRecords), (testutil::TTextList{"15", "24", "", "4"}));
+    EXPECT_EQ(Column(m, TMonthsModel::colExpected), (testutil::TTextList{"27", "24", "", "14"}));
     EXPECT_EQ(Column(m, TMonthsModel::colCoverage),
-              QStringList({"55,5 %", "100,0 %", "nicht lesbar", "28,5 %"}));
+              (testutil::TTextList{"55,5 %", "100,0 %", "nicht lesbar", "28,5 %"}));
     EXPECT_EQ(c.lblSummary->text(),
               QStringLiteral("4 Monatsdateien geprüft, 2 Befunde. Eine Datei war nicht lesbar."));
 }
@@ -107,13 +109,13 @@ TEST_F(CheckWindowTest, TimesSortByTimeAndTheShownMonthAlone) {
     // By text "05.03.2024" would come before "10.02.2024"; the file that was not read has no
     // time and sorts by its month.
     EXPECT_EQ(Column(c.lvwFindings, TFindingsModel::colFrom),
-              QStringList({"10.02.2024 10:05:00", "", "05.03.2024 10:55:00"}));
+              (testutil::TTextList{"10.02.2024 10:05:00", "", "05.03.2024 10:55:00"}));
 
     QTest::mouseClick(c.rbShown, Qt::LeftButton);
     EXPECT_EQ(c.rbShown->text(), QStringLiteral("Angezeigter Monat (Sensor 1, 03.2024)"));
     QTest::mouseClick(c.btnRun, Qt::LeftButton);
-    EXPECT_EQ(Column(c.lvwMonths, TMonthsModel::colSensor), QStringList({"1"}));
-    EXPECT_EQ(Column(c.lvwFindings, TFindingsModel::colKind), QStringList({"Lücke"}));
+    EXPECT_EQ(Column(c.lvwMonths, TMonthsModel::colSensor), (testutil::TTextList{"1"}));
+    EXPECT_EQ(Column(c.lvwFindings, TFindingsModel::colKind), (testutil::TTextList{"Lücke"}));
 }
 
 TEST_F(CheckWindowTest, DoubleClickShowsSensorMonthAndRangeOnThePowerChart) {
@@ -170,7 +172,7 @@ TEST_F(CheckWindowTest, SpikeLimitsComeFromAndGoToTheSettings) {
         StartShown();
         const TCheckWindow& c = OpenCheck();
         EXPECT_EQ(Column(c.lvwFindings, TFindingsModel::colKind),
-                  *power ? QStringList() : QStringList({"Spitze"}))
+                  *power ? QStringList() : (testutil::TTextList{"Spitze"}))
             << power;
         Stop();
         EXPECT_TRUE(ReadIni().contains(

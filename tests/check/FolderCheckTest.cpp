@@ -7,6 +7,7 @@
 #include "check/core/CheckTable.h"
 #include "check/core/CheckText.h"
 #include "platform/IniFile.h"
+#include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDir>
@@ -16,20 +17,8 @@
 
 namespace {
 
-TZData R(TDateTime t, int sensor = 1, float e = 0.1f, int iv = 5) {
-    TZData z;
-    z.Zeit = t;
-    z.Nr = uint16_t(sensor);
-    z.Iv = uint16_t(iv);
-    z.E = e;
-    return z;
-}
-
-QByteArray MonthBytes(const std::vector<TZData>& records) {
-    QByteArray b("EM1000 DATA FILE");
-    for (const TZData& r : records) b.append(reinterpret_cast<const char*>(&r), sizeof r);
-    return b;
-}
+using testdata::MonthFile;
+using testdata::Reading;
 
 TEST(MonthFileNames, AreReadAsTheProgramWritesThem) {
     struct {
@@ -73,14 +62,14 @@ protected:
 TEST_F(FolderCheckTest, ListsMonthFilesBySensorThenMonth) {
     for (const char* name : {"EM10-202401.dat", "EM02-202412.dat", "EM02-202301.dat",
                              "EM02-202402.dat", "notes.txt", "EM02-202402.csv"})
-        Put(QLatin1String(name), MonthBytes({}));
+        Put(QLatin1String(name), MonthFile({}));
     QDir().mkpath(dir.filePath(QStringLiteral("EM03-202401.dat"))); // a folder
     const auto files = ListMonthFiles(dir.path());
     ASSERT_TRUE(files.ok());
     QStringList names;
     for (const TMonthFileName& f : files.value()) names << f.Name();
-    EXPECT_EQ(names, QStringList({"EM02-202301.dat", "EM02-202402.dat", "EM02-202412.dat",
-                                  "EM10-202401.dat"}));
+    EXPECT_EQ(names, (testutil::TTextList{"EM02-202301.dat", "EM02-202402.dat", "EM02-202412.dat",
+                                          "EM10-202401.dat"}));
     const auto missing = ListMonthFiles(dir.filePath(QStringLiteral("nichts")));
     ASSERT_FALSE(missing.ok());
     EXPECT_TRUE(missing.error().contains(QStringLiteral("existiert nicht")));
@@ -88,10 +77,10 @@ TEST_F(FolderCheckTest, ListsMonthFilesBySensorThenMonth) {
 
 TEST_F(FolderCheckTest, ChecksTheFilesTheFilterNamesAndStopsWhenAsked) {
     for (const char* name : {"EM01-202402.dat", "EM01-202403.dat", "EM02-202403.dat"})
-        Put(QLatin1String(name), MonthBytes({}));
+        Put(QLatin1String(name), MonthFile({}));
     struct {
         TCheckFilter Filter;
-        QStringList Files;
+        testutil::TTextList Files;
     } const cases[] = {
         {{}, {"EM01-202402.dat", "EM01-202403.dat", "EM02-202403.dat"}},
         {{1, 0, 0}, {"EM01-202402.dat", "EM01-202403.dat"}},
@@ -112,12 +101,13 @@ TEST_F(FolderCheckTest, ChecksTheFilesTheFilterNamesAndStopsWhenAsked) {
             return done < 1;
         });
     EXPECT_EQ(stopped.value().size(), 1u);
-    EXPECT_EQ(asked, QStringList({"0/3 EM01-202402.dat", "1/3 EM01-202403.dat"}));
+    EXPECT_EQ(asked, (testutil::TTextList{"0/3 EM01-202402.dat", "1/3 EM01-202403.dat"}));
 }
 
 TEST_F(FolderCheckTest, RunFromTheTerminalSaysWhetherEveryFileWasRead) {
     const TDateTime t = EncodeDateTime(2024, 3, 5, 10, 0);
-    Put(QStringLiteral("EM01-202403.dat"), MonthBytes({R(t), R(t + 15 * OneMinute)}));
+    Put(QStringLiteral("EM01-202403.dat"),
+        MonthFile({Reading(t, 1, 0.1f, 0.0f, 5), Reading(t + 15 * OneMinute, 1, 0.1f, 0.0f, 5)}));
     TCheckRequest r;
     r.DataPath = dir.path();
     r.Json = true;
@@ -169,12 +159,14 @@ TEST_F(FolderCheckTest, DamagedFilesAreFindings) {
         int64_t Records;
         const char* Finding; // kind, time and bytes of the file's own finding
     } const cases[] = {
-        {"EM01-202403.dat", MonthBytes({}), 0, ""},
-        {"EM02-202403.dat", MonthBytes({R(t, 2), R(t + 5 * OneMinute, 2)}) + "1234567", 2,
-         "tail 2024-03-05T10:05:00 7"},
-        {"EM03-202403.dat", MonthBytes({}) + "123", 0, "tail 2024-03-01T00:00:00 3"},
-        {"EM04-202403.dat", "EM1000 data file" + MonthBytes({R(t, 4)}).mid(16), 0,
-         "format 2024-03-01T00:00:00 36"},
+        {"EM01-202403.dat", MonthFile({}), 0, ""},
+        {"EM02-202403.dat",
+         MonthFile({Reading(t, 2, 0.1f, 0.0f, 5), Reading(t + 5 * OneMinute, 2, 0.1f, 0.0f, 5)}) +
+             "1234567",
+         2, "tail 2024-03-05T10:05:00 7"},
+        {"EM03-202403.dat", MonthFile({}) + "123", 0, "tail 2024-03-01T00:00:00 3"},
+        {"EM04-202403.dat", "EM1000 data file" + MonthFile({Reading(t, 4, 0.1f, 0.0f, 5)}).mid(16),
+         0, "format 2024-03-01T00:00:00 36"},
         {"EM05-202403.dat", "EM1000", 0, "format 2024-03-01T00:00:00 6"},
         {"EM06-202403.dat", QByteArray(), 0, "format 2024-03-01T00:00:00 0"},
     };
@@ -196,7 +188,8 @@ TEST_F(FolderCheckTest, DamagedFilesAreFindings) {
 TEST_F(FolderCheckTest, AFileThatCannotBeReadIsListedWithItsReason) {
     const QString fifo = dir.filePath(QStringLiteral("EM01-202403.dat"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    Put(QStringLiteral("EM02-202403.dat"), MonthBytes({R(EncodeDate(2024, 3, 1), 2)}));
+    Put(QStringLiteral("EM02-202403.dat"),
+        MonthFile({Reading(EncodeDate(2024, 3, 1), 2, 0.1f, 0.0f, 5)}));
     std::vector<TFileCheck> results;
     const auto files = ListMonthFiles(dir.path());
     for (const TMonthFileName& f : files.value())
@@ -213,9 +206,10 @@ TEST_F(FolderCheckTest, AFileThatCannotBeReadIsListedWithItsReason) {
 TEST_F(FolderCheckTest, ABufferKeptBetweenFilesHoldsOnlyTheFilesRecords) {
     const TDateTime t = EncodeDate(2024, 3, 1);
     std::vector<TZData> many;
-    for (int i = 0; i < 10; ++i) many.push_back(R(t + i * 5 * OneMinute));
-    Put(QStringLiteral("EM01-202403.dat"), MonthBytes(many));
-    Put(QStringLiteral("EM01-202404.dat"), MonthBytes({R(EncodeDate(2024, 4, 1))}));
+    for (int i = 0; i < 10; ++i) many.push_back(Reading(t + i * 5 * OneMinute, 1, 0.1f, 0.0f, 5));
+    Put(QStringLiteral("EM01-202403.dat"), MonthFile(many));
+    Put(QStringLiteral("EM01-202404.dat"),
+        MonthFile({Reading(EncodeDate(2024, 4, 1), 1, 0.1f, 0.0f, 5)}));
     EXPECT_EQ(Check(QStringLiteral("EM01-202403.dat")).Check.Expected, 10);
     const TFileCheck april = Check(QStringLiteral("EM01-202404.dat"));
     EXPECT_EQ(april.Check.Records, 1);

@@ -3,6 +3,7 @@
 #include "check/core/MonthCheck.h"
 #include "check/core/CheckJson.h"
 #include "check/core/CheckText.h"
+#include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
 
 #include <cmath>
@@ -13,6 +14,8 @@
 
 namespace {
 
+using testdata::Reading;
+
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -20,20 +23,10 @@ TDateTime At(int day, int h, int m, int s = 0, int month = 3, int year = 2024) {
     return EncodeDateTime(year, month, day, h, m, s);
 }
 
-TZData R(TDateTime t, float e = 0.1f, int iv = 5, float p = 0.0f) {
-    TZData z;
-    z.Zeit = t;
-    z.Nr = 1;
-    z.Iv = uint16_t(iv);
-    z.E = e;
-    z.P = p;
-    return z;
-}
-
 // count readings every iv minutes from t.
 std::vector<TZData> Run(TDateTime t, int count, int iv = 5, float e = 0.1f) {
     std::vector<TZData> v;
-    for (int i = 0; i < count; ++i) v.push_back(R(t + i * iv * OneMinute, e, iv));
+    for (int i = 0; i < count; ++i) v.push_back(Reading(t + i * iv * OneMinute, 1, e, 0.0f, iv));
     return v;
 }
 
@@ -115,7 +108,7 @@ TEST_P(MonthCheckCases, FindsWhatIsWrong) {
 const TCase kCases[] = {
     {"Clean", 1, Run(At(5, 10, 0), 12), {}, 12, 100.0},
     {"Empty", 1, {}, {}, 0, 0.0},
-    {"OneReading", 1, {R(At(5, 10, 0))}, {}, 1, 100.0},
+    {"OneReading", 1, {Reading(At(5, 10, 0), 1, 0.1f, 0.0f, 5)}, {}, 1, 100.0},
     {"Gap",
      1,
      Join({Run(At(5, 9, 50), 3), Run(At(5, 12, 0), 2)}),
@@ -125,7 +118,8 @@ const TCase kCases[] = {
     // 1.5 intervals apart is no gap yet; 2 intervals are one reading missing.
     {"GapThreshold",
      1,
-     {R(At(5, 10, 0)), R(At(5, 10, 7, 30)), R(At(5, 10, 17, 30))},
+     {Reading(At(5, 10, 0), 1, 0.1f, 0.0f, 5), Reading(At(5, 10, 7, 30), 1, 0.1f, 0.0f, 5),
+      Reading(At(5, 10, 17, 30), 1, 0.1f, 0.0f, 5)},
      {"gap 2024-03-05T10:07:30 2024-03-05T10:17:30 missing=1 iv=5"},
      5,
      60.0},
@@ -133,8 +127,9 @@ const TCase kCases[] = {
     // 20 minutes none.
     {"GapByIntervalOfSecond",
      1,
-     {R(At(5, 10, 0)), R(At(5, 10, 5)), R(At(5, 10, 35), 0.1f, 15), R(At(5, 10, 55), 0.1f, 15),
-      R(At(5, 11, 0))},
+     {Reading(At(5, 10, 0), 1, 0.1f, 0.0f, 5), Reading(At(5, 10, 5), 1, 0.1f, 0.0f, 5),
+      Reading(At(5, 10, 35), 1, 0.1f, 0.0f, 15), Reading(At(5, 10, 55), 1, 0.1f, 0.0f, 15),
+      Reading(At(5, 11, 0), 1, 0.1f, 0.0f, 5)},
      {"gap 2024-03-05T10:05:00 2024-03-05T10:35:00 missing=1 iv=15",
       "interval 2024-03-05T10:35:00 2024-03-05T10:55:00 iv=15 count=2"},
      13,
@@ -142,7 +137,7 @@ const TCase kCases[] = {
     // The first reading's interval is not the month's.
     {"UsualIsNotTheFirst",
      1,
-     Join({{R(At(5, 10, 0), 0.1f, 15)}, Run(At(5, 10, 15), 4)}),
+     Join({{Reading(At(5, 10, 0), 1, 0.1f, 0.0f, 15)}, Run(At(5, 10, 15), 4)}),
      {"interval 2024-03-05T10:00:00 2024-03-05T10:00:00 iv=15 count=1",
       "gap 2024-03-05T10:00:00 2024-03-05T10:15:00 missing=2 iv=5"},
      7,
@@ -150,20 +145,24 @@ const TCase kCases[] = {
     // As many of two intervals: the shorter is the month's.
     {"UsualOfTwoAsFrequent",
      1,
-     {R(At(5, 10, 0), 0.1f, 15), R(At(5, 10, 15), 0.1f, 15), R(At(5, 10, 20)), R(At(5, 10, 25))},
+     {Reading(At(5, 10, 0), 1, 0.1f, 0.0f, 15), Reading(At(5, 10, 15), 1, 0.1f, 0.0f, 15),
+      Reading(At(5, 10, 20), 1, 0.1f, 0.0f, 5), Reading(At(5, 10, 25), 1, 0.1f, 0.0f, 5)},
      {"interval 2024-03-05T10:00:00 2024-03-05T10:15:00 iv=15 count=2"},
      6,
      66.6},
     {"Duplicate",
      1,
-     {R(At(5, 10, 0)), R(At(5, 10, 5)), R(At(5, 10, 5)), R(At(5, 10, 10))},
+     {Reading(At(5, 10, 0), 1, 0.1f, 0.0f, 5), Reading(At(5, 10, 5), 1, 0.1f, 0.0f, 5),
+      Reading(At(5, 10, 5), 1, 0.1f, 0.0f, 5), Reading(At(5, 10, 10), 1, 0.1f, 0.0f, 5)},
      {"duplicate 2024-03-05T10:05:00 2024-03-05T10:05:00"},
      3,
      100.0},
     // The reading after the one out of order is measured from the latest before it: no gap.
     {"Disorder",
      1,
-     {R(At(5, 10, 0)), R(At(5, 10, 5)), R(At(5, 10, 10)), R(At(5, 9, 30)), R(At(5, 10, 15))},
+     {Reading(At(5, 10, 0), 1, 0.1f, 0.0f, 5), Reading(At(5, 10, 5), 1, 0.1f, 0.0f, 5),
+      Reading(At(5, 10, 10), 1, 0.1f, 0.0f, 5), Reading(At(5, 9, 30), 1, 0.1f, 0.0f, 5),
+      Reading(At(5, 10, 15), 1, 0.1f, 0.0f, 5)},
      {"disorder 2024-03-05T09:30:00 2024-03-05T10:10:00"},
      10,
      50.0},
@@ -171,7 +170,7 @@ const TCase kCases[] = {
     {"Interval",
      1,
      Join({Run(At(5, 10, 0), 6),
-           {R(At(5, 10, 30), 0.1f, 0)},
+           {Reading(At(5, 10, 30), 1, 0.1f, 0.0f, 0)},
            Run(At(5, 10, 40), 3, 10),
            Run(At(5, 11, 10), 6)}),
      {"interval 2024-03-05T10:30:00 2024-03-05T10:30:00 iv=0 count=1",
@@ -182,19 +181,22 @@ const TCase kCases[] = {
     // Without any interval the readings present are all that is expected.
     {"NoIntervalAtAll",
      1,
-     {R(At(5, 10, 0), 0.1f, 0), R(At(5, 10, 5), 0.1f, 0), R(At(5, 10, 30), 0.1f, 0)},
+     {Reading(At(5, 10, 0), 1, 0.1f, 0.0f, 0), Reading(At(5, 10, 5), 1, 0.1f, 0.0f, 0),
+      Reading(At(5, 10, 30), 1, 0.1f, 0.0f, 0)},
      {"interval 2024-03-05T10:00:00 2024-03-05T10:30:00 iv=0 count=3"},
      3,
      100.0},
     {"Negative",
      1,
-     {R(At(5, 10, 0)), R(At(5, 10, 5), -0.25f), R(At(5, 10, 10))},
+     {Reading(At(5, 10, 0), 1, 0.1f, 0.0f, 5), Reading(At(5, 10, 5), 1, -0.25f, 0.0f, 5),
+      Reading(At(5, 10, 10), 1, 0.1f, 0.0f, 5)},
      {"negative 2024-03-05T10:05:00 2024-03-05T10:05:00 value=-0.25"},
      3,
      100.0},
     {"Nonfinite",
      1,
-     {R(At(5, 10, 0), kNaN), R(At(5, 10, 5), 0.1f, 5, -kInf), R(At(5, 10, 10))},
+     {Reading(At(5, 10, 0), 1, kNaN, 0.0f, 5), Reading(At(5, 10, 5), 1, 0.1f, -kInf, 5),
+      Reading(At(5, 10, 10), 1, 0.1f, 0.0f, 5)},
      {"nonfinite 2024-03-05T10:00:00 2024-03-05T10:00:00 E=nan",
       "nonfinite 2024-03-05T10:05:00 2024-03-05T10:05:00 P=-inf"},
      3,
@@ -202,51 +204,53 @@ const TCase kCases[] = {
     // 5 kWh in 5 minutes are 60 kW, above 50 kW; 4 kWh are 48 kW.
     {"SpikePower",
      1,
-     {R(At(5, 10, 0), 4.0f), R(At(5, 10, 5), 5.0f)},
+     {Reading(At(5, 10, 0), 1, 4.0f, 0.0f, 5), Reading(At(5, 10, 5), 1, 5.0f, 0.0f, 5)},
      {"spike 2024-03-05T10:05:00 2024-03-05T10:05:00 value=60"},
      2,
      100.0},
     // Gas: 2 m³ in 5 minutes are 24 m³/h, above 20; water: 0.5 m³ are 6 m³/h, above 5.
     {"SpikeGas",
      9,
-     {R(At(5, 10, 0), 1.5f), R(At(5, 10, 5), 2.0f)},
+     {Reading(At(5, 10, 0), 1, 1.5f, 0.0f, 5), Reading(At(5, 10, 5), 1, 2.0f, 0.0f, 5)},
      {"spike 2024-03-05T10:05:00 2024-03-05T10:05:00 value=24"},
      2,
      100.0},
     {"SpikeWater",
      17,
-     {R(At(5, 10, 0), 0.4f), R(At(5, 10, 5), 0.5f)},
+     {Reading(At(5, 10, 0), 1, 0.4f, 0.0f, 5), Reading(At(5, 10, 5), 1, 0.5f, 0.0f, 5)},
      {"spike 2024-03-05T10:05:00 2024-03-05T10:05:00 value=6"},
      2,
      100.0},
     // Gas and water meters never run back; an electricity peak power may fall.
     {"MeterGas",
      9,
-     {R(At(5, 10, 0), 0.1f, 5, 100.0f), R(At(5, 10, 5), 0.1f, 5, 100.1f),
-      R(At(5, 10, 10), 0.1f, 5, 100.05f)},
+     {Reading(At(5, 10, 0), 1, 0.1f, 100.0f, 5), Reading(At(5, 10, 5), 1, 0.1f, 100.1f, 5),
+      Reading(At(5, 10, 10), 1, 0.1f, 100.05f, 5)},
      {"meter 2024-03-05T10:10:00 2024-03-05T10:10:00 value=100.05 previous=100.1"},
      3,
      100.0},
     {"PeakPowerFalls",
      1,
-     {R(At(5, 10, 0), 0.1f, 5, 3.0f), R(At(5, 10, 5), 0.1f, 5, 1.0f)},
+     {Reading(At(5, 10, 0), 1, 0.1f, 3.0f, 5), Reading(At(5, 10, 5), 1, 0.1f, 1.0f, 5)},
      {},
      2,
      100.0},
     // Readings of another month or none take no part in gaps and order.
     {"Outside",
      1,
-     {R(At(5, 10, 0)), R(At(1, 0, 0, 0, 4)), R(At(5, 10, 5)), R(At(5, 10, 10, 0, 3, 2023)),
-      R(std::numeric_limits<double>::quiet_NaN()), R(At(5, 10, 10))},
+     {Reading(At(5, 10, 0), 1, 0.1f, 0.0f, 5), Reading(At(1, 0, 0, 0, 4), 1, 0.1f, 0.0f, 5),
+      Reading(At(5, 10, 5), 1, 0.1f, 0.0f, 5), Reading(At(5, 10, 10, 0, 3, 2023), 1, 0.1f, 0.0f, 5),
+      Reading(std::numeric_limits<double>::quiet_NaN(), 1, 0.1f, 0.0f, 5),
+      Reading(At(5, 10, 10), 1, 0.1f, 0.0f, 5)},
      {"outside 2023-03-05T10:10:00 2023-03-05T10:10:00",
       "outside 2024-04-01T00:00:00 2024-04-01T00:00:00", "outside  "},
      3,
      100.0},
     {"SeveralTogether",
      9,
-     {R(At(5, 10, 0), 0.1f, 5, 10.0f), R(At(5, 10, 5), -0.2f, 5, 10.1f),
-      R(At(5, 10, 5), 0.1f, 5, 9.9f), R(At(5, 11, 0), 3.0f, 5, 10.0f),
-      R(At(5, 10, 30), 0.1f, 15, 10.1f)},
+     {Reading(At(5, 10, 0), 1, 0.1f, 10.0f, 5), Reading(At(5, 10, 5), 1, -0.2f, 10.1f, 5),
+      Reading(At(5, 10, 5), 1, 0.1f, 9.9f, 5), Reading(At(5, 11, 0), 1, 3.0f, 10.0f, 5),
+      Reading(At(5, 10, 30), 1, 0.1f, 10.1f, 15)},
      {"negative 2024-03-05T10:05:00 2024-03-05T10:05:00 value=-0.2",
       "meter 2024-03-05T10:05:00 2024-03-05T10:05:00 value=9.9 previous=10.1",
       "duplicate 2024-03-05T10:05:00 2024-03-05T10:05:00",
@@ -264,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MonthCheckCases, ::testing::ValuesIn(kCases),
 TEST(MonthCheck, LimitsComeFromTheSettings) {
     TCheckLimits limits;
     limits.MaxPower = 100;
-    const std::vector<TZData> records = {R(At(5, 10, 0), 5.0f), R(At(5, 10, 5), 9.0f)};
+    const std::vector<TZData> records = {Reading(At(5, 10, 0), 1, 5.0f, 0.0f, 5),
+                                         Reading(At(5, 10, 5), 1, 9.0f, 0.0f, 5)};
     EXPECT_EQ(Lines(CheckMonth(records, 1, 2024, 3, limits, {})),
               std::vector<std::string>{"spike 2024-03-05T10:05:00 2024-03-05T10:05:00 value=108"});
 }
@@ -342,7 +347,7 @@ const TCase kDstCases[] = {
     // A reading going back by more than the repeated hour is out of order all the same.
     {"AutumnDisorder",
      1,
-     Join({Run(At(27, 2, 0, 0, 10), 12), {R(At(27, 1, 0, 0, 10))}}),
+     Join({Run(At(27, 2, 0, 0, 10), 12), {Reading(At(27, 1, 0, 0, 10), 1, 0.1f, 0.0f, 5)}}),
      {"disorder 2024-10-27T01:00:00 2024-10-27T02:55:00"},
      24,
      54.1,

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the built strovia-cli in the test's home folder, beside the window started in the
 // same home, so that the tool's files can be held against the window's.
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -60,8 +60,8 @@ TEST_F(FloatEdit, ReadingKeepsTheValueForASignAloneAndRaisesOnBadText) {
             edit->TextToValue();
             ADD_FAILURE() << c.text;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(),
-                      QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(c.text));
+            EXPECT_EQ(e.Message(), QStringLiteral("'%1' ist kein gültiger Gleitkommawert")
+                                       .arg(QString::fromUtf8(c.text)));
         }
     }
 }

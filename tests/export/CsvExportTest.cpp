@@ -1,26 +1,14 @@
 #include "export/core/CsvExport.h"
+#include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
-namespace {
-
-TSData Reading(TDateTime t, int nr, float e, float p, bool selected = false) {
-    TSData s;
-    s.Data.Zeit = t;
-    s.Data.Nr = static_cast<uint16_t>(nr);
-    s.Data.Iv = 15;
-    s.Data.E = e;
-    s.Data.P = p;
-    s.IsSelected = selected;
-    return s;
-}
-
-} // namespace
+using testdata::Row;
 
 TEST(CsvExport, DefaultFormatWritesQuotedFieldsEachFollowedByTheSeparator) {
-    const TDataArray data{Reading(EncodeDateTime(2024, 3, 1, 0, 15), 3, 0.25f, 1.5f)};
+    const TDataArray data{Row(EncodeDateTime(2024, 3, 1, 0, 15), 3, 0.25f, 1.5f)};
     const QByteArray bytes =
         BuildExport(data, false, EncodeDate(2024, 3, 1), dmStrom, TExportFormat{});
     EXPECT_EQ(bytes, QByteArray("\"Zeit\",\"Adresse\",\"Energie/kWh\",\"Spitzenleistung/kW\",\r\n"
@@ -36,7 +24,7 @@ TEST(CsvExport, FixedWidthPadsOnTheLeftAndNeverCuts) {
     EXPECT_EQ(ExportField(fmt, QStringLiteral("3")), QStringLiteral("       3"));
     EXPECT_EQ(ExportField(fmt, QStringLiteral("2024-03-01 00:15")),
               QStringLiteral("2024-03-01 00:15"));
-    const TDataArray data{Reading(EncodeDateTime(2024, 3, 1, 0, 15), 3, 0.25f, 1.5f)};
+    const TDataArray data{Row(EncodeDateTime(2024, 3, 1, 0, 15), 3, 0.25f, 1.5f)};
     EXPECT_EQ(BuildExport(data, false, EncodeDate(2024, 3, 1), dmStrom, fmt),
               QByteArray("    Zeit; Adresse;Energie/kWh;Spitzenleistung/kW;\r\n"
                          "2024-03-01 00:15;       3;   0,250;    1,50;\r\n"));
@@ -58,13 +46,13 @@ TEST(CsvExport, MonthTakesTheDisplayedMonthAndMarksTakeOnlyMarkedRowsInListOrder
     TExportFormat fmt;
     fmt.Enclose = false;
     const TDataArray data{
-        Reading(EncodeDateTime(2024, 3, 1, 0, 5), 3, 1.0f, 0.0f),
-        Reading(EncodeDateTime(2024, 3, 31, 23, 55), 3, 2.0f, 0.0f, true),
-        Reading(EncodeDateTime(2024, 3, 2, 0, 0), 3, 3.0f, 0.0f, true),
+        Row(EncodeDateTime(2024, 3, 1, 0, 5), 3, 1.0f, 0.0f),
+        Row(EncodeDateTime(2024, 3, 31, 23, 55), 3, 2.0f, 0.0f, 15, true),
+        Row(EncodeDateTime(2024, 3, 2, 0, 0), 3, 3.0f, 0.0f, 15, true),
         // the following month's reading behind the month's own ones
-        Reading(EncodeDateTime(2024, 4, 1, 0, 0), 3, 4.0f, 0.0f),
+        Row(EncodeDateTime(2024, 4, 1, 0, 0), 3, 4.0f, 0.0f),
         // same month of another year
-        Reading(EncodeDateTime(2023, 3, 5, 0, 0), 3, 5.0f, 0.0f),
+        Row(EncodeDateTime(2023, 3, 5, 0, 0), 3, 5.0f, 0.0f),
     };
     const QByteArray header("Zeit,Adresse,Energie/kWh,Spitzenleistung/kW,\r\n");
     EXPECT_EQ(BuildExport(data, false, EncodeDate(2024, 3, 10), dmStrom, fmt),

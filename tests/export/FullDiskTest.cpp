@@ -21,7 +21,8 @@ TStatus SaveMonthFile(const QString& name) {
 
 TStatus SaveSettings(const QString& name) {
     TIniFile ini(name);
-    ini.WriteString(QStringLiteral("Config"), QStringLiteral("Path"), QString(40000, 'p'));
+    ini.WriteString(QStringLiteral("Config"), QStringLiteral("Path"),
+                    QString(40000, QLatin1Char('p')));
     // (The destructor's second try fails the same way.)
     if (ini.UpdateFile()) return {};
     return TError{ini.ErrorString()};

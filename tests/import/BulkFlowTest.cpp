@@ -2,7 +2,7 @@
 // the progress, the summary; the month on display shows what its file holds afterwards.
 #include "import/BulkImportDlg.h"
 #include "import/ImportDlg.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -18,11 +18,7 @@ namespace {
 
 const QByteArray Header = "EM1000 DATA FILE";
 
-QByteArray MonthFile(const TZArray& records) {
-    QByteArray b = Header;
-    for (const TZData& r : records) b.append(reinterpret_cast<const char*>(&r), sizeof r);
-    return b;
-}
+using testdata::MonthFile;
 
 TZArray RecordsOf(const QByteArray& file) {
     TZArray z((size_t(file.size()) - 16) / sizeof(TZData));
@@ -312,17 +308,17 @@ TEST(BulkImport, SummaryAsTableAndJson) {
     const QJsonArray json = QJsonDocument::fromJson(BulkSummaryJson(out)).array();
     ASSERT_EQ(json.size(), 2);
     const QJsonObject j = json[0].toObject();
-    EXPECT_EQ(j.keys(), (QStringList{"month", "records", "replaced", "sensor", "skipped", "taken",
-                                     "total", "unit"}));
-    EXPECT_EQ(j["sensor"].toInt(), 3);
-    EXPECT_EQ(j["month"].toString(), QStringLiteral("2024-03"));
-    EXPECT_EQ(j["taken"].toInt(), 2);
-    EXPECT_EQ(j["replaced"].toInt(), 1);
-    EXPECT_EQ(j["records"].toInt(), 12);
-    EXPECT_DOUBLE_EQ(j["total"].toDouble(), 1.5);
-    EXPECT_EQ(j["unit"].toString(), QStringLiteral("kWh"));
-    EXPECT_TRUE(j["skipped"].isNull());
-    EXPECT_EQ(json[1].toObject()["skipped"].toString(), b.Skipped);
+    EXPECT_EQ(j.keys(), (testutil::TTextList{"month", "records", "replaced", "sensor", "skipped",
+                                             "taken", "total", "unit"}));
+    EXPECT_EQ(j[QLatin1String("sensor")].toInt(), 3);
+    EXPECT_EQ(j[QLatin1String("month")].toString(), QStringLiteral("2024-03"));
+    EXPECT_EQ(j[QLatin1String("taken")].toInt(), 2);
+    EXPECT_EQ(j[QLatin1String("replaced")].toInt(), 1);
+    EXPECT_EQ(j[QLatin1String("records")].toInt(), 12);
+    EXPECT_DOUBLE_EQ(j[QLatin1String("total")].toDouble(), 1.5);
+    EXPECT_EQ(j[QLatin1String("unit")].toString(), QStringLiteral("kWh"));
+    EXPECT_TRUE(j[QLatin1String("skipped")].isNull());
+    EXPECT_EQ(json[1].toObject()[QLatin1String("skipped")].toString(), b.Skipped);
 
     const QStringList lines = BulkSummaryTable(out, QLatin1Char(',')).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4); // header, two rows, the empty rest after the last line end

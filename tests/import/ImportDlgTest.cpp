@@ -4,6 +4,7 @@
 #include "controls/ModalSeam.h"
 #include "import/core/TextImport.h"
 #include "tests/support/KeyTest.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QLabel>
@@ -25,14 +26,8 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-class ImportDlgTest : public ::testing::Test {
+class ImportDlgTest : public SeamTest {
 protected:
-    void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
-    }
-    void TearDown() override { ModalSeam::Reset(); }
-
     QString File(const QByteArray& bytes) {
         const QString path = dir.filePath(QStringLiteral("daten.csv"));
         testutil::WriteFile(path, bytes);

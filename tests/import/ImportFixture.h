@@ -1,7 +1,7 @@
 #pragma once
 // A month on display and a text file to import, on plain values.
 #include "import/core/TextImport.h"
-#include "tests/app/MainWindowFixture.h" // Reading()
+#include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
 
 #include <QTemporaryDir>
@@ -9,11 +9,8 @@
 #include <utility>
 #include <vector>
 
-inline TDataArray ToData(const TZArray& z) {
-    TDataArray d(z.size());
-    for (size_t i = 0; i < z.size(); ++i) d[i].Data = z[i];
-    return d;
-}
+using testdata::Reading;
+using testdata::Rows;
 
 inline std::vector<TDateTime> Times(const TDataArray& d) {
     std::vector<TDateTime> t;
@@ -44,9 +41,9 @@ struct ImportRun {
     std::function<void(TDateTime)> onMove = [this](TDateTime first) { adt = DateOf(first); };
 
     void SetMonth(const TZArray& month, const TZArray& next = {}) {
-        mdata = ToData(month);
+        mdata = Rows(month);
         mlen = int(month.size());
-        const TDataArray n = ToData(next);
+        const TDataArray n = Rows(next);
         mdata.insert(mdata.end(), n.begin(), n.end());
     }
 
@@ -84,6 +81,6 @@ struct ImportRun {
 
 inline TImportOptions Options(char delim, char quote, char dec, int fline,
                               TDatColOrder cols = {1, 2, 3, 4}, int tmKorr = 0) {
-    return MakeImportOptions(QLatin1Char(delim), QChar(quote), QLatin1Char(dec), fline, tmKorr,
-                             cols);
+    return MakeImportOptions(QLatin1Char(delim), QLatin1Char(quote), QLatin1Char(dec), fline,
+                             tmKorr, cols);
 }

@@ -1,7 +1,7 @@
 // A whole import in the program, driven as a person would: F5, the file in the chooser, OK in
 // the options window; the month file's bytes are checked afterwards.
 #include "import/ImportDlg.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/SeamTest.h"
 
 #include <QApplication>

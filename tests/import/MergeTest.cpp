@@ -25,7 +25,7 @@ TEST(Merge, BlockGoesToItsPlaceInFileOrder) {
         TZArray month, block;
         for (TDateTime t : c.month) month.push_back(Reading(t, 1, 1, 1));
         for (TDateTime t : c.block) block.push_back(Reading(t, 1, 2, 2));
-        TDataArray data = ToData(month);
+        TDataArray data = Rows(month);
         data.push_back(TSData{Reading(EncodeDate(2024, 4, 1), 1, 1, 1), false});
         int len = int(month.size());
         const TMergeResult r = MergeReadings(data, len, block);
@@ -41,7 +41,7 @@ TEST(Merge, RefusedMergeLeavesListAsItWas) {
     // the merge is refused.
     const TZArray month = {Reading(T(0, 0), 1, 1, 1), Reading(T(0, 45), 1, 1, 1),
                            Reading(T(1, 0) + 0.5 * OneSecond, 1, 1, 1)};
-    TDataArray data = ToData(month);
+    TDataArray data = Rows(month);
     data.push_back(TSData{Reading(EncodeDate(2024, 4, 1), 1, 1, 1), false});
     const TDataArray before = data;
     int len = 3;
@@ -59,8 +59,8 @@ TEST(Merge, RefusedMergeLeavesListAsItWas) {
 }
 
 TEST(Merge, OverwriteRemovesTheSpanFirst) {
-    TDataArray data = ToData({Reading(T(0, 0), 1, 1, 1), Reading(T(0, 15), 1, 1, 1),
-                              Reading(T(0, 30), 1, 1, 1), Reading(T(0, 45), 1, 1, 1)});
+    TDataArray data = Rows({Reading(T(0, 0), 1, 1, 1), Reading(T(0, 15), 1, 1, 1),
+                            Reading(T(0, 30), 1, 1, 1), Reading(T(0, 45), 1, 1, 1)});
     int len = 4;
     TMergeOptions o;
     o.Overwrite = true;
@@ -74,7 +74,7 @@ TEST(Merge, OverwriteRemovesTheSpanFirst) {
 }
 
 TEST(Merge, RunningTotalFromTheReadingBeforeTheBlock) {
-    TDataArray data = ToData({Reading(T(0, 0), 9, 1, 100), Reading(T(0, 30), 9, 2, 0)});
+    TDataArray data = Rows({Reading(T(0, 0), 9, 1, 100), Reading(T(0, 30), 9, 2, 0)});
     int len = 2;
     TMergeOptions o;
     o.RunningTotal = true;
@@ -84,7 +84,7 @@ TEST(Merge, RunningTotalFromTheReadingBeforeTheBlock) {
     EXPECT_FLOAT_EQ(data[2].Data.P, 101.5f);
 
     // At the front the block's own first reading keeps its value.
-    data = ToData({Reading(T(1, 0), 9, 1, 0)});
+    data = Rows({Reading(T(1, 0), 9, 1, 0)});
     len = 1;
     MergeReadings(data, len, {Reading(T(0, 0), 9, 3, 50)}, o);
     EXPECT_FLOAT_EQ(data[0].Data.P, 50);

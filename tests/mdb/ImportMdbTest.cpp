@@ -43,18 +43,12 @@ std::vector<TTable> EnergyDb() {
                             {At(3, 1, 0, 30), 0, 1e-3}})};
 }
 
-class ImportMdb : public ::testing::Test {
+class ImportMdb : public SeamTest {
 protected:
     void SetUp() override {
         UseBuiltReader();
-        ModalSeam::Reset();
-        ModalSeam::Arm();
+        SeamTest::SetUp();
         Db = WriteDb(Dir, QStringLiteral("ep.mdb"), EnergyDb());
-    }
-    void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0)
-            << ModalSeam::Log().join(QLatin1Char('\n')).toStdString();
-        ModalSeam::Reset();
     }
     // Selects the sensor row of the grid, as a click would.
     static void PickSensor(TImportMdbDialog* d, int row) {

@@ -2,7 +2,7 @@
 // a sensor, "Sensordaten anzeigen", OK; the month file's bytes are checked afterwards.
 #include "MdbTestSupport.h"
 #include "import/ImportMdb.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/SeamTest.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 // Chart files without a window: PNG, SVG and PDF of both chart pages, and their errors.
 #include "app/core/ChartOutput.h"
 #include "tests/output/OutputTestUtil.h"
+#include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
 
 #include <QFile>
@@ -16,14 +17,8 @@ const TDateTime Day = EncodeDate(2024, 3, 10);
 
 TDataArray Readings() {
     TDataArray data;
-    for (int i = 0; i < 96; ++i) {
-        TSData s;
-        s.Data.Zeit = Day + i * 15 * OneMinute;
-        s.Data.Nr = 1;
-        s.Data.Iv = 15;
-        s.Data.E = 0.1f + 0.05f * float(i % 8);
-        data.push_back(s);
-    }
+    for (int i = 0; i < 96; ++i)
+        data.push_back(testdata::Row(Day + i * 15 * OneMinute, 1, 0.1f + 0.05f * float(i % 8)));
     return data;
 }
 
@@ -49,7 +44,8 @@ SvgFacts ReadSvg(const QByteArray& bytes) {
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         // The generator puts the pen on an enclosing group.
-        if (xml.name() == QLatin1String("g") && xml.attributes().hasAttribute(QLatin1String("stroke")))
+        if (xml.name() == QLatin1String("g") &&
+            xml.attributes().hasAttribute(QLatin1String("stroke")))
             stroke = xml.attributes().value(QLatin1String("stroke")).toString();
         if ((xml.name() == QLatin1String("path") || xml.name() == QLatin1String("polyline")) &&
             stroke.compare(QLatin1String("#ff0000"), Qt::CaseInsensitive) == 0)
@@ -85,7 +81,8 @@ TEST(ChartFile, EachKindHoldsTheChart) {
     const QString text = PdfText(pdf);
     // 96 readings: 12 rounds of 0.1 + 0.15 + ... + 0.45 kWh.
     EXPECT_TRUE(text.contains(QStringLiteral("Summe 26,40 kWh"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Sensor 1 (Strom): 10.03.2024 00:00 bis 11.03.2024 00:00")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Sensor 1 (Strom): 10.03.2024 00:00 bis 11.03.2024 00:00")));
     EXPECT_TRUE(text.contains(QStringLiteral("Mittlere Leistung / kW")));
 }
 

@@ -3,7 +3,7 @@
 #include "app/SzMain.h"
 #include "app/core/MonthReport.h"
 #include "controls/NumberEd.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/output/OutputTestUtil.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The canvas: mapping modes, conversions, and what actually lands in the pixels.
 #include "platform/RecordingCanvas.h"
-#include "tests/plot/PlotTestUtil.h"
+#include "tests/support/PlotTestUtil.h"
 #include "tests/support/TestUtil.h"
 
 #include <QImage>

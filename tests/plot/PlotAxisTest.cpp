@@ -1,5 +1,5 @@
 // Numbered axes on linear and logarithmic scales, the step proposals and the number texts.
-#include "tests/plot/PlotTestUtil.h"
+#include "tests/support/PlotTestUtil.h"
 #include "tests/support/TestUtil.h"
 
 #include <cmath>
@@ -50,7 +50,7 @@ TEST(PlotAxis, LinearZeroToOne) {
     for (int i = 0; i <= 5; ++i) EXPECT_EQ(ticks[17][i], f.Y(5, 0.2 * i));
     EXPECT_EQ(ticks[8][0], f.Y(5, 0.02));
     EXPECT_EQ(Labels(f.rp.Canvas),
-              (std::vector<QString>{"0,00", "0,20", "0,40", "0,60", "0,80", "1,0"}));
+              (testutil::TTexts{"0,00", "0,20", "0,40", "0,60", "0,80", "1,0"}));
     // Grid lines across the user field, the axis line last, all 2 logical units wide.
     int grid = 0;
     for (const auto& s : f.rp.Canvas.Segments()) {
@@ -77,7 +77,7 @@ TEST(PlotAxis, PrefixLabelsWithoutZero) {
     auto ticks = Ticks(f.rp.Canvas, true, 100);
     EXPECT_EQ(ticks[17].size(), 6u);
     EXPECT_EQ(ticks[17][0], f.Y(5, 0));
-    EXPECT_EQ(Labels(f.rp.Canvas), (std::vector<QString>{"200", "400", "600", "800", "1,0k"}));
+    EXPECT_EQ(Labels(f.rp.Canvas), (testutil::TTexts{"200", "400", "600", "800", "1,0k"}));
 }
 
 TEST(PlotAxis, MultiplesFallingShortStillCountAsMajor) {
@@ -114,7 +114,7 @@ TEST(PlotAxis, LogarithmicOneToThousand) {
     std::sort(minors.begin(), minors.end());
     EXPECT_EQ(ticks[17], majors);
     EXPECT_EQ(ticks[8], minors);
-    EXPECT_EQ(Labels(f.rp.Canvas), (std::vector<QString>{"5", "10", "50", "100", "500"}));
+    EXPECT_EQ(Labels(f.rp.Canvas), (testutil::TTexts{"5", "10", "50", "100", "500"}));
     // The axis line runs through from the left end to the right end of the field.
     int minX = 1000, maxX = 0;
     for (const auto& s : f.rp.Canvas.Segments())

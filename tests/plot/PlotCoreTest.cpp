@@ -1,6 +1,6 @@
 // The plot engine's sheet, mappings, scales, pen modes, marks and primitives, checked on the
 // logical units that reach the canvas.
-#include "tests/plot/PlotTestUtil.h"
+#include "tests/support/PlotTestUtil.h"
 #include "tests/support/TestUtil.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A whole chart rendered the way the chart pages draw: legible, labels apart, the curve red.
 // The image is kept as build/tests/plot-sample-chart.png for a person to look at; it is
 // written anew on every run of this test.
-#include "tests/plot/PlotTestUtil.h"
+#include "tests/support/PlotTestUtil.h"
 #include "tests/plot/SampleChart.h"
 #include "tests/support/TestUtil.h"
 

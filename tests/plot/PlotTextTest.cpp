@@ -1,5 +1,5 @@
 // Text output of the plot engine: alignment, rotation, raised and lowered pieces, attributes.
-#include "tests/plot/PlotTestUtil.h"
+#include "tests/support/PlotTestUtil.h"
 #include "tests/support/TestUtil.h"
 
 #include <cmath>

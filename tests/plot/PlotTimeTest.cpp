@@ -1,6 +1,6 @@
 // The time scale, the time steps and the time axis with its labels.
 #include "platform/DateFormat.h"
-#include "tests/plot/PlotTestUtil.h"
+#include "tests/support/PlotTestUtil.h"
 #include "tests/support/TestUtil.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // The plot engine on a real widget's paint event and on a print device, and the printer hook.
 #include "controls/PrinterInfo.h"
-#include "tests/plot/PlotTestUtil.h"
+#include "tests/support/PlotTestUtil.h"
 #include "tests/support/TestUtil.h"
 
 #include <QPageSize>

@@ -78,7 +78,7 @@ TEST_F(FileDialog, TypeFilterListsMatchingFilesAndEveryFolder) {
             TypeBox()->setCurrentIndex(c.type);
             dlg.cbFilterChange();
             EXPECT_TRUE(WaitFor([&] { return Listed() == c.names; }))
-                << Listed().join(',').toStdString();
+                << Listed().join(QLatin1Char(',')).toStdString();
         }
     });
 }

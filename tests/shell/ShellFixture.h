@@ -2,6 +2,7 @@
 // Folder trees made in a test and small waits for the file-system model, which reads folders
 // in the background.
 #include "controls/ModalSeam.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@
 namespace shelltest {
 
 // Creates the folders and files (a path ending in "/" is a folder) below base.
-inline void MakeTree(const QString& base, const QStringList& entries) {
+inline void MakeTree(const QString& base, const testutil::TTexts& entries) {
     for (const QString& e : entries) {
         const QString p = base + QLatin1Char('/') + e;
         if (e.endsWith(QLatin1Char('/'))) {
@@ -34,21 +35,18 @@ inline void Answer(std::function<int(QDialog*)> look) {
     ModalSeam::Push(std::move(look));
 }
 
-class Fixture : public ::testing::Test {
+class Fixture : public SeamTest {
 protected:
     void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
+        SeamTest::SetUp();
         ASSERT_TRUE(tmp.isValid());
         root = tmp.path();
     }
     void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0)
-            << ModalSeam::Log().join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(ModalSeam::Pending(), 0);
-        ModalSeam::Reset();
+        SeamTest::TearDown();
     }
-    QString Path(const QString& sub) const { return root + QLatin1Char('/') + sub; }
+    QString Path(const testutil::TText& sub) const { return root + QLatin1Char('/') + sub; }
 
     QTemporaryDir tmp;
     QString root;

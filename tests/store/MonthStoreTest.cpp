@@ -1,4 +1,5 @@
 #include "store/MonthStore.h"
+#include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDateTime>
@@ -16,28 +17,15 @@
 
 namespace {
 
+using testdata::MonthFile;
+using testdata::Reading;
+
 // Header and two records, bytes worked out by hand:
 //   45352.0 = 1.0110001001010000b * 2^15 -> 0x40E6250000000000; 45352.25 -> 0x40E6250800000000
 //   1.5f = 0x3FC00000, 100.0f = 0x42C80000, 2.0f = 0x40000000, 7.0f = 0x40E00000
 const QByteArray kHeader = QByteArray::fromHex("454D31303030204441544120 46494C45");
 const QByteArray kRecord1 = QByteArray::fromHex("0000000000 25E640 0900 0F00 0000C03F 0000C842");
 const QByteArray kRecord2 = QByteArray::fromHex("0000000008 25E640 0900 6801 00000040 0000E040");
-
-TZData Rec(TDateTime zeit, float e, float p, uint16_t nr = 9, uint16_t iv = 15) {
-    TZData z;
-    z.Zeit = zeit;
-    z.Nr = nr;
-    z.Iv = iv;
-    z.E = e;
-    z.P = p;
-    return z;
-}
-
-QByteArray FileOf(std::initializer_list<TZData> records) {
-    QByteArray b = QByteArrayLiteral("EM1000 DATA FILE");
-    for (const TZData& r : records) b.append(reinterpret_cast<const char*>(&r), sizeof r);
-    return b;
-}
 
 // Records what the window would have been asked to show.
 struct Recorder : TMonthLoadObserver {
@@ -147,7 +135,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     QByteArray bytes = kHeader;
     const int count = 30000;
     for (int i = 0; i < count; ++i) {
-        const TZData z = Rec(EncodeDate(2024, 5, 1) + i * OneMinute, 1, 0, 3, uint16_t(i));
+        const TZData z = Reading(EncodeDate(2024, 5, 1) + i * OneMinute, 3, 1, 0, uint16_t(i));
         bytes.append(reinterpret_cast<const char*>(&z), sizeof z);
     }
     Month(3, 2024, 5, bytes + QByteArray(5, 'x'));
@@ -161,7 +149,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     for (TSData& d : state.MData) d.IsSelected = true;
 
     // A shorter month next: nothing of the longer one is left over, nothing stays marked.
-    Month(3, 2024, 6, FileOf({Rec(EncodeDate(2024, 6, 1), 7, 8, 3)}));
+    Month(3, 2024, 6, MonthFile({Reading(EncodeDate(2024, 6, 1), 3, 7, 8)}));
     ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 6, 1), 3));
     ASSERT_EQ(state.MData.size(), 1u);
     EXPECT_EQ(float(state.MData[0].Data.E), 7.0f);
@@ -207,17 +195,17 @@ TEST_F(MonthStoreTest, FollowingMonthIsAppended) {
     for (const auto& c : cases) {
         int y, m, d;
         DecodeDate(c.date, y, m, d);
-        Month(5, y, m, FileOf({Rec(c.date, 1, 1, 5)}));
+        Month(5, y, m, MonthFile({Reading(c.date, 5, 1, 1)}));
         Month(5, c.nextYear, c.nextMonth,
-              FileOf({Rec(EncodeDate(c.nextYear, c.nextMonth, 1), 2, 2, 5),
-                      Rec(EncodeDate(c.nextYear, c.nextMonth, 2), 3, 3, 5)}));
+              MonthFile({Reading(EncodeDate(c.nextYear, c.nextMonth, 1), 5, 2, 2),
+                         Reading(EncodeDate(c.nextYear, c.nextMonth, 2), 5, 3, 3)}));
         ASSERT_TRUE(LoadMonth(state, true, c.date, 5)) << y << "-" << m;
         EXPECT_EQ(state.MLen, 1);
         ASSERT_EQ(state.MData.size(), 3u);
         EXPECT_EQ(MonthOf(state.MData[2].Data.Zeit), c.nextMonth);
     }
     // A missing month with an existing next month: nothing of its own, the next one's records.
-    Month(5, 2023, 7, FileOf({Rec(EncodeDate(2023, 7, 1), 2, 2, 5)}));
+    Month(5, 2023, 7, MonthFile({Reading(EncodeDate(2023, 7, 1), 5, 2, 2)}));
     EXPECT_FALSE(LoadMonth(state, false, EncodeDate(2023, 6, 5), 5));
     EXPECT_EQ(state.MLen, 0);
     EXPECT_EQ(state.MData.size(), 1u);
@@ -225,9 +213,10 @@ TEST_F(MonthStoreTest, FollowingMonthIsAppended) {
 
 TEST_F(MonthStoreTest, GasAndWaterGetTheRunningMeterReading) {
     Month(12, 2024, 3,
-          FileOf({Rec(EncodeDate(2024, 3, 1), 1.5f, 100), Rec(EncodeDate(2024, 3, 2), 2.0f, 7),
-                  Rec(EncodeDate(2024, 3, 3), 0.5f, 9)}));
-    Month(12, 2024, 4, FileOf({Rec(EncodeDate(2024, 4, 1), 1, 55)}));
+          MonthFile({Reading(EncodeDate(2024, 3, 1), 9, 1.5f, 100),
+                     Reading(EncodeDate(2024, 3, 2), 9, 2.0f, 7),
+                     Reading(EncodeDate(2024, 3, 3), 9, 0.5f, 9)}));
+    Month(12, 2024, 4, MonthFile({Reading(EncodeDate(2024, 4, 1), 9, 1, 55)}));
     const struct {
         TDisplayMode dm;
         float p1, p2;
@@ -247,9 +236,11 @@ TEST_F(MonthStoreTest, DamagedReadingsDoNotCarryIntoTheRunningMeterReading) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     Month(12, 2024, 3,
-          FileOf({Rec(EncodeDate(2024, 3, 1), 1, 100), Rec(EncodeDate(2024, 3, 2), inf, 0),
-                  Rec(EncodeDate(2024, 3, 3), nan, 0), Rec(EncodeDate(2024, 3, 4), 2, 0),
-                  Rec(EncodeDate(2024, 3, 5), 0, 0)}));
+          MonthFile({Reading(EncodeDate(2024, 3, 1), 9, 1, 100),
+                     Reading(EncodeDate(2024, 3, 2), 9, inf, 0),
+                     Reading(EncodeDate(2024, 3, 3), 9, nan, 0),
+                     Reading(EncodeDate(2024, 3, 4), 9, 2, 0),
+                     Reading(EncodeDate(2024, 3, 5), 9, 0, 0)}));
     state.dm = dmGas;
     ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12));
     const float expected[] = {100, 101, 101, 101, 103};
@@ -258,16 +249,16 @@ TEST_F(MonthStoreTest, DamagedReadingsDoNotCarryIntoTheRunningMeterReading) {
 }
 
 TEST_F(MonthStoreTest, SaveKeepsTheSelectedMonthOfAnyYear) {
-    const TZData march = Rec(EncodeDate(2024, 3, 1), 1, 1);
-    const TZData april = Rec(EncodeDate(2024, 4, 1), 2, 2);
-    const TZData marchBefore = Rec(EncodeDate(2023, 3, 9), 3, 3);
-    const TZData next = Rec(EncodeDate(2024, 3, 20), 4, 4);
+    const TZData march = Reading(EncodeDate(2024, 3, 1), 9, 1, 1);
+    const TZData april = Reading(EncodeDate(2024, 4, 1), 9, 2, 2);
+    const TZData marchBefore = Reading(EncodeDate(2023, 3, 9), 9, 3, 3);
+    const TZData next = Reading(EncodeDate(2024, 3, 20), 9, 4, 4);
     for (const TZData& z : {march, april, marchBefore, next})
         state.MData.push_back(TSData{z, true});
     state.MLen = 3; // the last record stands for the following month's part
     const QString name = Path(QStringLiteral("save.dat"));
     ASSERT_TRUE(SaveDataFile(state.MData, state.MLen, name, 3).ok());
-    EXPECT_EQ(testutil::ReadFile(name), FileOf({march, marchBefore}));
+    EXPECT_EQ(testutil::ReadFile(name), MonthFile({march, marchBefore}));
 }
 
 TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
@@ -275,7 +266,8 @@ TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
     const QByteArray old = kHeader + kRecord1;
     testutil::WriteFile(name, old);
     for (int i = 0; i < 1000; ++i)
-        state.MData.push_back(TSData{Rec(EncodeDate(2024, 3, 1) + i * OneMinute, 1, 1), false});
+        state.MData.push_back(
+            TSData{Reading(EncodeDate(2024, 3, 1) + i * OneMinute, 9, 1, 1), false});
     state.MLen = 1000;
 
     // The disk fills up half way through the write.
@@ -339,7 +331,7 @@ TEST_F(MonthStoreTest, AMonthFileThatCouldNotBeReadIsNeverWrittenOver) {
         const QByteArray before = bytes();
         EXPECT_FALSE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9));
         // What an import would have merged in.
-        state.MData = {TSData{Rec(EncodeDate(2024, 3, 2), 1, 1), false}};
+        state.MData = {TSData{Reading(EncodeDate(2024, 3, 2), 9, 1, 1), false}};
         state.MLen = 1;
         EXPECT_EQ(CheckMonthFile(state), scNotMonthFile);
         const TStatus saved = SaveMonth(state, 3);
@@ -355,20 +347,20 @@ TEST_F(MonthStoreTest, AMonthFileThatCouldNotBeReadIsNeverWrittenOver) {
     QDir(name).removeRecursively();
     QFile::remove(name);
     EXPECT_FALSE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9));
-    state.MData = {TSData{Rec(EncodeDate(2024, 3, 2), 1, 1), false}};
+    state.MData = {TSData{Reading(EncodeDate(2024, 3, 2), 9, 1, 1), false}};
     state.MLen = 1;
     EXPECT_EQ(CheckMonthFile(state), scUnchanged);
     EXPECT_TRUE(SaveMonth(state, 3).ok());
-    EXPECT_EQ(testutil::ReadFile(name), FileOf({Rec(EncodeDate(2024, 3, 2), 1, 1)}));
+    EXPECT_EQ(testutil::ReadFile(name), MonthFile({Reading(EncodeDate(2024, 3, 2), 9, 1, 1)}));
 }
 
 // Two holders of one month, as two copies of the program or the program and the command-line
 // tool: the one that saves second loaded before the other's change.
 TEST_F(MonthStoreTest, ASaveNeverUndoesAnotherWritersChange) {
     const QString name = Path(QStringLiteral("EM09-202403.dat"));
-    const QByteArray loaded = FileOf({Rec(EncodeDate(2024, 3, 1), 1, 1)});
+    const QByteArray loaded = MonthFile({Reading(EncodeDate(2024, 3, 1), 9, 1, 1)});
     // The same length as `loaded`, written into the same file: only the bytes differ.
-    const QByteArray sameSize = FileOf({Rec(EncodeDate(2024, 3, 1), 5, 1)});
+    const QByteArray sameSize = MonthFile({Reading(EncodeDate(2024, 3, 1), 9, 5, 1)});
     const struct {
         const char* what;
         bool existsAtLoad;
@@ -381,7 +373,7 @@ TEST_F(MonthStoreTest, ASaveNeverUndoesAnotherWritersChange) {
              TMonthState other;
              other.DataPath = dir.path();
              ASSERT_TRUE(LoadMonth(other, true, EncodeDate(2024, 3, 1), 9));
-             other.MData.push_back(TSData{Rec(EncodeDate(2024, 3, 3), 3, 3), false});
+             other.MData.push_back(TSData{Reading(EncodeDate(2024, 3, 3), 9, 3, 3), false});
              other.MLen = 2;
              ASSERT_TRUE(SaveMonth(other, 3).ok());
          }},
@@ -396,7 +388,8 @@ TEST_F(MonthStoreTest, ASaveNeverUndoesAnotherWritersChange) {
         EXPECT_EQ(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9), c.existsAtLoad);
         c.change();
         const QByteArray theirs = testutil::ReadFile(name);
-        state.MData.insert(state.MData.begin(), TSData{Rec(EncodeDate(2024, 3, 2), 2, 2), false});
+        state.MData.insert(state.MData.begin(),
+                           TSData{Reading(EncodeDate(2024, 3, 2), 9, 2, 2), false});
         state.MLen += 1;
         EXPECT_EQ(CheckMonthFile(state), scChanged);
         const TStatus saved = SaveMonth(state, 3);
@@ -415,7 +408,7 @@ TEST_F(MonthStoreTest, ASaveNeverUndoesAnotherWritersChange) {
         state.MData[0].Data.E = e;
         ASSERT_TRUE(SaveMonth(state, 3).ok()) << e;
     }
-    EXPECT_EQ(testutil::ReadFile(name), FileOf({Rec(EncodeDate(2024, 3, 1), 4, 1)}));
+    EXPECT_EQ(testutil::ReadFile(name), MonthFile({Reading(EncodeDate(2024, 3, 1), 9, 4, 1)}));
     // ... and a change right after one of them is still seen.
     testutil::WriteFile(name, sameSize);
     EXPECT_EQ(CheckMonthFile(state), scChanged);
@@ -468,7 +461,7 @@ TEST_F(MonthStoreTest, LeftoversOfAnInterruptedSaveGoWithTheNextSave) {
     for (const QString& f : leftovers + kept) testutil::WriteFile(Path(f), QByteArray(900, 'x'));
     // A link of that name is no leftover of ours, nor is what it points to.
     ASSERT_TRUE(QFile::link(Path(kept[0]), Path(QStringLiteral("EM09-202403.dat.LinkXY"))));
-    state.MData = {TSData{Rec(EncodeDate(2024, 3, 2), 1, 1), false}};
+    state.MData = {TSData{Reading(EncodeDate(2024, 3, 2), 9, 1, 1), false}};
     state.MLen = 1;
     ASSERT_TRUE(SaveDataFile(state.MData, state.MLen, name, 3).ok());
     QStringList expected = kept;

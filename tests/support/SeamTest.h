@@ -22,7 +22,8 @@ protected:
         ModalSeam::Arm();
     }
     void TearDown() override {
-        EXPECT_EQ(ModalSeam::Unexpected(), 0);
+        EXPECT_EQ(ModalSeam::Unexpected(), 0)
+            << ModalSeam::Log().join(QLatin1Char('\n')).toStdString();
         ModalSeam::Reset();
     }
 };

@@ -1,13 +1,13 @@
 // Totals, day stepping, record edits and the meter reading on plain month lists.
 #include "app/core/MonthTable.h"
+#include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
-#include "tests/table/MonthFixtures.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
-using tablefix::Join;
-using tablefix::Series;
+using testdata::Join;
+using testdata::Series;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The virtual list: texts made on demand, the red current row, the highlight following marks.
 #include "app/TableModel.h"
+#include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
-#include "tests/table/MonthFixtures.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -11,7 +11,7 @@
 namespace {
 
 TEST(TableModel, RowsComeFromTheListAndTheCurrentRowIsRed) {
-    TDataArray d = tablefix::Series(EncodeDateTime(2024, 3, 12, 10, 15), 3, 5, 9, 2.5f, 1234.5f);
+    TDataArray d = testdata::Series(EncodeDateTime(2024, 3, 12, 10, 15), 3, 5, 9, 2.5f, 1234.5f);
     TTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.SetList(&d);
@@ -33,7 +33,7 @@ struct TListOfHours {
     TDataArray d;
     TTableModel model;
     TDataListView view;
-    explicit TListOfHours(int rows) : d(tablefix::Series(EncodeDate(2024, 3, 1), rows, 60)) {
+    explicit TListOfHours(int rows) : d(testdata::Series(EncodeDate(2024, 3, 1), rows, 60)) {
         model.SetList(&d);
         model.SetRowCount(rows);
         view.setModel(&model);

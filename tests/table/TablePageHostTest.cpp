@@ -3,9 +3,9 @@
 // the host's save.
 #include "app/TablePage.h"
 #include "controls/NumberEd.h"
+#include "tests/support/MonthData.h"
 #include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
-#include "tests/table/MonthFixtures.h"
 
 #include <QDir>
 #include <QLabel>
@@ -46,7 +46,7 @@ protected:
 
     // A gas month of five readings in the temporary folder, shown on a page of its own.
     std::unique_ptr<TTablePage> Open() {
-        Month.MData = tablefix::Series(Start, 5, 60, 12, 0.5f, 10.0f);
+        Month.MData = testdata::Series(Start, 5, 60, 12, 0.5f, 10.0f);
         Month.MLen = 5;
         Month.New = true;
         Month.dm = dmGas;
@@ -87,9 +87,9 @@ TEST_F(TablePageHostTest, EditsAreSavedThroughTheHost) {
 
 // The month before the one the host shows gives the offered reading and names the question.
 TEST_F(TablePageHostTest, TheRecalculationReadsTheMonthBeforeTheHostsMonth) {
-    tablefix::WriteMonthFile(
+    testdata::WriteMonthFile(
         Dir.path(), 12, 2025, 4,
-        tablefix::Series(EncodeDateTime(2025, 4, 30, 23, 0), 1, 60, 12, 0.25f, 40.5f));
+        testdata::Series(EncodeDateTime(2025, 4, 30, 23, 0), 1, 60, 12, 0.25f, 40.5f));
     const auto page = Open();
     QString title, desc, offered;
     ModalSeam::Push([&](QDialog* dlg) {

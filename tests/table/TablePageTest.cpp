@@ -4,8 +4,9 @@
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
+#include "tests/support/MonthData.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
-#include "tests/table/MonthFixtures.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -21,26 +22,20 @@
 #include <limits>
 #include <memory>
 
-using tablefix::Join;
-using tablefix::Series;
-using tablefix::WriteMonthFile;
+using testdata::Join;
+using testdata::Series;
+using testdata::WriteMonthFile;
 
 namespace {
 
-class TablePage : public ::testing::Test {
+class TablePage : public SeamTest {
 protected:
     QTemporaryDir dir;
     std::unique_ptr<TfrmMain> frm;
 
-    void SetUp() override {
-        ModalSeam::Reset();
-        ModalSeam::Arm();
-    }
     void TearDown() override {
         frm.reset();
-        EXPECT_EQ(ModalSeam::Unexpected(), 0)
-            << ModalSeam::Log().join(QStringLiteral(" | ")).toStdString();
-        ModalSeam::Reset();
+        SeamTest::TearDown();
     }
 
     QString Folder() const { return dir.path(); }
@@ -299,7 +294,7 @@ TEST_F(TablePage, AnsweringNoStillRewritesTheFileFromMemory) {
     const TDataArray march = Series(EncodeDate(2024, 3, 1), 10, 60, 1, 0.5f, 2.0f);
     // A fragment after the last record is no reading: only a write from memory drops it.
     const QString file = WriteMonthFile(Folder(), 1, 2024, 3, march);
-    testutil::WriteFile(file, tablefix::MonthFileBytes(march) + "frag");
+    testutil::WriteFile(file, testdata::MonthFile(march) + "frag");
     Open(1, EncodeDate(2024, 3, 1));
     ClickRow(3);
     auto* energy = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
@@ -310,7 +305,7 @@ TEST_F(TablePage, AnsweringNoStillRewritesTheFileFromMemory) {
     ASSERT_EQ(ModalSeam::Log().size(), 1);
     EXPECT_TRUE(ModalSeam::Log()[0].contains(QStringLiteral("Ausgewählten Datensatz ändern?")));
     EXPECT_FLOAT_EQ(frm->MData[3].Data.E, 0.5f);
-    EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march));
+    EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march));
 }
 
 TEST_F(TablePage, AReadingBeyondTheEnergyFieldsRangeSurvivesATimeEdit) {
@@ -327,7 +322,7 @@ TEST_F(TablePage, AReadingBeyondTheEnergyFieldsRangeSurvivesATimeEdit) {
     ModalSeam::PushClick(QStringLiteral("btnYes"));
     Click("btnSetValues");
     march[1].Data.Zeit = EncodeDateTime(2024, 3, 12, 10, 20);
-    EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march));
+    EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march));
 
     ClickRow(2);
     energy->selectAll();
@@ -335,7 +330,7 @@ TEST_F(TablePage, AReadingBeyondTheEnergyFieldsRangeSurvivesATimeEdit) {
     ModalSeam::PushClick(QStringLiteral("btnYes"));
     Click("btnSetValues");
     march[2].Data.E = 7.5f;
-    EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march));
+    EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march));
 }
 
 TEST_F(TablePage, TimeEditKeepsTheDate) {
@@ -354,7 +349,7 @@ TEST_F(TablePage, TimeEditKeepsTheDate) {
     march[1].Data.Zeit = EncodeDateTime(2024, 3, 12, 9, 0);
     march[1].Data.E = 1.25f;
     EXPECT_DOUBLE_EQ(frm->MData[1].Data.Zeit, march[1].Data.Zeit);
-    EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march));
+    EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march));
     EXPECT_EQ(Model()->data(Model()->index(1, 0)).toString(), QStringLiteral("  12.03.24 09:00"));
 }
 
@@ -408,7 +403,7 @@ TEST_F(TablePage, MeterReadingFromTheLastDayOfFebruary) {
             EXPECT_FLOAT_EQ(frm->MData[i].Data.P, expected[i]) << i;
             march[i].Data.P = expected[i];
         }
-        EXPECT_EQ(testutil::ReadFile(file), tablefix::MonthFileBytes(march)) << c.lastDay;
+        EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march)) << c.lastDay;
         EXPECT_EQ(Text("edtMaxP"), QStringLiteral("130,50")); // record 1 is current
         ModalSeam::Reset();
         ModalSeam::Arm();

@@ -19,7 +19,7 @@
 
 namespace {
 
-using S = QString;
+using S = testutil::TText;
 
 TEST(PathNames, ExtensionsAndFileNames) {
     const struct {

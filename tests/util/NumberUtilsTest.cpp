@@ -138,15 +138,15 @@ TEST(IntegerTexts, ZeroWidthAndGroups) {
     EXPECT_EQ(InsertBlanks(QStringLiteral("12345"), 0), QStringLiteral("12345"));
 }
 
-QStringList Fields(QString line, QChar delim, QChar quote = QChar()) {
-    QStringList out;
+std::vector<QString> Fields(QString line, QChar delim, QChar quote = QChar()) {
+    std::vector<QString> out;
     QString f;
     for (int guard = 0; !line.isEmpty() && guard < 20; ++guard) {
         if (quote.isNull())
             NextField(line, delim, f);
         else
             NextQuotedField(line, delim, quote, f);
-        out << f;
+        out.push_back(f);
     }
     return out;
 }
@@ -156,7 +156,7 @@ TEST(FieldReaders, PlainAndQuotedFields) {
     const struct {
         QString line;
         QChar delim, quote;
-        QStringList fields;
+        testutil::TTexts fields;
     } cases[] = {
         {QStringLiteral("a;;c"), semi, QChar(), {"a", "", "c"}},
         {QStringLiteral("a;b;"), semi, QChar(), {"a", "b"}},

@@ -1,4 +1,4 @@
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,14 +11,12 @@ void MainWindowTest::SetUp() {
     ASSERT_TRUE(FHome->isValid());
     ASSERT_TRUE(QDir().mkpath(Home()));
     qputenv("HOME", Home().toUtf8());
-    ModalSeam::Reset();
-    ModalSeam::Arm();
+    SeamTest::SetUp();
 }
 
 void MainWindowTest::TearDown() {
     if (W) Stop();
-    EXPECT_EQ(ModalSeam::Unexpected(), 0) << ModalSeam::Log().join(QLatin1Char('\n')).toStdString();
-    ModalSeam::Reset();
+    SeamTest::TearDown();
     qputenv("HOME", FOldHome);
     FHome.reset();
 }
@@ -30,12 +28,6 @@ void MainWindowTest::WriteIni(const QString& text) {
 
 QString MainWindowTest::ReadIni() const {
     return QString::fromUtf8(testutil::ReadFile(IniPath()));
-}
-
-QByteArray MainWindowTest::MonthFile(const std::vector<TZData>& records) {
-    QByteArray bytes("EM1000 DATA FILE");
-    for (const TZData& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-    return bytes;
 }
 
 void MainWindowTest::WriteMonth(const QString& name, const std::vector<TZData>& records) {
@@ -70,14 +62,4 @@ TfrmMain& MainWindowTest::StartIn(const char* from, int sensor) {
 
 void MainWindowTest::Stop() {
     W.reset();
-}
-
-TZData Reading(TDateTime when, int sensor, float e, float p, int iv) {
-    TZData r;
-    r.Zeit = when;
-    r.Nr = uint16_t(sensor);
-    r.Iv = uint16_t(iv);
-    r.E = e;
-    r.P = p;
-    return r;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Controls get the names the screen gives them as object names, so that tests find them.
+// Gives a new control its object name, by which tests and the settings find it, in the
+// expression that creates it.
+#include <QObject>
 #include <QString>
 
 template <class T> T* Named(T* w, const char* name) {

@@ -3,7 +3,8 @@
 // program would start it.
 #include "app/SzMain.h"
 #include "store/Records.h"
-#include "controls/ModalSeam.h"
+#include "tests/support/MonthData.h"
+#include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
 #include <QTemporaryDir>
@@ -11,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public SeamTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -23,8 +24,7 @@ protected:
     void WriteIni(const QString& text);
     QString ReadIni() const;
 
-    // A month file of these readings (the header first).
-    static QByteArray MonthFile(const std::vector<TZData>& records);
+    // The month file of these readings, named name, in the data folder.
     void WriteMonth(const QString& name, const std::vector<TZData>& records);
 
     // Starts the main window with these command-line arguments (not shown).
@@ -43,4 +43,6 @@ private:
     QByteArray FOldHome;
 };
 
-TZData Reading(TDateTime when, int sensor, float e = 0.25f, float p = 0.0f, int iv = 15);
+// The window tests build their months with the shared builder.
+using testdata::MonthFile;
+using testdata::Reading;

@@ -1,4 +1,4 @@
-#include "tests/plot/PlotTestUtil.h"
+#include "tests/support/PlotTestUtil.h"
 
 static QRect Bounds(const QImage& img, const QRect& area, bool (*hit)(QRgb, TColor), TColor c) {
     const QRect r = area.isNull() ? img.rect() : area.intersected(img.rect());

@@ -1,0 +1,31 @@
+#include "TestRun.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testutil {
+
+bool UseScratchHome(const QTemporaryDir& scratch) {
+    // Nothing a test does may touch the real home folder of the person running it: home, the
+    // XDG folders below it and the current folder all lie in a throw-away folder, so that even
+    // a relative path written by mistake (the trash falls back to the current folder when it
+    // finds no data folder) lands there and not in the checkout. Home lies two levels down, so
+    // that a test about the folders above home, should the program fail it, still only reaches
+    // into the throw-away folder and never the system's temporary folder itself.
+    if (!scratch.isValid()) return false;
+    const QString homePath = scratch.filePath(QStringLiteral("home/user"));
+    if (!QDir().mkpath(homePath)) return false;
+    qputenv("HOME", homePath.toUtf8());
+    for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                          "XDG_DOCUMENTS_DIR", "XDG_DESKTOP_DIR"})
+        qunsetenv(v);
+    const QString runtime = scratch.filePath(QStringLiteral("runtime"));
+    const QString work = homePath + QStringLiteral("/work");
+    if (!QDir().mkpath(runtime) || !QDir().mkpath(work) || !QDir::setCurrent(work)) return false;
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    return true;
+}
+
+} // namespace testutil
