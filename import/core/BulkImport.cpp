@@ -61,7 +61,9 @@ void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath,
         if (s.Data.Zeit >= mo.OverFrom && s.Data.Zeit <= mo.OverTo) ++replaced;
     m.Records = before;
     if (MergeReadings(month.MData, month.MLen, block, mo).Status != msInserted) {
+        // Nothing changed: the month's figures are those of its file.
         m.Skipped = QLatin1String(DuplicateText);
+        m.Total = SumOfE(month.MData);
         return;
     }
     if (const TStatus saved = SaveMonth(month, g.Month % 12 + 1); !saved) {

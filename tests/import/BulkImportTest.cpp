@@ -327,3 +327,24 @@ TEST(BulkImport, SummaryAsTableAndJson) {
               QStringLiteral("     3  03.2024             2        1        12  1,500 kWh"));
     EXPECT_TRUE(lines[2].endsWith(b.Skipped));
 }
+
+TEST(BulkImport, AMonthThatHadItsReadingsKeepsItsFiguresInTheSummary) {
+    BulkRun run;
+    // The file's lines come latest first; the month already holds a reading half a second after
+    // the file's first one, just past the span the import replaces: the merge finds the
+    // readings there and changes nothing.
+    const TDateTime at = EncodeDateTime(2024, 3, 5, 10, 5);
+    testutil::WriteFile(run.File(3, 2024, 3),
+                        MonthFile({testdata::Reading(at - 20 * OneMinute, 3, 0.5f, 0, 5),
+                                   testdata::Reading(at + OneSecond / 2, 3, 1.25f, 0, 5)}));
+    const QByteArray before = testutil::ReadFile(run.File(3, 2024, 3));
+    testutil::WriteFile(run.path, "05.03.2024 10:05;3;2.0\n05.03.2024 10:00;3;3.0\n");
+    const TResult<TBulkOutcome> r = run.Run();
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    ASSERT_EQ(r->Months.size(), 1u);
+    const TBulkMonth& m = r->Months.front();
+    EXPECT_EQ(m.Skipped, QString::fromUtf8(DuplicateText));
+    EXPECT_EQ(m.Records, 2);
+    EXPECT_DOUBLE_EQ(m.Total, 1.75);
+    EXPECT_EQ(testutil::ReadFile(run.File(3, 2024, 3)), before);
+}
