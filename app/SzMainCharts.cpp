@@ -2,7 +2,7 @@
 // TChartPanel's, their handlers forwarded under the window's names.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
-#include "app/core/Charts.h"
+#include "logic/Charts.h"
 #include "controls/NumberEd.h"
 #include "platform/Canvas.h"
 #include "plot/Winplot.h"

@@ -1,7 +1,7 @@
 // Help window and version box.
 #include "app/HelpWindow.h"
 #include "app/SzMain.h"
-#include "app/core/VersionInfo.h"
+#include "logic/VersionInfo.h"
 #include "controls/MsgBoxes.h"
 #include "platform/DateFormat.h"
 

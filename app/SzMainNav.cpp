@@ -1,7 +1,7 @@
 // Navigation: the month on display, the time range, the sensor and the kind of meter.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
-#include "app/core/Navigation.h"
+#include "logic/Navigation.h"
 #include "controls/NumberEd.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Start-up of the main window and the settings file.
 #include "app/SzMain.h"
-#include "app/core/SettingsRead.h"
-#include "app/core/SettingsText.h"
+#include "logic/SettingsRead.h"
+#include "logic/SettingsText.h"
 #include "check/core/CheckSettings.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"

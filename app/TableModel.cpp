@@ -1,6 +1,6 @@
 #include "TableModel.h"
 
-#include "app/core/MonthTable.h"
+#include "logic/MonthTable.h"
 
 #include <QHeaderView>
 #include <QItemSelection>

@@ -1,8 +1,8 @@
 // The readings table page "Messwerte-Tabelle": the list, the record box, day and month values.
 #include "app/TablePage.h"
 #include "app/TableModel.h"
-#include "app/core/MonthTable.h"
-#include "app/core/Navigation.h"
+#include "logic/MonthTable.h"
+#include "logic/Navigation.h"
 #include "controls/InpFloat.h"
 #include "controls/MsgBoxes.h"
 #include "controls/Named.h"

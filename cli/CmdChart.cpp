@@ -2,8 +2,8 @@
 #include "cli/Commands.h"
 #include "cli/MonthFiles.h"
 
-#include "app/core/ChartOutput.h"
-#include "app/core/MonthReport.h"
+#include "logic/ChartOutput.h"
+#include "logic/MonthReport.h"
 #include "platform/DateTime.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/MonthFiles.h"
 
-#include "app/core/SettingsRead.h"
+#include "logic/SettingsRead.h"
 #include "export/core/CsvExport.h"
 
 int RunExport(const TCliContext& context, const QStringList& args) {

@@ -6,7 +6,7 @@
 #include "cli/MonthImport.h"
 #include "platform/RegularFile.h"
 
-#include "app/core/SettingsRead.h"
+#include "logic/SettingsRead.h"
 #include "import/core/BulkImport.h"
 #include "import/core/TextImport.h"
 

@@ -2,8 +2,8 @@
 #include "cli/Commands.h"
 #include "cli/MonthFiles.h"
 
-#include "app/core/MonthTable.h"
-#include "app/core/Navigation.h"
+#include "logic/MonthTable.h"
+#include "logic/Navigation.h"
 #include "platform/DateFormat.h"
 #include "util/MonthNames.h"
 #include "util/NumberUtils.h"

@@ -1,8 +1,8 @@
 // strovia-cli: the month files from scripts and the terminal, on the program's core.
 #include "cli/Commands.h"
 
-#include "app/core/SettingsRead.h"
-#include "app/core/VersionInfo.h"
+#include "logic/SettingsRead.h"
+#include "logic/VersionInfo.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 

@@ -1,8 +1,9 @@
 # Fails when a source file includes a project header from a folder above its own.
 #   cmake -DROOT=<source dir> -P CheckLayers.cmake
 # Layers, lowest first: platform, util, store, then plot and controls, then the feature
-# folders (import, export, and the ones of later features), then app. Code in a core/ folder
-# is built without QtWidgets and may include only core code. cli/ uses the core only.
+# folders (import, export, and the ones of later features), then logic (the GUI-free logic both
+# front ends share), then the front ends app and cli. Code in a core/ folder and in logic/ is
+# built without QtWidgets and may include only core code. cli/ uses the core only.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
@@ -27,6 +28,9 @@ foreach(dir ${top})
   foreach(f ${files})
     file(STRINGS ${ROOT}/${f} incs REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     string(FIND "${f}" "/core/" core_pos)
+    if(dir STREQUAL "logic")
+      set(core_pos 0)
+    endif()
     foreach(line ${incs})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${line}")
       if(NOT inc MATCHES "/")
@@ -45,8 +49,8 @@ foreach(dir ${top})
         if(NOT target STREQUAL "cli" AND NOT target STREQUAL "tools")
           set(ok TRUE)
         endif()
-      elseif(dir STREQUAL "cli")
-        if(target IN_LIST low OR target STREQUAL "plot" OR target STREQUAL "cli" OR inc MATCHES "^[a-z]+/core/")
+      elseif(dir STREQUAL "cli" OR dir STREQUAL "logic")
+        if(target IN_LIST low OR target STREQUAL "plot" OR target STREQUAL "logic" OR target STREQUAL dir OR inc MATCHES "^[a-z]+/core/")
           set(ok TRUE)
         endif()
       else() # a feature folder: import, export and those of later features
@@ -56,7 +60,7 @@ foreach(dir ${top})
       endif()
       # Core code never reaches widget code.
       if(ok AND NOT core_pos EQUAL -1)
-        if(target STREQUAL "controls" OR (NOT target IN_LIST low AND NOT target STREQUAL "plot" AND NOT inc MATCHES "^[a-z]+/core/"))
+        if(target STREQUAL "controls" OR (NOT target IN_LIST low AND NOT target STREQUAL "plot" AND NOT target STREQUAL "logic" AND NOT inc MATCHES "^[a-z]+/core/"))
           set(ok FALSE)
         endif()
       endif()

@@ -1,5 +1,5 @@
 // Navigation arithmetic on plain values.
-#include "app/core/Navigation.h"
+#include "logic/Navigation.h"
 #include "tests/support/TestUtil.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Text forms of the settings file: date-times in the locale's forms, columns and scales.
-#include "app/core/SettingsText.h"
+#include "logic/SettingsText.h"
 #include "platform/DateFormat.h"
 #include "tests/support/TestUtil.h"
 

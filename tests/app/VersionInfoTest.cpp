@@ -1,5 +1,5 @@
 // The version record compiled into the program.
-#include "app/core/VersionInfo.h"
+#include "logic/VersionInfo.h"
 #include "tests/support/TestUtil.h"
 
 #include <QCoreApplication>

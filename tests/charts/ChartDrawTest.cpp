@@ -1,6 +1,6 @@
 // The drawings of the two chart pages on a recording canvas: curve points, sums, the axes'
 // scaling and the titles.
-#include "app/core/Charts.h"
+#include "logic/Charts.h"
 #include "tests/charts/ChartTestUtil.h"
 #include "tests/support/TestUtil.h"
 

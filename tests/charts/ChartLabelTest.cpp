@@ -1,6 +1,6 @@
 // The labels of both charts on paint boxes of every shape: no two run into each other, and the
 // title stays clear of the value axis's labels.
-#include "app/core/Charts.h"
+#include "logic/Charts.h"
 #include "tests/charts/ChartTestUtil.h"
 #include "tests/support/TestUtil.h"
 

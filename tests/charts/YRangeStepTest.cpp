@@ -1,6 +1,6 @@
 // The full scale's steps on plain values: the step by decade, the limit below which going down
 // stops, and sums of tenths that meet the decade limits exactly.
-#include "app/core/Charts.h"
+#include "logic/Charts.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,5 @@
 // strovia-cli chart and report as processes without a display: the files, and their refusals.
-#include "app/core/ChartOutput.h"
+#include "logic/ChartOutput.h"
 #include "store/MonthStore.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/output/OutputTestUtil.h"

@@ -1,5 +1,5 @@
 // Chart files without a window: PNG, SVG and PDF of both chart pages, and their errors.
-#include "app/core/ChartOutput.h"
+#include "logic/ChartOutput.h"
 #include "tests/output/OutputTestUtil.h"
 #include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"

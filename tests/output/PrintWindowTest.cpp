@@ -1,7 +1,7 @@
 // Printing, the print preview, chart files and the month report from the main window's menu.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
-#include "app/core/MonthReport.h"
+#include "logic/MonthReport.h"
 #include "controls/NumberEd.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/output/OutputTestUtil.h"

@@ -1,5 +1,5 @@
 // Totals, day stepping, record edits and the meter reading on plain month lists.
-#include "app/core/MonthTable.h"
+#include "logic/MonthTable.h"
 #include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
 

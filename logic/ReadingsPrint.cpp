@@ -1,7 +1,7 @@
-#include "app/core/ReadingsPrint.h"
+#include "logic/ReadingsPrint.h"
 
-#include "app/core/MonthTable.h"
-#include "app/core/Navigation.h"
+#include "logic/MonthTable.h"
+#include "logic/Navigation.h"
 #include "util/NumberUtils.h"
 
 #include <QPagedPaintDevice>

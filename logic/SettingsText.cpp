@@ -1,4 +1,4 @@
-#include "app/core/SettingsText.h"
+#include "logic/SettingsText.h"
 
 #include "platform/Convert.h"
 #include "platform/FloatFormat.h"

@@ -1,4 +1,4 @@
-#include "app/core/Charts.h"
+#include "logic/Charts.h"
 #include "plot/Winplot.h"
 
 #include <algorithm>

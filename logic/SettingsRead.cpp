@@ -1,6 +1,6 @@
 #include "SettingsRead.h"
 
-#include "app/core/SettingsText.h"
+#include "logic/SettingsText.h"
 #include "platform/FormatSettings.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"

@@ -1,4 +1,4 @@
-#include "app/core/Navigation.h"
+#include "logic/Navigation.h"
 
 #include <QDateTime>
 

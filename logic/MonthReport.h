@@ -2,7 +2,7 @@
 // The month report: one PDF with the month's consumption chart and power chart, its total,
 // record count, the days of highest and lowest consumption and every day's total, the figures
 // the readings table shows, and a footer naming sensor, kind of meter, month, file and date.
-#include "app/core/MonthTable.h"
+#include "logic/MonthTable.h"
 #include "platform/DateTime.h"
 #include "platform/Result.h"
 #include "store/Records.h"

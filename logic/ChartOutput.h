@@ -2,7 +2,7 @@
 // The chart pages drawn away from the screen: on a page of a printer or a report, into a PNG
 // image, an SVG drawing or a PDF page. The drawing is the charts' own (Charts.h) through a
 // canvas on the target, so a file shows what the paint box shows.
-#include "app/core/Charts.h"
+#include "logic/Charts.h"
 #include "platform/Result.h"
 #include "store/Records.h"
 

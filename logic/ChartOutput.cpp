@@ -1,8 +1,8 @@
-#include "app/core/ChartOutput.h"
+#include "logic/ChartOutput.h"
 
 #include "export/core/CsvExport.h"
 #include "platform/Canvas.h"
-#include "app/core/Navigation.h"
+#include "logic/Navigation.h"
 #include "platform/DateFormat.h"
 #include "plot/Winplot.h"
 #include "util/MonthNames.h"

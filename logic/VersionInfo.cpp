@@ -1,4 +1,4 @@
-#include "app/core/VersionInfo.h"
+#include "logic/VersionInfo.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "app/core/MonthReport.h"
+#include "logic/MonthReport.h"
 
-#include "app/core/ChartOutput.h"
-#include "app/core/MonthTable.h"
-#include "app/core/Navigation.h"
+#include "logic/ChartOutput.h"
+#include "logic/MonthTable.h"
+#include "logic/Navigation.h"
 #include "export/core/CsvExport.h"
 #include "platform/DateFormat.h"
 #include "util/MonthNames.h"
