@@ -2,10 +2,10 @@
 #include "app/ChartPanel.h"
 #include "app/DateTyping.h"
 #include "app/PickerStep.h"
-#include "logic/Charts.h"
-#include "logic/Navigation.h"
 #include "controls/Named.h"
 #include "controls/NumberEd.h"
+#include "logic/Charts.h"
+#include "logic/Navigation.h"
 #include "platform/DateFormat.h"
 #include "util/NumberUtils.h"
 

@@ -2,8 +2,8 @@
 // TChartPanel's, their handlers forwarded under the window's names.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
-#include "logic/Charts.h"
 #include "controls/NumberEd.h"
+#include "logic/Charts.h"
 #include "platform/Canvas.h"
 #include "plot/Winplot.h"
 

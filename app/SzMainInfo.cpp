@@ -1,8 +1,8 @@
 // Help window and version box.
 #include "app/HelpWindow.h"
 #include "app/SzMain.h"
-#include "logic/VersionInfo.h"
 #include "controls/MsgBoxes.h"
+#include "logic/VersionInfo.h"
 #include "platform/DateFormat.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // Navigation: the month on display, the time range, the sensor and the kind of meter.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
-#include "logic/Navigation.h"
 #include "controls/NumberEd.h"
+#include "logic/Navigation.h"
 
 #include <QApplication>
 #include <QComboBox>

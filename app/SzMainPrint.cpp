@@ -1,13 +1,13 @@
 // Printing and print preview of the page on display, chart files and the month report.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
+#include "controls/ModalSeam.h"
+#include "controls/MsgBoxes.h"
+#include "controls/NumberEd.h"
 #include "logic/ChartOutput.h"
 #include "logic/MonthReport.h"
 #include "logic/MonthTable.h"
 #include "logic/ReadingsPrint.h"
-#include "controls/ModalSeam.h"
-#include "controls/MsgBoxes.h"
-#include "controls/NumberEd.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
@@ -30,7 +30,8 @@
 namespace {
 
 QSize ParseSize(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,5})\\s*[xX×]\\s*(\\d{1,5})\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,5})\\s*[xX×]\\s*(\\d{1,5})\\s*$"));
     const auto m = re.match(text);
     return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
 }
@@ -127,14 +128,16 @@ void TfrmMain::itmSaveChartClick() {
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
-    const QStringList filters{QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("SVG-Grafik (*.svg)"),
+    const QStringList filters{QStringLiteral("PNG-Bild (*.png)"),
+                              QStringLiteral("SVG-Grafik (*.svg)"),
                               QStringLiteral("PDF-Dokument (*.pdf)")};
     dlg.setNameFilters(filters);
     dlg.setDefaultSuffix(QStringLiteral("png"));
     connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, &filters](const QString& f) {
         const int i = int(filters.indexOf(f));
-        dlg.setDefaultSuffix(i == 1 ? QStringLiteral("svg") : i == 2 ? QStringLiteral("pdf")
-                                                                     : QStringLiteral("png"));
+        dlg.setDefaultSuffix(i == 1   ? QStringLiteral("svg")
+                             : i == 2 ? QStringLiteral("pdf")
+                                      : QStringLiteral("png"));
     });
     // The image size, in pixels, for PNG and SVG; the paint box's own size unless changed.
     auto* sizeEdit = new QLineEdit(QStringLiteral("%1x%2").arg(box->width()).arg(box->height()));

@@ -1,10 +1,10 @@
 // Start-up of the main window and the settings file.
 #include "app/SzMain.h"
-#include "logic/SettingsRead.h"
-#include "logic/SettingsText.h"
 #include "check/core/CheckSettings.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
+#include "logic/SettingsRead.h"
+#include "logic/SettingsText.h"
 #include "platform/DateFormat.h"
 #include "platform/IniFile.h"
 #include "platform/RegularFile.h"

@@ -3,9 +3,9 @@
 // The power chart against a bare QPainter polyline of the same points on an image of the same
 // size, in the same run: at most 3 times, and below one frame (16 ms); with the time mark's
 // dotted second curve at most 1 time.
-#include "logic/Charts.h"
 #include "bench/BenchApp.h"
 #include "bench/BenchRatio.h"
+#include "logic/Charts.h"
 #include "plot/Winplot.h"
 #include "tests/support/MonthData.h"
 

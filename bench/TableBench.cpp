@@ -2,9 +2,9 @@
 // must cost little more than 1,000 rows, because only the rows on screen are ever formatted.
 // Goal: ratio (month / 1,000 rows) at most 1.5.
 #include "app/TableModel.h"
-#include "logic/MonthTable.h"
 #include "bench/BenchApp.h"
 #include "bench/BenchRatio.h"
+#include "logic/MonthTable.h"
 #include "tests/support/MonthData.h"
 
 #include <QImage>

@@ -186,9 +186,10 @@ QString TCheckWindow::Summary(size_t checked, size_t total, bool stopped) const 
                                          "geprüft")
                               .arg(checked)
                               .arg(total)
-                        : checked == 1 ? QStringLiteral("1 Monatsdatei geprüft")
-                                       : QStringLiteral("%1 Monatsdateien geprüft").arg(checked);
-    s += findings == 1 ? QStringLiteral(", 1 Befund.") : QStringLiteral(", %1 Befunde.").arg(findings);
+                : checked == 1 ? QStringLiteral("1 Monatsdatei geprüft")
+                               : QStringLiteral("%1 Monatsdateien geprüft").arg(checked);
+    s += findings == 1 ? QStringLiteral(", 1 Befund.")
+                       : QStringLiteral(", %1 Befunde.").arg(findings);
     if (unread == 1) s += QStringLiteral(" Eine Datei war nicht lesbar.");
     if (unread > 1) s += QStringLiteral(" %1 Dateien waren nicht lesbar.").arg(unread);
     return s;

@@ -62,8 +62,8 @@ int RunChart(const TCliContext& context, const QStringList& args) {
                                     "den Verbrauch des Monats von --from.\nZeiten in der Form "
                                     "\"JJJJ-MM-TT HH:MM\"."));
     p.AddSensorOption();
-    p.AddOption(QCommandLineOption(kFrom, QStringLiteral("Anfang des Bereichs"),
-                                   QStringLiteral("ZEIT")));
+    p.AddOption(
+        QCommandLineOption(kFrom, QStringLiteral("Anfang des Bereichs"), QStringLiteral("ZEIT")));
     p.AddOption(
         QCommandLineOption(kTo, QStringLiteral("Ende des Bereichs"), QStringLiteral("ZEIT")));
     p.AddOption(QCommandLineOption(kConsumption,
@@ -75,9 +75,9 @@ int RunChart(const TCliContext& context, const QStringList& args) {
                                    QStringLiteral("Achsenhöhe der Leistung (Vorgabe: "
                                                   "Einstellungen)"),
                                    QStringLiteral("WERT")));
-    p.AddOption(QCommandLineOption(
-        kSize, QStringLiteral("PNG- und SVG-Größe in Pixeln (Vorgabe: 786x460)"),
-        QStringLiteral("BxH")));
+    p.AddOption(
+        QCommandLineOption(kSize, QStringLiteral("PNG- und SVG-Größe in Pixeln (Vorgabe: 786x460)"),
+                           QStringLiteral("BxH")));
     p.AddOption(OutputOption(QStringLiteral("die Bilddatei: .png, .svg oder .pdf")));
     int code = ecOk;
     if (!p.Parse(args, code)) return code;
@@ -112,14 +112,15 @@ int RunChart(const TCliContext& context, const QStringList& args) {
     }
     QSize size(786, 460);
     if (p.IsSet(kSize) && !ParseSize(p.Value(kSize), size))
-        return p.UsageError(
-            QStringLiteral("Ungültige Bildgröße: „%1“ (erwartet z. B. 800x600)").arg(p.Value(kSize)));
+        return p.UsageError(QStringLiteral("Ungültige Bildgröße: „%1“ (erwartet z. B. 800x600)")
+                                .arg(p.Value(kSize)));
     if (!p.IsSet(kOutput) || p.Value(kOutput).isEmpty())
         return p.UsageError(QStringLiteral("Die Option --output fehlt."));
     const QString output = p.Value(kOutput);
     if (!ChartFileKindOf(output))
         return p.UsageError(
-            QStringLiteral("Unbekannter Dateityp: %1 (möglich sind .png, .svg und .pdf)").arg(output));
+            QStringLiteral("Unbekannter Dateityp: %1 (möglich sind .png, .svg und .pdf)")
+                .arg(output));
 
     const TDateTime month = StartOfTheMonth(from);
     const TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, month);
@@ -133,9 +134,11 @@ int RunChart(const TCliContext& context, const QStringList& args) {
     view.Power.FullScale = SettingsScale(*context.Settings, s.dm);
     if (p.IsSet(kScale)) {
         bool ok = false;
-        const double v = QString(p.Value(kScale)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        const double v =
+            QString(p.Value(kScale)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         if (!ok || !(v > 0) || v > 1e9)
-            return p.UsageError(QStringLiteral("Ungültiger Wert für --scale: „%1“").arg(p.Value(kScale)));
+            return p.UsageError(
+                QStringLiteral("Ungültiger Wert für --scale: „%1“").arg(p.Value(kScale)));
         view.Power.FullScale = v;
     }
     if (const TStatus st = SaveChartFile(output, size, s.MData, view); !st) return Fail(st.error());

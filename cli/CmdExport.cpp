@@ -3,8 +3,8 @@
 #include "cli/Commands.h"
 #include "cli/MonthFiles.h"
 
-#include "logic/SettingsRead.h"
 #include "export/core/CsvExport.h"
+#include "logic/SettingsRead.h"
 
 int RunExport(const TCliContext& context, const QStringList& args) {
     const QString kOutput = QStringLiteral("output");

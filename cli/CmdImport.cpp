@@ -6,9 +6,9 @@
 #include "cli/MonthImport.h"
 #include "platform/RegularFile.h"
 
-#include "logic/SettingsRead.h"
 #include "import/core/BulkImport.h"
 #include "import/core/TextImport.h"
+#include "logic/SettingsRead.h"
 
 #include <functional>
 

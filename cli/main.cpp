@@ -7,9 +7,9 @@
 #include "util/WinShell.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "logic/ChartOutput.h"
 
 #include "export/core/CsvExport.h"
-#include "platform/Canvas.h"
 #include "logic/Navigation.h"
+#include "platform/Canvas.h"
 #include "platform/DateFormat.h"
 #include "plot/Winplot.h"
 #include "util/MonthNames.h"
@@ -66,12 +66,14 @@ QByteArray SvgBytes(QSize size, const TDataArray& data, const TChartView& view) 
 }
 
 QString Heading(const TDataArray& data, const TChartView& view, double sum) {
-    const QString sensor = QStringLiteral("Sensor %1 (%2)").arg(view.Sensor).arg(MeterKindName(view.Mode));
+    const QString sensor =
+        QStringLiteral("Sensor %1 (%2)").arg(view.Sensor).arg(MeterKindName(view.Mode));
     const QString unit = UnitTextsOf(view.Mode).Unit6;
     if (view.Consumption) {
         double total = 0;
         for (const TSData& s : data)
-            if (IsSameMonth(s.Data.Zeit, view.MonStart) && std::isfinite(s.Data.E)) total += s.Data.E;
+            if (IsSameMonth(s.Data.Zeit, view.MonStart) && std::isfinite(s.Data.E))
+                total += s.Data.E;
         return QStringLiteral("%1: %2 %3, Monatsverbrauch %4 %5")
             .arg(sensor, GermanMonthNames().value(MonthOf(view.MonStart) - 1))
             .arg(YearOf(view.MonStart))
@@ -85,8 +87,7 @@ QString Heading(const TDataArray& data, const TChartView& view, double sum) {
 
 } // namespace
 
-void PaintChartPage(QPainter& painter, QSize size, const TDataArray& data,
-                    const TChartView& view) {
+void PaintChartPage(QPainter& painter, QSize size, const TDataArray& data, const TChartView& view) {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(11);
     const QFontMetrics fm(font, painter.device());

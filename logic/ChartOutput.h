@@ -39,6 +39,7 @@ enum class TChartFileKind { Png, Svg, Pdf };
 std::optional<TChartFileKind> ChartFileKindOf(const QString& fileName);
 
 // Writes the chart: PNG at pngSize, SVG at pngSize in pixels as vectors, PDF as one A4
-// landscape page as PaintChartPage draws it. The file is replaced only when complete; the error names the file.
+// landscape page as PaintChartPage draws it. The file is replaced only when complete; the error
+// names the file.
 TStatus SaveChartFile(const QString& fileName, QSize pngSize, const TDataArray& data,
                       const TChartView& view);

@@ -1,9 +1,9 @@
 #include "logic/MonthReport.h"
 
+#include "export/core/CsvExport.h"
 #include "logic/ChartOutput.h"
 #include "logic/MonthTable.h"
 #include "logic/Navigation.h"
-#include "export/core/CsvExport.h"
 #include "platform/DateFormat.h"
 #include "util/MonthNames.h"
 #include "util/NumberUtils.h"
@@ -101,8 +101,8 @@ private:
     }
 
     void FirstPage(QPainter& p) {
-        int y = Lines(p, 0, 0,
-                      {QStringLiteral("Monatsbericht %1").arg(MonthText())}, Font(16, true));
+        int y =
+            Lines(p, 0, 0, {QStringLiteral("Monatsbericht %1").arg(MonthText())}, Font(16, true));
         y = Lines(p, 0, y,
                   {QStringLiteral("Sensor %1 (%2), Datei %3")
                        .arg(FIn.Sensor)
@@ -147,16 +147,15 @@ private:
     }
 
     void DayTable(QPainter& p) {
-        int y = Lines(p, 0, 0, {QStringLiteral("Tagesverbrauch %1").arg(MonthText())},
-                      Font(14, true));
+        int y =
+            Lines(p, 0, 0, {QStringLiteral("Tagesverbrauch %1").arg(MonthText())}, Font(14, true));
         y += Mm(3);
         const QFont f = Font(10);
         const QFont bold = Font(10, true);
         const int row = QFontMetrics(f, p.device()).lineSpacing() + Mm(1);
         const int col1 = Mm(80), col2 = Mm(120);
         p.setFont(bold);
-        p.drawText(QRect(0, y, col1, row), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Tag"));
+        p.drawText(QRect(0, y, col1, row), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tag"));
         p.drawText(QRect(col1, y, col2 - col1, row), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("Verbrauch in %1").arg(FUnit));
         y += row;

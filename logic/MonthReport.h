@@ -24,7 +24,7 @@ struct TMonthReportFigures {
     double Total = 0;
     int Records = 0;
     std::vector<TDayTotal> Days; // the days that have readings, in list order
-    int HighestDay = -1;    // indices into Days; -1 without days
+    int HighestDay = -1;         // indices into Days; -1 without days
     int LowestDay = -1;
 };
 TMonthReportFigures MonthReportFigures(const TDataArray& data, int mlen);

@@ -1,8 +1,8 @@
 #pragma once
 // Text forms of the settings file's values that need more than a plain number.
-#include "store/DatColumns.h"
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
+#include "store/DatColumns.h"
 
 #include <QString>
 

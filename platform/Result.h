@@ -15,8 +15,7 @@ struct TError {
     QString Message;
 };
 
-template <class T = void>
-class [[nodiscard]] TResult {
+template <class T = void> class [[nodiscard]] TResult {
 public:
     TResult(T value) : value_(std::move(value)) {}
     TResult(TError error) : error_(std::move(error.Message)) {}
@@ -39,8 +38,7 @@ private:
     QString error_;
 };
 
-template <>
-class [[nodiscard]] TResult<void> {
+template <> class [[nodiscard]] TResult<void> {
 public:
     TResult() = default;
     TResult(TError error) : ok_(false), error_(std::move(error.Message)) {}

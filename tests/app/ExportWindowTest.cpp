@@ -1,5 +1,5 @@
-#include "store/MonthStore.h"
 #include "export/ExportDlg.h"
+#include "store/MonthStore.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QFileDialog>

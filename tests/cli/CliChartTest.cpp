@@ -32,15 +32,16 @@ protected:
     }
 };
 
-const QStringList kRange{QStringLiteral("chart"),  QStringLiteral("--sensor"),
-                         QStringLiteral("1"),      QStringLiteral("--from"),
-                         QStringLiteral("2024-03-05 00:00"), QStringLiteral("--to"),
-                         QStringLiteral("2024-03-06 12:00")};
+const QStringList kRange{
+    QStringLiteral("chart"),           QStringLiteral("--sensor"),         QStringLiteral("1"),
+    QStringLiteral("--from"),          QStringLiteral("2024-03-05 00:00"), QStringLiteral("--to"),
+    QStringLiteral("2024-03-06 12:00")};
 
 TEST_F(CliChartTest, ChartFilesAreTheEnginesDrawingOfThatRange) {
-    const TCliRun png = Cli(kRange + QStringList{QStringLiteral("--scale"), QStringLiteral("2"),
-                                                 QStringLiteral("--size"), QStringLiteral("640x400"),
-                                                 QStringLiteral("--output"), Out("c.png")});
+    const TCliRun png =
+        Cli(kRange + QStringList{QStringLiteral("--scale"), QStringLiteral("2"),
+                                 QStringLiteral("--size"), QStringLiteral("640x400"),
+                                 QStringLiteral("--output"), Out("c.png")});
     ASSERT_EQ(png.Code, 0) << png.Err.toStdString();
     TChartView view;
     view.Power.ADt = EncodeDateTime(2024, 3, 5, 0, 0);
@@ -70,8 +71,8 @@ TEST_F(CliChartTest, ChartFilesAreTheEnginesDrawingOfThatRange) {
     EXPECT_FALSE(xml.hasError());
     EXPECT_GT(paths, 0);
 
-    ASSERT_EQ(Cli(kRange + QStringList{QStringLiteral("--consumption"), QStringLiteral("-o"),
-                                       Out("v.pdf")})
+    ASSERT_EQ(Cli(kRange +
+                  QStringList{QStringLiteral("--consumption"), QStringLiteral("-o"), Out("v.pdf")})
                   .Code,
               0);
     EXPECT_EQ(PdfInfo(Out("v.pdf"), QStringLiteral("Pages")), QStringLiteral("1"));
@@ -79,9 +80,10 @@ TEST_F(CliChartTest, ChartFilesAreTheEnginesDrawingOfThatRange) {
 }
 
 TEST_F(CliChartTest, ReportHoldsTheMonthsFigures) {
-    const TCliRun r = Cli({QStringLiteral("report"), QStringLiteral("--sensor"), QStringLiteral("1"),
-                           QStringLiteral("--month"), QStringLiteral("2024-03"),
-                           QStringLiteral("--output"), Out("bericht.pdf")});
+    const TCliRun r =
+        Cli({QStringLiteral("report"), QStringLiteral("--sensor"), QStringLiteral("1"),
+             QStringLiteral("--month"), QStringLiteral("2024-03"), QStringLiteral("--output"),
+             Out("bericht.pdf")});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_EQ(PdfInfo(Out("bericht.pdf"), QStringLiteral("Pages")), QStringLiteral("2"));
     const QString text = PdfText(Out("bericht.pdf"));
@@ -95,7 +97,8 @@ TEST_F(CliChartTest, ReportHoldsTheMonthsFigures) {
                    Out("leer.pdf")})
                   .Code,
               0);
-    EXPECT_TRUE(PdfText(Out("leer.pdf")).contains(QStringLiteral("Keine Messwerte in diesem Monat.")));
+    EXPECT_TRUE(
+        PdfText(Out("leer.pdf")).contains(QStringLiteral("Keine Messwerte in diesem Monat.")));
 }
 
 TEST_F(CliChartTest, RefusalsSayWhyAndWriteNothing) {
@@ -107,25 +110,29 @@ TEST_F(CliChartTest, RefusalsSayWhyAndWriteNothing) {
     } cases[] = {
         {kRange, 2, "--output fehlt"},
         {kRange + QStringList{QStringLiteral("-o"), Out("c.gif")}, 2, "Unbekannter Dateityp"},
-        {{QStringLiteral("chart"), QStringLiteral("-s"), QStringLiteral("1"), QStringLiteral("--from"),
-          QStringLiteral("5.3.2024"), QStringLiteral("--to"), QStringLiteral("2024-03-06 00:00"),
-          QStringLiteral("-o"), Out("c.png")},
-         2, "--from"},
-        {{QStringLiteral("chart"), QStringLiteral("-s"), QStringLiteral("1"), QStringLiteral("--from"),
-          QStringLiteral("2024-03-06 00:00"), QStringLiteral("--to"), QStringLiteral("2024-03-05 00:00"),
-          QStringLiteral("-o"), Out("c.png")},
-         2, "nach dem Anfang"},
-        {kRange + QStringList{QStringLiteral("--size"), QStringLiteral("0x10"), QStringLiteral("-o"),
-                              Out("c.png")},
+        {{QStringLiteral("chart"), QStringLiteral("-s"), QStringLiteral("1"),
+          QStringLiteral("--from"), QStringLiteral("5.3.2024"), QStringLiteral("--to"),
+          QStringLiteral("2024-03-06 00:00"), QStringLiteral("-o"), Out("c.png")},
+         2,
+         "--from"},
+        {{QStringLiteral("chart"), QStringLiteral("-s"), QStringLiteral("1"),
+          QStringLiteral("--from"), QStringLiteral("2024-03-06 00:00"), QStringLiteral("--to"),
+          QStringLiteral("2024-03-05 00:00"), QStringLiteral("-o"), Out("c.png")},
+         2,
+         "nach dem Anfang"},
+        {kRange + QStringList{QStringLiteral("--size"), QStringLiteral("0x10"),
+                              QStringLiteral("-o"), Out("c.png")},
          2, "Bildgröße"},
-        {{QStringLiteral("chart"), QStringLiteral("-s"), QStringLiteral("2"), QStringLiteral("--from"),
-          QStringLiteral("2024-03-05 00:00"), QStringLiteral("--to"), QStringLiteral("2024-03-06 00:00"),
-          QStringLiteral("-o"), Out("c.png")},
-         1, "EM02-202403.dat"},
+        {{QStringLiteral("chart"), QStringLiteral("-s"), QStringLiteral("2"),
+          QStringLiteral("--from"), QStringLiteral("2024-03-05 00:00"), QStringLiteral("--to"),
+          QStringLiteral("2024-03-06 00:00"), QStringLiteral("-o"), Out("c.png")},
+         1,
+         "EM02-202403.dat"},
         {kRange + QStringList{QStringLiteral("-o"), Out("fehlt/c.png")}, 1, "fehlt/c.png"},
         {{QStringLiteral("report"), QStringLiteral("-s"), QStringLiteral("1"), QStringLiteral("-m"),
           QStringLiteral("2024-03"), QStringLiteral("-o"), Out("b.png")},
-         2, "PDF"},
+         2,
+         "PDF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

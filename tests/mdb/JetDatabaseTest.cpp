@@ -126,7 +126,8 @@ TEST(JetDatabase, PropertyLoopKeepsMdbtoolsBusyUntilKilled) {
     // The fixture of the reader's time-limit test: it must really make libmdb loop.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("loop.mdb"));
-    testutil::WriteFile(file, BuildDatabaseWithPropertyLoop({SensorNamesTable({{5, QStringLiteral("x")}})}));
+    testutil::WriteFile(
+        file, BuildDatabaseWithPropertyLoop({SensorNamesTable({{5, QStringLiteral("x")}})}));
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("mdb-tables")), {file});
     ASSERT_TRUE(p.waitForStarted());

@@ -1,10 +1,10 @@
 // Printing, the print preview, chart files and the month report from the main window's menu.
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
-#include "logic/MonthReport.h"
 #include "controls/NumberEd.h"
-#include "tests/support/MainWindowFixture.h"
+#include "logic/MonthReport.h"
 #include "tests/output/OutputTestUtil.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,7 +51,8 @@ protected:
             auto* dlg = qobject_cast<QFileDialog*>(d);
             EXPECT_NE(dlg, nullptr);
             if (!dlg) return int(QDialog::Rejected);
-            if (!size.isEmpty()) dlg->findChild<QLineEdit*>(QStringLiteral("edtImageSize"))->setText(size);
+            if (!size.isEmpty())
+                dlg->findChild<QLineEdit*>(QStringLiteral("edtImageSize"))->setText(size);
             auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             EXPECT_NE(name, nullptr);
             if (name) name->setText(file);
@@ -169,12 +170,14 @@ TEST_F(PrintWindowTest, ReportHasTheTablePagesFigures) {
         w.ShowDataSet(a);
         EXPECT_TRUE(text.contains(w.Table->edtDayEnergy->text())) << a;
     }
-    EXPECT_TRUE(text.contains(QStringLiteral("Sensor 1 (Strom), März 2024, Datei EM01-202403.dat")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Sensor 1 (Strom), März 2024, Datei EM01-202403.dat")));
     EXPECT_TRUE(text.contains(QStringLiteral("Höchster Tagesverbrauch: ")));
 }
 
 TEST_F(PrintWindowTest, ReportOfAnEmptyMonthSaysSo) {
-    WriteIni(QStringLiteral("[Config]\nSensor=17\nFrom=05.03.2024 00:00:00\nTo=06.03.2024 00:00:00\n"));
+    WriteIni(
+        QStringLiteral("[Config]\nSensor=17\nFrom=05.03.2024 00:00:00\nTo=06.03.2024 00:00:00\n"));
     StartShown();
     AnswerSave(File("leer.pdf"));
     W->itmReport->trigger();

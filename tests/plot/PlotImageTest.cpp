@@ -1,8 +1,8 @@
 // A whole chart rendered the way the chart pages draw: legible, labels apart, the curve red.
 // The image is kept as build/tests/plot-sample-chart.png for a person to look at; it is
 // written anew on every run of this test.
-#include "tests/support/PlotTestUtil.h"
 #include "tests/plot/SampleChart.h"
+#include "tests/support/PlotTestUtil.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDir>
