@@ -9,6 +9,7 @@ const std::vector<TCommand>& Commands() {
         {"summary", "Verbrauch eines Jahres je Monat, Woche oder Tag, mit dem Vorjahr", RunSummary},
         {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
         {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", RunChart},
+        {"costs", "was die Messwerte einer Zeitspanne nach den Tarifen kosten", RunCosts},
         {"report", "den Monatsbericht eines Monats als PDF schreiben", RunReport},
     };
     return table;
