@@ -4,7 +4,7 @@ const std::vector<TCommand>& Commands() {
     static const std::vector<TCommand> table{
         {"import", "Messwerte eines Sensors aus einer Textdatei (SLK, CSV) übernehmen", RunImport},
         {"mdb", "Messwerte aus einer EnergyProfessional-Datenbank übernehmen", RunMdb},
-        {"export", "die Messwerte eines Monats als CSV ausgeben", RunExport},
+        {"export", "Messwerte als CSV, XLSX, JSON-Zeilen oder Line Protocol ausgeben", RunExport},
         {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
         {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
         {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", RunChart},
