@@ -7,8 +7,8 @@ const std::vector<TCommand>& Commands() {
         {"export", "die Messwerte eines Monats als CSV ausgeben", RunExport},
         {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
         {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
-        {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", RunChart},
-        {"report", "den Monatsbericht eines Monats als PDF schreiben", RunReport},
+        {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", nullptr},
+        {"report", "den Monatsbericht eines Monats als PDF schreiben", nullptr},
     };
     return table;
 }
@@ -20,5 +20,6 @@ const TCommand* FindCommand(const QString& name) {
 }
 
 bool CommandDraws(const QString& name) {
-    return name == QLatin1String("chart") || name == QLatin1String("report");
+    const TCommand* c = FindCommand(name);
+    return c && !c->Run;
 }
