@@ -10,6 +10,7 @@ const std::vector<TCommand>& Commands() {
         {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", RunChart},
         {"costs", "was die Messwerte einer Zeitspanne nach den Tarifen kosten", RunCosts},
         {"report", "den Monatsbericht eines Monats als PDF schreiben", RunReport},
+        {"record", "Messwerte eines Smart Meters laufend aufzeichnen", RunRecord},
     };
     return table;
 }
