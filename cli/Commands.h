@@ -21,8 +21,10 @@ int RunImport(const TCliContext& context, const QStringList& args);
 int RunMdb(const TCliContext& context, const QStringList& args);
 int RunExport(const TCliContext& context, const QStringList& args);
 int RunTotals(const TCliContext& context, const QStringList& args);
+int RunSummary(const TCliContext& context, const QStringList& args);
 int RunChart(const TCliContext& context, const QStringList& args);
 int RunReport(const TCliContext& context, const QStringList& args);
 // Whether the command draws (and so needs the GUI application, without a display).
 bool CommandDraws(const QString& name);
+int RunCosts(const TCliContext& context, const QStringList& args);
 int RunCheck(const TCliContext& context, const QStringList& args);
