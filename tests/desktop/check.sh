@@ -65,7 +65,9 @@ expected_files() {
   local app=de.tarnwick.Strovia
   echo bin/strovia
   [ "$1" = 1 ] && echo bin/strovia-cli
+  [ "$1" = 1 ] && echo lib/systemd/user/strovia-record@.service
   echo libexec/strovia/strovia-mdbread
+  [ "$1" = 1 ] && echo libexec/strovia/strovia-draw.so
   echo share/applications/$app.desktop
   echo share/bash-completion/completions/strovia-cli
   echo share/doc/strovia/changelog.gz
@@ -105,6 +107,8 @@ check_install() {
   done
   if [ "$with_cli" = 1 ]; then
     "$prefix/bin/strovia-cli" --version | grep -qF "$version" || fail "strovia-cli --version"
+    # A command that draws finds the installed drawing plugin.
+    "$prefix/bin/strovia-cli" chart --help | grep -qF -- "--output" || fail "strovia-cli chart --help"
   fi
 
   export HOME=$tmp/home
