@@ -136,7 +136,8 @@ int RunImport(const TCliContext& context, const QStringList& args) {
                        "Durchgang\nübernommen (die Spalte der Sensoradresse ist dann "
                        "nötig); jede Monatsdatei\nwie beim einzelnen Import. Ausgegeben "
                        "wird eine Tabelle je Sensor und Monat,\nmit --json ein JSON-Feld; "
-                       "auf einem Terminal zeigt die Standardfehlerausgabe\nden Fortschritt."));
+                       "auf einem Terminal zeigt die Standardfehlerausgabe\nden Fortschritt. "
+                       "DATEI - liest die Standardeingabe."));
     p.AddSensorOption();
     p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der des frühesten Messwerts)"));
     p.AddOption(QCommandLineOption(kAll, QStringLiteral("alle Sensoren und Monate der Datei")));
@@ -172,6 +173,8 @@ int RunImport(const TCliContext& context, const QStringList& args) {
         if (!p.IsSet(kProtocol) && p.IsSet(QLatin1String(name)))
             return p.UsageError(QStringLiteral("Die Option --%1 gilt nur mit --protocol dsmr.")
                                     .arg(QLatin1String(name)));
+    TInputSpool spool;
+    if (QString error; !spool.Take(a.Files.first(), error)) return Fail(error);
     if (p.IsSet(kProtocol)) {
         if (p.Value(kProtocol) != QLatin1String("dsmr"))
             return p.UsageError(
