@@ -131,6 +131,12 @@ void File(QByteArray& out, const TFileCheck& file) {
 
 } // namespace
 
+QByteArray FileCheckJson(const TFileCheck& file) {
+    QByteArray out;
+    File(out, file);
+    return out;
+}
+
 QString IsoLocalTime(TDateTime t) {
     if (!IsCalendarTime(t)) return QString();
     int y, mo, d, h, mi, s, ms;
@@ -148,7 +154,7 @@ QByteArray CheckJson(const std::vector<TFileCheck>& files) {
     QByteArray out = "{\"files\":[";
     for (size_t i = 0; i < files.size(); ++i) {
         if (i) out += ',';
-        File(out, files[i]);
+        out += FileCheckJson(files[i]);
     }
     return out + "]}\n";
 }
