@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -118,29 +119,47 @@ void WriteCheckTable(const std::vector<TFileCheck>& files, TCheckFormatter& form
 
     // The findings' columns as wide as their widest cell: measured first, then each row is
     // formatted again and written. The last column is never padded.
-    bool any = false;
     std::vector<qsizetype> width(fcColumns, 0);
     for (int c = 0; c < fcColumns; ++c) width[size_t(c)] = FindingHeader(c).size();
-    for (const TFileCheck& f : files)
+    bool any = false;
+    std::array<QString, fcColumns> cells;
+    // A row's cells; the file's own (sensor and month) are made once per file.
+    const auto fill = [&](const TFileCheck& f, int k, bool details) {
+        if (k < 0) {
+            for (int c = fcKind; c < fcColumns; ++c)
+                cells[size_t(c)] = FindingCell(f, k, c, format);
+            return;
+        }
+        const TFinding& x = f.Check.Findings[size_t(k)];
+        cells[fcKind] = KindText(x.Kind);
+        cells[fcFrom] = format.Time(x.From);
+        cells[fcTo] = format.Time(x.To);
+        if (details) cells[fcDetails] = DetailText(x, f.Check, fs);
+    };
+    for (const TFileCheck& f : files) {
+        width[fcSensor] = std::max(width[fcSensor], QString::number(f.Check.Sensor).size());
+        width[fcMonth] = std::max(width[fcMonth], MonthText(f.Check.Year, f.Check.Month).size());
         for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k) {
             any = true;
-            for (int c = 0; c < fcDetails; ++c)
-                width[size_t(c)] = std::max(width[size_t(c)], FindingCell(f, k, c, format).size());
+            fill(f, k, false);
+            for (int c = fcKind; c < fcDetails; ++c)
+                width[size_t(c)] = std::max(width[size_t(c)], cells[size_t(c)].size());
         }
+    }
     if (!any) {
         sink(QByteArrayLiteral("Keine Befunde.\n"));
         return;
     }
     QString pending;
-    const auto line = [&](const auto& cell) {
+    const auto line = [&] {
         const qsizetype start = pending.size();
         for (int c = 0; c < fcColumns; ++c) {
-            if (c) pending += QStringLiteral("  ");
-            const QString text = cell(c);
+            if (c) pending += QLatin1String("  ");
+            const QString& text = cells[size_t(c)];
             const qsizetype pad = c == fcDetails ? 0 : width[size_t(c)] - text.size();
             if (c == fcSensor) pending += QString(pad, QLatin1Char(' '));
             pending += text;
-            if (c != fcSensor) pending += QString(pad, QLatin1Char(' '));
+            if (c != fcSensor && pad > 0) pending += QString(pad, QLatin1Char(' '));
         }
         qsizetype end = pending.size();
         while (end > start && pending.at(end - 1) == QLatin1Char(' ')) --end;
@@ -151,9 +170,15 @@ void WriteCheckTable(const std::vector<TFileCheck>& files, TCheckFormatter& form
             pending.clear();
         }
     };
-    line([](int c) { return FindingHeader(c); });
-    for (const TFileCheck& f : files)
-        for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k)
-            line([&](int c) { return FindingCell(f, k, c, format); });
+    for (int c = 0; c < fcColumns; ++c) cells[size_t(c)] = FindingHeader(c);
+    line();
+    for (const TFileCheck& f : files) {
+        cells[fcSensor] = QString::number(f.Check.Sensor);
+        cells[fcMonth] = MonthText(f.Check.Year, f.Check.Month);
+        for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k) {
+            fill(f, k, true);
+            line();
+        }
+    }
     if (!pending.isEmpty()) sink(pending.toUtf8());
 }
