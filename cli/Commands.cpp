@@ -4,13 +4,14 @@ const std::vector<TCommand>& Commands() {
     static const std::vector<TCommand> table{
         {"import", "Messwerte eines Sensors aus einer Textdatei (SLK, CSV) übernehmen", RunImport},
         {"mdb", "Messwerte aus einer EnergyProfessional-Datenbank übernehmen", RunMdb},
-        {"export", "die Messwerte eines Monats als CSV ausgeben", RunExport},
+        {"export", "Messwerte als CSV, XLSX, JSON-Zeilen oder Line Protocol ausgeben", RunExport},
         {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
         {"summary", "Verbrauch eines Jahres je Monat, Woche oder Tag, mit dem Vorjahr", RunSummary},
         {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
         {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", nullptr},
         {"costs", "was die Messwerte einer Zeitspanne nach den Tarifen kosten", RunCosts},
         {"report", "den Monatsbericht eines Monats als PDF schreiben", nullptr},
+        {"record", "Messwerte eines Smart Meters laufend aufzeichnen", RunRecord},
     };
     return table;
 }
