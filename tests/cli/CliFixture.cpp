@@ -1,6 +1,7 @@
 #include "CliFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -15,8 +16,9 @@ TCliRun RunProcess(const QString& program, const QStringList& args, const QStrin
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
-    // Its temporary files stay in the test's folder too.
-    const QString tmp = home + QStringLiteral("/tmp");
+    // Its temporary files stay in the test's folder too, beside the home, whose contents some
+    // tests compare.
+    const QString tmp = QFileInfo(home).absolutePath() + QStringLiteral("/cli-tmp");
     QDir().mkpath(tmp);
     env.insert(QStringLiteral("TMPDIR"), tmp);
     p.setProcessEnvironment(env);

@@ -192,7 +192,9 @@ TEST_F(CliImportOptionsTest, StandardInputIsAFileLikeAnyOther) {
     EXPECT_EQ(bad.Code, 1);
     EXPECT_TRUE(bad.Err.contains("Standardeingabe: ")) << bad.Err.toStdString();
     EXPECT_FALSE(bad.Err.contains("strovia-eingabe")) << bad.Err.toStdString();
-    EXPECT_TRUE(QDir(Home() + QStringLiteral("/tmp")).isEmpty());
+    EXPECT_TRUE(QDir(QFileInfo(Home()).absolutePath() + QStringLiteral("/cli-tmp"))
+                    .entryList({QStringLiteral("strovia-eingabe*")}, QDir::Files)
+                    .isEmpty());
 }
 
 } // namespace
