@@ -4,7 +4,6 @@
 #include "cli/MonthFiles.h"
 
 #include "export/core/CsvExport.h"
-#include "logic/SettingsRead.h"
 
 int RunExport(const TCliContext& context, const QStringList& args) {
     const QString kOutput = QStringLiteral("output");
@@ -27,7 +26,7 @@ int RunExport(const TCliContext& context, const QStringList& args) {
     const TResult<TMonthState> state = LoadMonthFiles(context.DataPath, sensor, month);
     if (!state) return Fail(state.error());
     const QByteArray bytes =
-        BuildExport(state->MData, false, month, state->dm, ReadExportSettings(*context.Settings));
+        BuildExport(state->MData, false, month, state->dm, context.Settings.Export);
     const QString output = p.Value(kOutput);
     if (output.isEmpty() || output == QLatin1String("-")) {
         WriteOut(bytes);
