@@ -8,6 +8,7 @@ const std::vector<TCommand>& Commands() {
         {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
         {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
         {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", RunChart},
+        {"costs", "was die Messwerte einer Zeitspanne nach den Tarifen kosten", RunCosts},
         {"report", "den Monatsbericht eines Monats als PDF schreiben", RunReport},
     };
     return table;

@@ -25,4 +25,5 @@ int RunChart(const TCliContext& context, const QStringList& args);
 int RunReport(const TCliContext& context, const QStringList& args);
 // Whether the command draws (and so needs the GUI application, without a display).
 bool CommandDraws(const QString& name);
+int RunCosts(const TCliContext& context, const QStringList& args);
 int RunCheck(const TCliContext& context, const QStringList& args);

@@ -31,13 +31,7 @@ QString CommandList() {
                           "schreibbar\noder ein Wert wurde abgelehnt, 2 falscher Aufruf.\n");
 }
 QString VersionText() {
-    TFileVersionInfo info;
-    if (!ReadVersionInfo(QCoreApplication::applicationFilePath(), info)) return QString();
-    QString v = info.Version;
-    const int dot = v.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) v.truncate(dot);
-    return QStringLiteral("strovia-cli (%1) %2\n%3\n%4\n")
-        .arg(info.InternalName, v, info.Description, info.Copyright);
+    return VersionLines(QStringLiteral("strovia-cli"));
 }
 
 // The program's own settings file, found as the window finds it; nothing is created.

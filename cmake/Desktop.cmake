@@ -55,6 +55,10 @@ configure_file(${desktop_src}/${STROVIA_APP_ID}.metainfo.xml.in
 install(FILES ${desktop_out}/${STROVIA_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# Completion of the tool's commands, options and sensors in bash.
+install(FILES ${desktop_src}/strovia-cli.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME strovia-cli)
+
 # Manual pages and the package's documents, compressed as Debian wants them (no time stamp).
 find_program(GZIP gzip REQUIRED)
 set(desktop_gz "")
@@ -93,7 +97,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tarnwick.example/strovia)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's platform plugins and the translations of its own dialogs are loaded at run time, so
 # the library scan cannot see them.
