@@ -3,6 +3,7 @@
 #include "logic/ProgramSettings.h"
 
 #include "logic/SettingsText.h"
+#include "logic/Tariffs.h"
 #include "platform/Convert.h"
 #include "platform/DateFormat.h"
 #include "platform/FloatFormat.h"
@@ -104,6 +105,7 @@ template <class V> void ForEachSection(TProgramSettings& s, V& v) {
     v.Section("Export", s.Export);
     v.Section("Import", s.Import);
     v.Section("Check", s.Check);
+    v.List("Tarife", s.Tarife, ReadTariffs, WriteTariffs);
 }
 
 QString Name(const char* latin1) {
@@ -118,11 +120,9 @@ public:
 
     template <class S> void Section(const char* name, S& s) {
         FSection = Name(name);
-        if constexpr (requires { s.Read(FIni, FSection); })
-            s.Read(FIni, FSection);
-        else
-            Keys(s, *this);
+        Keys(s, *this);
     }
+    template <class S, class R, class W> void List(const char*, S& s, R read, W) { s = read(FIni); }
 
     // An empty text is the default: a folder or file name is never empty.
     void Text(const char* key, QString& value) {
@@ -181,10 +181,12 @@ public:
 
     template <class S> void Section(const char* name, S& s) {
         FSection = Name(name);
-        if constexpr (requires { s.Write(FIni, FSection); })
-            s.Write(FIni, FSection);
-        else
-            Keys(s, *this);
+        Keys(s, *this);
+    }
+    // A list is written only when it differs from the file's, so that a section nobody
+    // changed keeps its lines as the user wrote them.
+    template <class S, class R, class W> void List(const char*, S& s, R read, W write) {
+        if (!(read(FIni) == s)) write(FIni, s);
     }
 
     void Text(const char* key, QString& value) { Put(key, value); }
@@ -214,10 +216,11 @@ public:
 
     template <class S> void Section(const char* name, S& s) {
         FSection = Name(name);
-        if constexpr (requires { s.Read(std::declval<const TIniFile&>(), FSection); })
-            Add("(list)", "list");
-        else
-            Keys(s, *this);
+        Keys(s, *this);
+    }
+    template <class S, class R, class W> void List(const char* name, S&, R, W) {
+        FSection = Name(name);
+        Add("*", "list");
     }
     void Text(const char* key, QString&) { Add(key, "text"); }
     void Int(const char* key, int&, TIntRange) { Add(key, "integer"); }

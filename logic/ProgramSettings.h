@@ -5,12 +5,14 @@
 // or outside its range is read as its default.
 //
 // Adding a key: a member with its default in the section's struct below, and one line in the
-// section's key list in ProgramSettings.cpp. Adding a section: a struct, a member of
-// TProgramSettings, its key list and one line in ForEachSection (ProgramSettings.cpp); a
-// section whose keys are not fixed (a list) gives its struct Read/Write members instead.
+// section's key list in ProgramSettings.cpp (Keys), which names its range. Adding a section: a
+// struct, a member of TProgramSettings, its Keys and one line in ForEachSection
+// (ProgramSettings.cpp). A section whose keys are not fixed (a list such as [Tarife]) names its
+// own read and write functions there instead (v.List).
 #include "check/core/CheckSettings.h"
 #include "export/core/CsvExport.h"
 #include "import/core/ImportOptions.h"
+#include "logic/Tariffs.h"
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "platform/Result.h"
@@ -48,6 +50,7 @@ struct TProgramSettings {
     TExportFormat Export;
     TImportSettings Import;
     TCheckLimits Check;
+    TTariffs Tarife;
 
     // Every key at its default; the defaults that depend on the moment and the locale from
     // now and fs.
@@ -68,7 +71,8 @@ struct TProgramSettings {
 // One key as the key lists name it, for tests and messages.
 struct TSettingKey {
     QString Section, Name;
-    QString Kind; // "text", "integer", "float", "Boolean", "character", "date-time", "columns"
+    QString Kind; // "text", "integer", "float", "Boolean", "character", "date-time", "columns",
+                  // "list" (Name "*": a section of its own keys)
 };
 std::vector<TSettingKey> ProgramSettingKeys();
 

@@ -88,6 +88,22 @@ std::vector<TKeyCase> Cases() {
          [](const auto& s) { return Num(s.Check.MaxGasFlow); }, "-1", "inf"},
         {"Check", "MaxWaterFlow", [](auto& s) { s.Check.MaxWaterFlow = 1e6; },
          [](const auto& s) { return Num(s.Check.MaxWaterFlow); }, "-0,5", "nan"},
+        // A list of its own keys (logic/Tariffs): "*" stands for the whole line.
+        {"Tarife", "*",
+         [](auto& s) {
+             TTariffPeriod p;
+             p.Start = EncodeDate(2024, 1, 1);
+             p.Price = 0.305;
+             p.Base = 12;
+             s.Tarife.Strom = {p};
+         },
+         [](const auto& s) {
+             QString t;
+             for (const TTariffPeriod& p : s.Tarife.Strom)
+                 t += Num(p.Start) + u' ' + Num(p.Price) + u' ' + Num(p.Base) + u';';
+             return t;
+         },
+         nullptr, "Strom1=2024-01-01;teuer;12.00"},
     };
 }
 
@@ -149,10 +165,11 @@ TEST_F(ProgramSettingsTest, ValuesOutsideTheirRangeOrUnreadableAreTheDefaults) {
         for (const char* value : {c.outside, c.unusable}) {
             if (!value) continue;
             SCOPED_TRACE(std::string(c.key) + "=" + value);
-            testutil::WriteFile(File(), QStringLiteral("[%1]\n%2=%3\n")
-                                            .arg(QLatin1String(c.section), QLatin1String(c.key),
-                                                 QString::fromUtf8(value))
-                                            .toUtf8());
+            const QString line = QLatin1String(c.key) == QLatin1String("*")
+                                     ? QString::fromUtf8(value)
+                                     : QLatin1String(c.key) + u'=' + QString::fromUtf8(value);
+            testutil::WriteFile(
+                File(), QStringLiteral("[%1]\n%2\n").arg(QLatin1String(c.section), line).toUtf8());
             for (const TFormatSettings* fs : {&FGerman, &FC})
                 EXPECT_EQ(c.get(TProgramSettings::Load(File(), FNow, *fs)),
                           c.get(TProgramSettings::Defaults(FNow, *fs)));
@@ -211,7 +228,8 @@ TEST_F(ProgramSettingsTest, DefaultsAndTheFormsWritten) {
 
 // Keys of no section the program knows, and comments, stay as they are.
 TEST_F(ProgramSettingsTest, WritingKeepsWhatItDoesNotKnow) {
-    testutil::WriteFile(File(), "; Notiz\n[Eigenes]\nA=1\n[Config]\nSensor=3\nAlt=x\n");
+    testutil::WriteFile(File(), "; Notiz\n[Eigenes]\nA=1\n[Config]\nSensor=3\nAlt=x\n"
+                                "[Tarife]\nStrom7=2024-01-01;0.3;12\n");
     TProgramSettings s = TProgramSettings::Load(File(), FNow, FGerman);
     s.Config.Sensor = 4;
     ASSERT_TRUE(s.Save(File(), FGerman));
@@ -219,6 +237,12 @@ TEST_F(ProgramSettingsTest, WritingKeepsWhatItDoesNotKnow) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("; Notiz\n[Eigenes]\nA=1\n[Config]\nSensor=4\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\nAlt=x\n")));
+    // A list nobody changed keeps its lines as they were written.
+    EXPECT_TRUE(text.contains(QStringLiteral("[Tarife]\nStrom7=2024-01-01;0.3;12\n")));
+    s.Tarife.Strom.front().Price = 0.5;
+    ASSERT_TRUE(s.Save(File(), FGerman));
+    EXPECT_TRUE(Text(File()).contains(QStringLiteral("[Tarife]\nStrom1=2024-01-01;0.5")))
+        << Text(File()).toStdString();
 }
 
 TEST_F(ProgramSettingsTest, ASaveThatFailsNamesTheFile) {
