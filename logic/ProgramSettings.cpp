@@ -99,6 +99,10 @@ template <class V> void Keys(TCheckLimits& s, V& v) {
     v.Float("MaxWaterFlow", s.MaxWaterFlow, kLimit);
 }
 
+template <class V> void Keys(TMeterSettings& s, V& v) {
+    v.Int("Iv", s.Iv, TIntRange{1, 60});
+}
+
 // The sections in the order in which they are written.
 template <class V> void ForEachSection(TProgramSettings& s, V& v) {
     v.Section("Config", s.Config);
@@ -106,6 +110,7 @@ template <class V> void ForEachSection(TProgramSettings& s, V& v) {
     v.Section("Import", s.Import);
     v.Section("Check", s.Check);
     v.List("Tarife", s.Tarife, ReadTariffs, WriteTariffs);
+    v.Section("Meter", s.Meter);
 }
 
 QString Name(const char* latin1) {

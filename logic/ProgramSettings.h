@@ -45,12 +45,18 @@ struct TImportSettings {
     }
 };
 
+// [Meter]: the smart-meter recorder.
+struct TMeterSettings {
+    int Iv = 5; // minutes of a reading, 1 to 60
+};
+
 struct TProgramSettings {
     TConfigSettings Config;
     TExportFormat Export;
     TImportSettings Import;
     TCheckLimits Check;
     TTariffs Tarife;
+    TMeterSettings Meter;
 
     // Every key at its default; the defaults that depend on the moment and the locale from
     // now and fs.

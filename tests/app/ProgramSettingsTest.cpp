@@ -104,6 +104,8 @@ std::vector<TKeyCase> Cases() {
              return t;
          },
          nullptr, "Strom1=2024-01-01;teuer;12.00"},
+        {"Meter", "Iv", [](auto& s) { s.Meter.Iv = 60; },
+         [](const auto& s) { return QString::number(s.Meter.Iv); }, "61", "fünf"},
     };
 }
 

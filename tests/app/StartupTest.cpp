@@ -80,7 +80,9 @@ TEST_F(StartupTest, FirstStartOnACleanHomeTakesTheDefaultsAndWritesThemOnExit) {
                                              QStringLiteral("[Check]"),
                                              QStringLiteral("MaxPower"),
                                              QStringLiteral("MaxGasFlow"),
-                                             QStringLiteral("MaxWaterFlow")}));
+                                             QStringLiteral("MaxWaterFlow"),
+                                             QStringLiteral("[Meter]"),
+                                             QStringLiteral("Iv")}));
     const std::pair<const char*, const char*> values[] = {
         {"Sensor", "1"},        {"Range", "1,0"},
         {"GRange", "100,0"},    {"WRange", "10,0"},
