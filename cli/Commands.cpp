@@ -6,6 +6,7 @@ const std::vector<TCommand>& Commands() {
         {"mdb", "Messwerte aus einer EnergyProfessional-Datenbank übernehmen", RunMdb},
         {"export", "die Messwerte eines Monats als CSV ausgeben", RunExport},
         {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
+        {"summary", "Verbrauch eines Jahres je Monat, Woche oder Tag, mit dem Vorjahr", RunSummary},
         {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
         {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", RunChart},
         {"costs", "was die Messwerte einer Zeitspanne nach den Tarifen kosten", RunCosts},

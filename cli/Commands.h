@@ -21,6 +21,7 @@ int RunImport(const TCliContext& context, const QStringList& args);
 int RunMdb(const TCliContext& context, const QStringList& args);
 int RunExport(const TCliContext& context, const QStringList& args);
 int RunTotals(const TCliContext& context, const QStringList& args);
+int RunSummary(const TCliContext& context, const QStringList& args);
 int RunChart(const TCliContext& context, const QStringList& args);
 int RunReport(const TCliContext& context, const QStringList& args);
 // Whether the command draws (and so needs the GUI application, without a display).
