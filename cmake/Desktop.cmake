@@ -19,10 +19,15 @@ file(RELATIVE_PATH STROVIA_LIBEXEC_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${STROV
 set_property(SOURCE platform/MdbReader.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   STROVIA_LIBEXEC_FROM_BIN="${STROVIA_LIBEXEC_FROM_BIN}")
 
+# The tool's drawing plugin beside the reader child: private to the program, no ldconfig.
+set_property(SOURCE cli/DrawPlugin.cpp TARGET_DIRECTORY strovia_cli APPEND PROPERTY
+  COMPILE_DEFINITIONS STROVIA_PLUGIN_FROM_BIN="${STROVIA_LIBEXEC_FROM_BIN}")
+
 # Programs.
 install(TARGETS strovia RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET strovia-cli)
   install(TARGETS strovia-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS strovia-draw LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/strovia)
 endif()
 install(TARGETS strovia-mdbread RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/strovia)
 
@@ -42,7 +47,7 @@ foreach(size ${STROVIA_ICON_SIZES})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-qt_add_resources(strovia_widgets strovia_icons PREFIX /icons BASE ${desktop_out}/icons
+qt_add_resources(strovia_app strovia_icons PREFIX /icons BASE ${desktop_out}/icons
   FILES ${icon_pngs})
 
 # Desktop entry, file type, AppStream metadata.

@@ -66,6 +66,7 @@ expected_files() {
   echo bin/strovia
   [ "$1" = 1 ] && echo bin/strovia-cli
   echo libexec/strovia/strovia-mdbread
+  [ "$1" = 1 ] && echo libexec/strovia/strovia-draw.so
   echo share/applications/$app.desktop
   echo share/bash-completion/completions/strovia-cli
   echo share/doc/strovia/changelog.gz
@@ -105,6 +106,8 @@ check_install() {
   done
   if [ "$with_cli" = 1 ]; then
     "$prefix/bin/strovia-cli" --version | grep -qF "$version" || fail "strovia-cli --version"
+    # A command that draws finds the installed drawing plugin.
+    "$prefix/bin/strovia-cli" chart --help | grep -qF -- "--output" || fail "strovia-cli chart --help"
   fi
 
   export HOME=$tmp/home
