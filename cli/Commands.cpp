@@ -4,7 +4,7 @@ const std::vector<TCommand>& Commands() {
     static const std::vector<TCommand> table{
         {"import", "Messwerte eines Sensors aus einer Textdatei (SLK, CSV) übernehmen", RunImport},
         {"mdb", "Messwerte aus einer EnergyProfessional-Datenbank übernehmen", RunMdb},
-        {"export", "die Messwerte eines Monats als CSV ausgeben", RunExport},
+        {"export", "Messwerte als CSV, XLSX, JSON-Zeilen oder Line Protocol ausgeben", RunExport},
         {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
         {"summary", "Verbrauch eines Jahres je Monat, Woche oder Tag, mit dem Vorjahr", RunSummary},
         {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
