@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         if (!QFileInfo(context.DataPath).isDir())
             return Fail(QStringLiteral("Datenverzeichnis nicht gefunden: ") + context.DataPath);
     } else if (AsksForHelp(all.mid(i + 1))) {
-        context.DataPath = ReadDataPath(settings, DefaultDataPath());
+        context.DataPath = context.Settings.Config.Path; // nothing is made for the help
     } else {
         context.DataPath = SettleDataPath(context.Settings.Config.Path);
     }
