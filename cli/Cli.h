@@ -18,6 +18,7 @@ enum TExitCode { ecOk = 0, ecFailed = 1, ecUsage = 2 };
 struct TCliContext {
     QString DataPath;          // the data folder in force
     TProgramSettings Settings; // the program's settings, read only
+    QString SettingsFile;      // where they were read from
 };
 
 // Data go to standard output as they stand; messages to standard error, one line each,

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
         return Fail(QStringLiteral("Einstellungsdatei nicht gefunden: ") + settingsFile);
     TCliContext context;
     context.Settings = TProgramSettings::Load(settingsFile); // never written by the tool
+    context.SettingsFile = settingsFile;
     if (p.IsSet(kData)) {
         context.DataPath = p.Value(kData);
         if (!QFileInfo(context.DataPath).isDir())
