@@ -196,9 +196,7 @@ int RunCosts(const TCliContext& context, const QStringList& args) {
     if (!ParseSpan(p, from, to, code)) return code;
 
     const TTariffs tariffs = ReadTariffs(*context.Settings);
-    for (const auto& [key, value] : tariffs.Malformed)
-        PrintError(QStringLiteral("Fehlerhafte Zeile in [Tarife], nicht berücksichtigt: %1=%2")
-                       .arg(key, value));
+    for (const QString& line : MalformedTariffMessages(tariffs)) PrintError(line);
     bool covered = false;
     for (int n = all ? 1 : sensor; n <= (all ? 23 : sensor); ++n)
         covered = covered || TariffCovers(tariffs, n, from, to);
