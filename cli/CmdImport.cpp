@@ -9,7 +9,6 @@
 
 #include "import/core/BulkImport.h"
 #include "import/core/TextImport.h"
-#include "logic/SettingsRead.h"
 
 #include <functional>
 
@@ -169,6 +168,10 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     int code = ecOk;
     TSensorMonth a;
     if (!ReadTarget(p, args, a, code)) return code;
+    for (const char* name : {"gas-sensor", "interval"})
+        if (!p.IsSet(kProtocol) && p.IsSet(QLatin1String(name)))
+            return p.UsageError(QStringLiteral("Die Option --%1 gilt nur mit --protocol dsmr.")
+                                    .arg(QLatin1String(name)));
     TInputSpool spool;
     if (QString error; !spool.Take(a.Files.first(), error)) return Fail(error);
     if (p.IsSet(kProtocol)) {
@@ -184,7 +187,7 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     const int sensor = a.Sensor;
     TDateTime month = a.Month;
     const QString file = a.Files.first();
-    TImportOptions o = StartOptions(file, ReadImportSettings(*context.Settings).Options());
+    TImportOptions o = StartOptions(file, context.Settings.Import.Options());
     if (!ReadOptions(p, o, code)) return code;
     if (p.IsSet(kAll) && o.Cols[dcAdr] <= 0) {
         const QString text = QString::fromUtf8(BulkNeedsAddressText);

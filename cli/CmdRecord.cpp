@@ -36,7 +36,7 @@ bool ReadProtocol(const QString& t, TMeterProtocol& p) {
 
 // The recorder's memory of the last reading, beside the settings file.
 QString StateFileOf(const TCliContext& context, int sensor) {
-    const QString folder = QFileInfo(context.Settings->FileName()).absolutePath();
+    const QString folder = QFileInfo(context.SettingsFile).absolutePath();
     QDir().mkpath(folder);
     return AddPathDelim(folder) + QStringLiteral("strovia-record-%1.ini").arg(sensor);
 }
@@ -130,10 +130,15 @@ int RunRecord(const TCliContext& context, const QStringList& args) {
         cfg, [] { return Now(); }, events);
     self = &recorder;
     while (!StopRequested()) recorder.Step(500);
-    // Every finished reading is written when it finishes: nothing is left to write here.
+    // Every finished reading is written when it finishes; those a busy or full disk held
+    // back get one more attempt.
+    recorder.Flush();
+    if (recorder.Pending() > 0)
+        PrintError(QStringLiteral("%1 fertige Messwerte konnten nicht geschrieben werden.")
+                       .arg(recorder.Pending()));
     if (recorder.Dropped() > 0)
         PrintError(QStringLiteral("Beendet; %1 Rahmen mit falscher Prüfsumme oder unlesbar "
                                   "verworfen.")
                        .arg(recorder.Dropped()));
-    return ecOk;
+    return recorder.Pending() > 0 ? ecFailed : ecOk;
 }

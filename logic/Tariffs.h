@@ -71,8 +71,13 @@ TTariffs ReadTariffs(const TIniFile& ini);
 // StromNT, Gas, Wasser, then the sensors.
 void WriteTariffs(TIniFile& ini, const TTariffs& t);
 
+// The keys the periods get when written: "Strom1", "Strom2", ... in rising order.
+void NumberTariffKeys(TTariffs& t);
+
 // The German message naming the malformed lines, one a line; empty without any.
 QString MalformedTariffsText(const TTariffs& t);
+// The same as one message per line, for the tool's standard error.
+QStringList MalformedTariffMessages(const TTariffs& t);
 
 // Number texts as the section holds them: at least minDecimals decimals, more when the value
 // needs them; "." as separator.
