@@ -23,7 +23,7 @@ TYearPage::TYearPage(TYearPageHost& host, QWidget* parent) : QWidget(parent), FH
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("Ansicht:")));
     rbMonate = Named(new QRadioButton(QStringLiteral("Mo&nate")), "rbMonate");
-    rbWochen = Named(new QRadioButton(QStringLiteral("&Wochen")), "rbWochen");
+    rbWochen = Named(new QRadioButton(QStringLiteral("Wo&chen")), "rbWochen");
     rbTage = Named(new QRadioButton(QStringLiteral("T&age")), "rbTage");
     rbMonate->setChecked(true);
     cbxVorjahr = Named(new QCheckBox(QStringLiteral("&Vorjahr")), "cbxVorjahr");
