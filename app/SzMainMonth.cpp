@@ -1,4 +1,5 @@
 // The window side of loading a month: caption, table and progress window.
+#include "app/MonthFollower.h"
 #include "app/SzMain.h"
 #include "controls/MsgBoxes.h"
 #include "controls/ProgWind.h"
@@ -15,14 +16,17 @@ bool TfrmMain::LoadMonth(bool Force, TDateTime Date) {
     return ::LoadMonth(Month, Force, Date, Sensor(), this);
 }
 
-bool TfrmMain::SaveMonthFile(bool Reload) {
+bool TfrmMain::SaveMonthFile(bool Reload, const TReapply& reapply) {
     // Another program's change is not undone: the month is shown as it is on disk now. The
     // check runs under the writers' lock, so no other writer can come between it and the write.
     TSaveCheck seen = scUnchanged;
     TSaveOptions options;
     options.Seen = &seen;
+    options.Reapply = reapply;
     TStatus saved = SaveMonth(Month, cbxMonth->currentIndex() + 1, options);
-    const bool changed = seen == scChanged;
+    // With reapply the change went onto the file as it is now: shown without a message.
+    const bool changed = seen == scChanged && !reapply;
+    if (seen == scChanged && reapply) Reload = true;
     if (changed) saved = TError{ChangedOutsideText(DataName)};
     if (Reload || changed) ShowMonth(true);
     if (!saved) ErrorDialog(saved.error());
@@ -30,6 +34,7 @@ bool TfrmMain::SaveMonthFile(bool Reload) {
 }
 
 void TfrmMain::MonthChanging(const QString& dataName) {
+    if (Follower) Follower->Follow(dataName);
     setWindowTitle(MonthCaption(dataName));
     Table->ClearTable();
 }
