@@ -57,6 +57,7 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
     SetupExport();
     SetupOutput();
     SetupCheck();
+    SetupTariffs();
     InstallEnterKey();
 }
 

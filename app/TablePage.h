@@ -69,6 +69,10 @@ public:
     // The unit labels and lblLastCol for the kind of meter.
     void ShowUnits(const TUnitTexts& Units);
 
+    // Called after the month values were set (FillTable) and after a record was shown.
+    std::function<void()> OnMonthShown;
+    std::function<void(int a)> OnDataSetShown;
+
     // The page's controls, public and named as on screen (object name = member name).
     TDataListView* lvwData = nullptr;
     TTableModel* TableModel = nullptr;
