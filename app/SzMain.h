@@ -171,6 +171,8 @@ public:
     // was loaded (the month is then loaded again and the change is not made) or is no month
     // file (it is kept). Failures are reported. With Reload the month is read back and shown
     // afterwards, as the imports show it. True when the file was written.
+    // reapply (the imports, a record edit): when another program wrote the file meanwhile, the
+    // change is made again on the month as it is now (TSaveOptions::Reapply) and shown.
     bool SaveMonthFile(bool Reload, const TReapply& reapply = {}) override;
     // The month file on disk changed (SzMainFollow.cpp): reloaded and shown, no question.
     TMonthFollower* Follower = nullptr;

@@ -24,9 +24,9 @@ bool TfrmMain::SaveMonthFile(bool Reload, const TReapply& reapply) {
     options.Seen = &seen;
     options.Reapply = reapply;
     TStatus saved = SaveMonth(Month, cbxMonth->currentIndex() + 1, options);
-    // With reapply the change went onto the file as it is now: shown without a message.
-    const bool changed = seen == scChanged && !reapply;
-    if (seen == scChanged && reapply) Reload = true;
+    const bool changed = !saved && seen == scChanged;
+    // Made again on the file as another program left it: the window shows that month.
+    if (saved && seen == scChanged) Reload = true;
     if (changed) saved = TError{ChangedOutsideText(DataName)};
     if (Reload || changed) ShowMonth(true);
     if (!saved) ErrorDialog(saved.error());
