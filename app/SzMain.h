@@ -332,6 +332,7 @@ protected:
     int YearPageYear() const override;
     QString YearPageDataPath() const override { return DataPath; }
     void ShowPeriodOnChart(TDateTime from, TDateTime to) override;
+    const TTariffs* YearPageTariffs() const override { return &Tariffs; }
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

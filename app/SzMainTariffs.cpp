@@ -65,4 +65,5 @@ void TfrmMain::RefreshCosts() {
     ShowMonthCost();
     if (Table->ActSelected < MLen) ShowDayCost(Table->ActSelected);
     RepaintPowerChart();
+    if (PageControl->currentWidget() == tsJahr) RefreshYearPage();
 }

@@ -2,6 +2,7 @@
 #include "app/YearPage.h"
 
 #include "controls/Named.h"
+#include "logic/YearCosts.h"
 #include "logic/YearSummary.h"
 #include "platform/Canvas.h"
 #include "plot/Winplot.h"
@@ -32,6 +33,10 @@ TYearPage::TYearPage(TYearPageHost& host, QWidget* parent) : QWidget(parent), FH
         bar->addWidget(w);
     bar->addSpacing(16);
     bar->addWidget(cbxVorjahr);
+    cbxKosten = Named(new QCheckBox(QStringLiteral("&Kosten")), "cbxKosten");
+    cbxKosten->setToolTip(
+        QStringLiteral("die Kosten nach den Tarifen statt des Verbrauchs zeigen"));
+    bar->addWidget(cbxKosten);
     bar->addStretch(1);
     vl->addLayout(bar);
     pbJahr = Named(new TYearChartBox(*this, this), "pbJahr");
@@ -46,6 +51,7 @@ TYearPage::TYearPage(TYearPageHost& host, QWidget* parent) : QWidget(parent), FH
             Refresh();
         });
     connect(cbxVorjahr, &QCheckBox::toggled, this, [this] { Refresh(); });
+    connect(cbxKosten, &QCheckBox::toggled, this, [this] { Refresh(); });
 }
 
 TYearPage::~TYearPage() = default;
@@ -60,6 +66,12 @@ void TYearPage::Refresh() {
                                   FHost.YearPageYear(), By(), true);
     if (FSelected >= int(FFigures.Periods.size())) FSelected = -1;
     QStringList lines = YearTotalLines(FFigures);
+    const TTariffs* tariffs = FHost.YearPageTariffs();
+    cbxKosten->setEnabled(tariffs && !PeriodsOf(*tariffs, FHost.YearPageSensor()).empty());
+    if (cbxKosten->isEnabled() && cbxKosten->isChecked()) {
+        FFigures = YearCostFigures(FFigures, *tariffs, FHost.YearPageDataPath());
+        lines = YearCostLines(FFigures);
+    }
     for (const QString& e : FFigures.Errors) lines << e;
     lblJahr->setText(lines.join(QLatin1Char('\n')));
     pbJahr->update();

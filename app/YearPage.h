@@ -4,6 +4,7 @@
 // figures come from the month files through a cache (logic/YearFigures.h), so that going back
 // and forth between sensors and years reads nothing twice. A click (or Enter on the bar chosen
 // with the arrow keys) shows the period on "Zeitverlauf" through the host.
+#include "logic/Tariffs.h"
 #include "logic/YearChart.h"
 #include "logic/YearFigures.h"
 
@@ -23,6 +24,8 @@ public:
     virtual QString YearPageDataPath() const = 0;
     // Shows from..to (a month, week or day) on the power chart.
     virtual void ShowPeriodOnChart(TDateTime from, TDateTime to) = 0;
+    // The tariffs for the toggle "Kosten"; none: the toggle stays off.
+    virtual const TTariffs* YearPageTariffs() const { return nullptr; }
 
 protected:
     ~TYearPageHost() = default;
@@ -50,6 +53,7 @@ public:
 
     QRadioButton *rbMonate = nullptr, *rbWochen = nullptr, *rbTage = nullptr;
     QCheckBox* cbxVorjahr = nullptr;
+    QCheckBox* cbxKosten = nullptr; // € per period instead of the consumption
     TYearChartBox* pbJahr = nullptr;
     QLabel* lblJahr = nullptr;
 

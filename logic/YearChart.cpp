@@ -1,6 +1,8 @@
 // The year page's bar chart, its hover texts and its pages and files.
 #include "logic/YearChart.h"
 
+#include "logic/Costs.h"
+
 #include "check/core/CheckText.h"
 #include "export/core/CsvExport.h"
 #include "logic/Charts.h"
@@ -181,7 +183,9 @@ void PlotYearChart(TPlot& plot, const TYearChartArgs& a) {
     Legend(plot, a, marks);
     plot.SetTextHeight(0.3);
     plot.SetTextDir(90);
-    plot.PlotStr(0.25, (kBottom + kTop) / 2, ConsumptionChartTitle(y.Mode), false, 5, 0);
+    plot.PlotStr(0.25, (kBottom + kTop) / 2,
+                 y.Euro ? QStringLiteral("Kosten / €") : ConsumptionChartTitle(y.Mode), false, 5,
+                 0);
     plot.SetTextDir(0);
     plot.EndPlot();
 }
@@ -201,7 +205,7 @@ QString YearPeriodTip(const TYearFigures& y, int i, bool previous) {
     const TPeriodFigure& p = y.Periods[size_t(i)];
     const auto figure = [&](const TSpanFigure& f) {
         if (!f.HasData) return QStringLiteral("keine Daten");
-        QString s = YearAmountText(f.Total, y.Mode);
+        QString s = y.Euro ? EuroText(f.Total, FormatSettings()) : YearAmountText(f.Total, y.Mode);
         s += QStringLiteral(", erfasst zu %1").arg(CoverageText(f.Coverage));
         return s;
     };

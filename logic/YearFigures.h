@@ -109,6 +109,9 @@ struct TYearFigures {
     TDateTime SpanFrom = 0, SpanTo = 0; // first and last day (both included)
     TSpanFigure Span, SpanPrevious;     // readings dated in the span, this year and the one before
     QStringList Errors;                 // month files that could not be read, each named
+    // The totals are costs in € (YearCostFigures); Priced: no period's cost is unknown.
+    bool Euro = false;
+    bool Priced = true, PreviousPriced = true;
 };
 
 // The figures of sensor's year, with the year before when compare is set. Reads what the

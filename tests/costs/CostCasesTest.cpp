@@ -3,6 +3,7 @@
 // tariff; and the cents they are shown in.
 #include "logic/CostReport.h"
 #include "logic/Costs.h"
+#include "logic/PeriodCosts.h"
 #include "tests/support/MonthData.h"
 
 #include <gtest/gtest.h>
@@ -370,6 +371,42 @@ TEST(CostReport, RowsPerPeriodThenBaseAndTotal) {
     const TCostSum late = MonthCost(t, 9, d, int(d.size()));
     EXPECT_EQ(CostReportRows(late, german).back().Amount, QStringLiteral("–"));
     EXPECT_TRUE(CostReportNote(late).contains(QStringLiteral("15 Tage")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PeriodCosts, PeriodsAddUpToTheSpan) {
+    TTariffs t;
+    t.Strom = {Period(2024, 1, 1, 0.30, 12, "Strom1"), Period(2024, 3, 16, 0.40, 15, "Strom2")};
+    t.StromNT = {{EncodeDate(2024, 1, 1), 0.20, 22 * 60, 6 * 60, QStringLiteral("StromNT1")}};
+    const TDataArray feb = Series(EncodeDate(2024, 2, 1), 29 * 96, 15, 1, 0.05f);
+    const TDataArray mar = Series(EncodeDate(2024, 3, 1), 31 * 96, 15, 1, 0.07f);
+    // Months: each the month's cost as the table shows it.
+    TPeriodCosts months(t, 1, {EncodeDate(2024, 2, 1), EncodeDate(2024, 3, 1)},
+                        EncodeDate(2024, 4, 1));
+    months.AddReadings(feb, 0, int(feb.size()));
+    months.AddReadings(mar, 0, int(mar.size()));
+    const std::vector<TCostSum> m = months.Sums();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_NEAR(m[0].Total(), MonthCost(t, 1, feb, int(feb.size())).Total(), 1e-9);
+    EXPECT_NEAR(m[1].Total(), MonthCost(t, 1, mar, int(mar.size())).Total(), 1e-9);
+    EXPECT_NEAR(months.Sums()[1].Total(), m[1].Total(), 1e-12); // asked twice, the same
+    // Days: they add up to their month.
+    std::vector<TDateTime> starts;
+    for (int d = 0; d < 31; ++d) starts.push_back(EncodeDate(2024, 3, 1) + d);
+    TPeriodCosts days(t, 1, starts, EncodeDate(2024, 4, 1));
+    days.AddReadings(mar, 0, int(mar.size()));
+    double energy = 0, base = 0;
+    for (const TCostSum& s : days.Sums()) {
+        energy += s.EnergyCost;
+        base += s.BaseCost;
+    }
+    EXPECT_NEAR(energy, m[1].EnergyCost, 1e-9);
+    EXPECT_NEAR(base, m[1].BaseCost, 1e-9);
+    EXPECT_NEAR(days.Sums()[0].BaseCost, 12.0 / 31, 1e-12);
+    EXPECT_NEAR(days.Sums()[20].BaseCost, 15.0 / 31, 1e-12);
 }
 
 } // namespace
