@@ -34,6 +34,7 @@ void TfrmMain::FreePlots() {
 
 void TfrmMain::pbLeistungPaint() {
     // The scale box's value belongs to the current kind of meter.
+    const TDisplayMode dm = Doc->dm();
     (dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg) = Chart->edtYRange->Value();
     if (!LPlot) return;
     TCanvasPaintScope scope(*LCanvas);
@@ -50,18 +51,18 @@ void TfrmMain::pbVerbrauchPaint() {
 
 void TfrmMain::DrawPowerChart(TPlot& Plot) {
     TPowerChartArgs args;
-    args.Mode = dm;
-    args.ADt = ADt;
-    args.EDt = EDt;
+    args.Mode = Doc->dm();
+    args.ADt = Doc->ADt();
+    args.EDt = Doc->EDt();
     args.FullScale = Chart->edtYRange->Value();
     args.TimeMark = Chart->btnFix->isChecked();
     args.FDt = FDt;
-    Sum = PlotPowerChart(Plot, MData, args);
+    Sum = PlotPowerChart(Plot, Doc->MData(), args);
     Chart->ShowSum(Sum);
 }
 
 void TfrmMain::DrawConsumptionChart(TPlot& Plot) {
-    PlotConsumptionChart(Plot, MData, MonStart, dm);
+    PlotConsumptionChart(Plot, Doc->MData(), Doc->MonStart(), Doc->dm());
 }
 
 void TfrmMain::RepaintPowerChart() {

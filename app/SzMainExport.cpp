@@ -19,7 +19,7 @@ void TfrmMain::SetupExport() {
 }
 
 void TfrmMain::itmExportClick() {
-    const int selected = CountSelected(MData);
+    const int selected = CountSelected(Doc->MData());
     bool onlySelected = false;
     if (PageControl->currentWidget() == tsTabelle && selected > 0) {
         onlySelected =
@@ -38,7 +38,7 @@ void TfrmMain::itmExportClick() {
     dlg.setDefaultSuffix(QStringLiteral("csv"));
     dlg.setSizeGripEnabled(true);
     dlg.setDirectory(ExpName.isEmpty() ? GetSpecialFolder(5) : QFileInfo(ExpName).absolutePath());
-    dlg.selectFile(QFileInfo(ReplaceExt(DataName, QStringLiteral("csv"))).fileName());
+    dlg.selectFile(QFileInfo(ReplaceExt(Doc->DataName(), QStringLiteral("csv"))).fileName());
     if (ModalSeam::Exec(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
 
     ExpName = dlg.selectedFiles().constFirst();
@@ -47,8 +47,8 @@ void TfrmMain::itmExportClick() {
     fmt.Enclose = Enclose;
     fmt.Fill = Fill;
     fmt.CWidth = CWidth;
-    const TStatus written =
-        WriteExportFile(ExpName, BuildExport(MData, onlySelected, ADt, dm, fmt));
+    const TStatus written = WriteExportFile(
+        ExpName, BuildExport(Doc->MData(), onlySelected, Doc->ADt(), Doc->dm(), fmt));
     if (!written) ErrorDialog(written.error());
 }
 

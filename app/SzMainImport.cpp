@@ -17,8 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-
-#include "app/PaintBox.h"
+#include <optional>
 
 namespace {
 
@@ -69,24 +68,27 @@ void TfrmMain::btnImportClick() {
     QString name;
     TImportOptions o;
     if (!ChooseImport(title, name, o)) return;
-    ImportFile(name, o.Delim, o.Quote, o.Dec, o.FLine, o.TmKorr, o.Cols);
+    ImportFile(name, o);
     PageControl->setCurrentIndex(0);
 }
 
-bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QChar Dec, int FLine,
-                          int TmKorr, const TDatColOrder& Cols) {
+bool TfrmMain::ImportFile(const QString& FileName, const TImportOptions& Options) {
     ImpName = FileName;
-    const TImportOptions o = MakeImportOptions(Delim, Quote, Dec, FLine, TmKorr, Cols);
     TImportHost host;
     host.Sensor = Sensor();
-    host.Mode = dm;
-    host.DisplayStart = [this] { return ADt; };
+    host.Mode = Doc->dm();
+    host.DisplayStart = [this] { return Doc->ADt(); };
     host.AskMoveDisplay = [this](TDateTime first, TDateTime last) {
         if (!ConfirmDialog(QString(), MoveDisplayQuestion(first, last))) return false;
         SetStartDate(DateOf(first)); // shows the month of the file
         return true;
     };
-    const TResult<TImportResult> r = ::ImportFile(FileName, o, host, MData, MLen);
+    std::optional<TResult<TImportResult>> result;
+    Doc->ChangeReadings([&](TDataArray& MData, int& MLen) {
+        result.emplace(::ImportFile(FileName, Options, host, MData, MLen));
+        return result->ok() && result->value().Status == isImported;
+    });
+    const TResult<TImportResult>& r = *result;
     if (!r) {
         ErrorDialog(r.error());
         return false;
@@ -101,7 +103,5 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     case isImported:
         break;
     }
-    pbLeistung->update();
-    New = true;
     return SaveMonthFile(true); // shows what the file holds now
 }

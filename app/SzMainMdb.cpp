@@ -1,7 +1,6 @@
 // Import from an EnergyProfessional database.
 #include "app/SzMain.h"
 
-#include "app/PaintBox.h"
 #include "controls/MsgBoxes.h"
 #include "import/ImportMdb.h"
 #include "import/core/Merge.h"
@@ -14,15 +13,17 @@ void TfrmMain::SetupMdb() {
 
 void TfrmMain::itmEnProfClick() {
     TZArray data;
-    if (!ImportMdbDialog->Execute(MdbName, Sensor(), ADt, data)) return;
+    if (!ImportMdbDialog->Execute(MdbName, Sensor(), Doc->ADt(), data)) return;
     // No overwrite and no running total: the database's values are taken as they are.
-    const TMergeResult r = MergeReadings(MData, MLen, data);
-    if (r.Status == msDuplicate) {
+    TMergeStatus status = msEmpty;
+    Doc->ChangeReadings([&](TDataArray& MData, int& MLen) {
+        status = MergeReadings(MData, MLen, data).Status;
+        return status == msInserted;
+    });
+    if (status == msDuplicate) {
         ErrorDialog(QStringLiteral("Strovia"), QLatin1String(DuplicateText));
         return;
     }
-    if (r.Status != msInserted) return;
-    pbLeistung->update();
-    New = true;
+    if (status != msInserted) return;
     SaveMonthFile(true); // shows what the file holds now
 }

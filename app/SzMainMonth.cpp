@@ -1,33 +1,28 @@
 // The window side of loading a month: caption, table and progress window.
+#include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "controls/MsgBoxes.h"
 #include "controls/ProgWind.h"
 
-#include <QComboBox>
-
 #include <limits>
 
-void TfrmMain::SetDisplayMode() {
-    ::SetDisplayMode(Month, Sensor());
-}
-
-bool TfrmMain::LoadMonth(bool Force, TDateTime Date) {
-    return ::LoadMonth(Month, Force, Date, Sensor(), this);
+// The window follows the document: the caption names the month file being read, and the power
+// chart shows a change of the readings at once (the pages refresh on every ShowMonth).
+void TfrmMain::ObserveDocument() {
+    Doc->SetLoadObserver(this);
+    connect(Doc, &TMonthDocument::MonthChanging, this,
+            [this](const QString& name) { setWindowTitle(MonthCaption(name)); });
+    connect(Doc, &TMonthDocument::ReadingsChanged, this, [this] { pbLeistung->update(); });
 }
 
 bool TfrmMain::SaveMonthFile(bool Reload) {
-    // Another program's change is not undone: the month is shown as it is on disk now.
-    const bool changed = CheckMonthFile(Month) == scChanged;
-    const TStatus saved = changed ? TStatus(TError{ChangedOutsideText(DataName)})
-                                  : SaveMonth(Month, cbxMonth->currentIndex() + 1);
-    if (Reload || changed) ShowMonth(true);
+    const TStatus saved = Doc->Save(); // a file changed outside is loaded again instead
+    if (Reload)
+        ShowMonth(true);
+    else if (!saved)
+        ShowMonth(false); // the pages show what the document holds now
     if (!saved) ErrorDialog(saved.error());
     return saved.ok();
-}
-
-void TfrmMain::MonthChanging(const QString& dataName) {
-    setWindowTitle(MonthCaption(dataName));
-    Table->ClearTable();
 }
 
 void TfrmMain::ProgressShow(const QString& title, const QString& text, int64_t max) {

@@ -58,12 +58,12 @@ std::optional<TChartView> TfrmMain::ChartOnDisplay() const {
     if (PageControl->currentWidget() == tsTabelle) return std::nullopt;
     TChartView view;
     view.Consumption = PageControl->currentWidget() == tsVerbrauch;
-    view.Mode = dm;
+    view.Mode = Doc->dm();
     view.Sensor = Sensor();
-    view.MonStart = MonStart;
-    view.Power.Mode = dm;
-    view.Power.ADt = ADt;
-    view.Power.EDt = EDt;
+    view.MonStart = Doc->MonStart();
+    view.Power.Mode = Doc->dm();
+    view.Power.ADt = Doc->ADt();
+    view.Power.EDt = Doc->EDt();
     view.Power.FullScale = Chart->edtYRange->Value();
     view.Power.TimeMark = Chart->btnFix->isChecked();
     view.Power.FDt = FDt;
@@ -74,15 +74,15 @@ void TfrmMain::PaintOnPrinter(QPrinter* printer) {
     if (const auto view = ChartOnDisplay()) {
         QPainter painter;
         if (!painter.begin(printer)) return;
-        PaintChartPage(painter, QSize(printer->width(), printer->height()), MData, *view);
+        PaintChartPage(painter, QSize(printer->width(), printer->height()), Doc->MData(), *view);
         return;
     }
     TReadingsPrintInput in;
-    in.Data = &MData;
-    in.MLen = MLen;
-    in.OnlySelected = AnyRecordSelected(MData, MLen);
-    in.Mode = dm;
-    in.Heading = MonthCaption(QFileInfo(DataName).fileName());
+    in.Data = &Doc->MData();
+    in.MLen = Doc->MLen();
+    in.OnlySelected = AnyRecordSelected(Doc->MData(), Doc->MLen());
+    in.Mode = Doc->dm();
+    in.Heading = MonthCaption(QFileInfo(Doc->DataName()).fileName());
     PrintReadings(*printer, in);
 }
 
@@ -148,7 +148,7 @@ void TfrmMain::itmSaveChartClick() {
         grid->addWidget(sizeEdit, row, 1);
     }
     dlg.setDirectory(ExpName.isEmpty() ? GetSpecialFolder(5) : QFileInfo(ExpName).absolutePath());
-    dlg.selectFile(QFileInfo(ReplaceExt(DataName, QStringLiteral("png"))).fileName());
+    dlg.selectFile(QFileInfo(ReplaceExt(Doc->DataName(), QStringLiteral("png"))).fileName());
     if (ModalSeam::Exec(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
 
     const QString name = dlg.selectedFiles().constFirst();
@@ -158,7 +158,8 @@ void TfrmMain::itmSaveChartClick() {
                         .arg(sizeEdit->text()));
         return;
     }
-    if (const TStatus st = SaveChartFile(name, size, MData, *view); !st) ErrorDialog(st.error());
+    if (const TStatus st = SaveChartFile(name, size, Doc->MData(), *view); !st)
+        ErrorDialog(st.error());
 }
 
 void TfrmMain::itmReportClick() {
@@ -169,17 +170,17 @@ void TfrmMain::itmReportClick() {
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setNameFilters({QStringLiteral("PDF-Dokument (*.pdf)")});
     dlg.setDefaultSuffix(QStringLiteral("pdf"));
-    const QString proposed = MonthReportFileName(DataName);
+    const QString proposed = MonthReportFileName(Doc->DataName());
     dlg.setDirectory(QFileInfo(proposed).absolutePath());
     dlg.selectFile(QFileInfo(proposed).fileName());
     if (ModalSeam::Exec(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
 
     TMonthReportInput in;
-    in.Data = &MData;
-    in.MLen = MLen;
-    in.MonStart = MonStart;
+    in.Data = &Doc->MData();
+    in.MLen = Doc->MLen();
+    in.MonStart = Doc->MonStart();
     in.Sensor = Sensor();
-    in.DataName = DataName;
+    in.DataName = Doc->DataName();
     in.ReportDate = Now();
     if (const TStatus st = WriteMonthReport(dlg.selectedFiles().constFirst(), in); !st)
         ErrorDialog(st.error());

@@ -40,7 +40,7 @@ void TfrmMain::FormCreate() {
     PrgName = DeleteExt(prg.fileName());
     PrgPath = AddPathDelim(prg.absolutePath());
     const QString documents = GetSpecialFolder(5);
-    DataPath = DefaultDataPath();
+    Doc->SetDataPath(DefaultDataPath());
 
     QString iniFolder = GetSpecialFolder(26);
     if (!iniFolder.isEmpty()) {
@@ -55,7 +55,7 @@ void TfrmMain::FormCreate() {
     QString cmdFile;
     if (!FStart.Arguments.isEmpty()) {
         cmdFile = FStart.Arguments.first();
-        if (!IsAbsolutePath(cmdFile)) cmdFile = ExpandPath(DataPath, cmdFile);
+        if (!IsAbsolutePath(cmdFile)) cmdFile = ExpandPath(Doc->DataPath(), cmdFile);
         if (const TStatus plain = ExpectRegularFile(cmdFile); !plain) {
             ErrorDialog(plain.error());
             cmdFile.clear();
@@ -63,27 +63,23 @@ void TfrmMain::FormCreate() {
     }
     AttachPlots();
     if (!cmdFile.isEmpty()) TakeCommandLineFile(cmdFile);
-    FDt = ADt;
-    SetRangePickers();
-    MData.clear();
-    if (!ForceFolder(DataPath)) {
+    FDt = Doc->ADt();
+    if (!ForceFolder(Doc->DataPath())) {
         // A folder on a disk that is not mounted now is still the user's: it is written back
         // at exit until another one is chosen.
-        FUnreachablePath = DataPath;
-        DataPath = documents;
+        FUnreachablePath = Doc->DataPath();
+        Doc->SetDataPath(documents);
         InfoDialog(QStringLiteral("Das Datenverzeichnis %1 ist nicht erreichbar.\n"
                                   "Stattdessen wird %2 verwendet, bis mit F4 ein anderes "
                                   "gewählt wird.")
                        .arg(FUnreachablePath, documents));
     }
-    DataName.clear();
-    SetDisplayMode();
+    Doc->Clear(StartOfTheMonth(Now()));
+    Doc->SetDisplayMode(Sensor());
+    const TDisplayMode dm = Doc->dm();
     Chart->edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
-    New = true;
-    MLen = 0;
     Table->LastSelected = -1;
     Table->ActSelected = 0;
-    MonStart = StartOfTheMonth(Now());
 }
 
 // Only the sensor and the start of a month file named on the command line are taken over; the
@@ -91,13 +87,12 @@ void TfrmMain::FormCreate() {
 void TfrmMain::TakeCommandLineFile(const QString& path) {
     TDataArray records;
     // A first reading without a possible time (1.1.100 to 31.12.9999) is no month file either.
-    if (::LoadDataFile(path, records) && !records.empty() &&
+    if (::LoadDataFile(path, records).ok() && !records.empty() &&
         std::isfinite(records.front().Data.Zeit) && records.front().Data.Zeit >= -657434 &&
         records.front().Data.Zeit < 2958466) {
         edtSensor->setValue(records.front().Data.Nr);
         const TDateTime start = records.front().Data.Zeit;
-        EDt = start + (EDt - ADt);
-        ADt = start;
+        Doc->SetRange(start, start + (Doc->EDt() - Doc->ADt()));
     } else {
         ErrorDialog(QStringLiteral("Falsches Datenformat: ") + path);
     }
@@ -106,7 +101,7 @@ void TfrmMain::TakeCommandLineFile(const QString& path) {
 void TfrmMain::ReadSettings() {
     const TIniFile ini(IniName);
     const TDateTime now = Now();
-    DataPath = ReadDataPath(ini, DataPath);
+    Doc->SetDataPath(ReadDataPath(ini, Doc->DataPath()));
     ImpName = ini.ReadString(kConfig, QStringLiteral("Import"), QString());
     MdbName = ini.ReadString(kConfig, QStringLiteral("MdbFile"), QString());
     ExpName = ini.ReadString(kConfig, QStringLiteral("Export"), QString());
@@ -115,8 +110,8 @@ void TfrmMain::ReadSettings() {
     SRg = ini.ReadFloat(kConfig, QStringLiteral("Range"), 1.0);
     GRg = ini.ReadFloat(kConfig, QStringLiteral("GRange"), 100.0);
     WRg = ini.ReadFloat(kConfig, QStringLiteral("WRange"), 10.0);
-    ADt = ReadDateTime(ini, QStringLiteral("From"), now - 1);
-    EDt = ReadDateTime(ini, QStringLiteral("To"), now);
+    Doc->SetRange(ReadDateTime(ini, QStringLiteral("From"), now - 1),
+                  ReadDateTime(ini, QStringLiteral("To"), now));
     const TExportFormat exp = ReadExportSettings(ini);
     Sep = exp.Sep;
     CWidth = exp.CWidth;
@@ -134,7 +129,7 @@ void TfrmMain::ReadSettings() {
 void TfrmMain::WriteSettings() {
     TIniFile ini(IniName);
     ini.WriteString(kConfig, QStringLiteral("Path"),
-                    FUnreachablePath.isEmpty() ? DataPath : FUnreachablePath);
+                    FUnreachablePath.isEmpty() ? Doc->DataPath() : FUnreachablePath);
     ini.WriteString(kConfig, QStringLiteral("Import"), ImpName);
     ini.WriteString(kConfig, QStringLiteral("MdbFile"), MdbName);
     ini.WriteString(kConfig, QStringLiteral("Export"), ExpName);
@@ -142,8 +137,8 @@ void TfrmMain::WriteSettings() {
     ini.WriteString(kConfig, QStringLiteral("Range"), RangeText(SRg));
     ini.WriteString(kConfig, QStringLiteral("GRange"), RangeText(GRg));
     ini.WriteString(kConfig, QStringLiteral("WRange"), RangeText(WRg));
-    ini.WriteString(kConfig, QStringLiteral("From"), DateTimeToStr(ADt));
-    ini.WriteString(kConfig, QStringLiteral("To"), DateTimeToStr(EDt));
+    ini.WriteString(kConfig, QStringLiteral("From"), DateTimeToStr(Doc->ADt()));
+    ini.WriteString(kConfig, QStringLiteral("To"), DateTimeToStr(Doc->EDt()));
     ini.WriteInteger(kExport, QStringLiteral("Separator"), Sep.unicode());
     ini.WriteInteger(kExport, QStringLiteral("Colwidth"), CWidth);
     ini.WriteBool(kExport, QStringLiteral("Fill"), Fill);
@@ -158,9 +153,4 @@ void TfrmMain::WriteSettings() {
         ErrorDialog(QStringLiteral("Strovia"),
                     QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\n") +
                         IniName + QStringLiteral("\n") + ini.ErrorString());
-}
-
-// Puts ADt and EDt into the four range pickers without running their handlers.
-void TfrmMain::SetRangePickers() {
-    Chart->SetRangePickers(ADt, EDt);
 }

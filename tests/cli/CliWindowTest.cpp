@@ -41,7 +41,7 @@ TEST_F(CliWindowTest, AnEditInTheWindowKeepsTheToolsReadings) {
     WriteMonth(name, {Reading(d, 3, 0.5f), Reading(d + 1, 3, 0.5f), Reading(d + 2, 3, 0.5f)});
     TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
     w.PageControl->setCurrentWidget(w.tsTabelle);
-    ASSERT_EQ(w.MLen, 3);
+    ASSERT_EQ(w.Doc->MLen(), 3);
 
     // Meanwhile the tool takes two readings of the 4th into the same file.
     const QString csv = TextFile(QStringLiteral("w.csv"), "04.03.2024 00:00;3;1,5;1\n"
@@ -61,7 +61,7 @@ TEST_F(CliWindowTest, AnEditInTheWindowKeepsTheToolsReadings) {
                              "geladen.")
                   .arg(MonthPath(name)));
     EXPECT_EQ(TimesOnDisk(MonthPath(name)), tool);
-    EXPECT_EQ(w.MLen, 5); // the window shows the tool's readings now
+    EXPECT_EQ(w.Doc->MLen(), 5); // the window shows the tool's readings now
 
     // Made again on the month as it is now, the edit goes through beside them.
     EditEnergy(w, 1, "7,5");
