@@ -86,14 +86,24 @@ TResult<bool> TMonthDocument::Reload() {
     return LoadMonth(true, FState.MonStart, FSensor);
 }
 
-TStatus TMonthDocument::Save() {
-    // Another program's change is not undone: the month is shown as it is on disk now.
-    if (CheckMonthFile(FState) == scChanged) {
-        const QString name = FState.DataName;
-        (void)Reload(); // whatever it finds there is what the user sees next
-        return TError{ChangedOutsideText(name)};
+TStatus TMonthDocument::Save(const TSaveOptions& options) {
+    // The check runs under the writers' lock, so no other writer comes between it and the write.
+    TSaveCheck seen = scUnchanged;
+    TSaveOptions o = options;
+    o.Seen = &seen;
+    const TStatus saved = SaveMonth(FState, LoadedMonth(), o);
+    if (options.Seen) *options.Seen = seen;
+    if (seen != scChanged) return saved;
+    if (options.Reapply) {
+        // The store read the file again and put the caller's readings into it.
+        FState.New = true;
+        Q_EMIT MonthChanged();
+        return saved;
     }
-    return SaveMonth(FState, LoadedMonth());
+    // Another program's change is not undone: the month is shown as it is on disk now.
+    const QString name = FState.DataName;
+    (void)Reload(); // whatever it finds there is what the user sees next
+    return TError{ChangedOutsideText(name)};
 }
 
 bool TMonthDocument::ChangeReadings(

@@ -65,9 +65,10 @@ public:
     TResult<bool> Reload();
 
     // The one way a changed month reaches its file: the loaded month's own records go to
-    // DataName. A file another program changed since it was loaded is not written over: the
-    // month is loaded again and the error says so.
-    TStatus Save();
+    // DataName through the store's checked save, under the writers' lock. A file another
+    // program changed since it was loaded is not written over: the month is loaded again and
+    // the error says so (with options.Reapply the store merges the change into the new file).
+    TStatus Save(const TSaveOptions& options = {});
 
     // Changes of the readings in memory (saved by Save). change receives MData and MLen and
     // returns whether it changed them; then New is set and ReadingsChanged is sent.
