@@ -58,6 +58,7 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent)
     SetupExport();
     SetupOutput();
     SetupCheck();
+    SetupTariffs();
     InstallEnterKey();
 }
 

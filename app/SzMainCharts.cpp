@@ -59,6 +59,7 @@ void TfrmMain::DrawPowerChart(TPlot& Plot) {
     args.FDt = FDt;
     Sum = PlotPowerChart(Plot, Doc->MData(), args);
     Chart->ShowSum(Sum);
+    ShowRangeCost();
 }
 
 void TfrmMain::DrawConsumptionChart(TPlot& Plot) {
