@@ -41,22 +41,21 @@ bool TfrmMain::ChooseImport(const QString& title, QString& name, TImportOptions&
         ErrorDialog(plain.error());
         return false;
     }
-    const bool slk = IsSlkFile(name);
-    const TImportOptions start =
+    TImportOptions o =
         StartOptions(name, MakeImportOptions(ColSep, QuoteChar, DecSep, FirstLine, 0, Columns));
-    ColSep =
-        start.Delim; // the device export's characters are remembered, its lines and columns not
-    QuoteChar = start.Quote;
-    DecSep = start.Dec;
-    int fline = start.FLine;
-    TDatColOrder cols = start.Cols;
-    int tmKorr = start.TmKorr;
-    if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return false;
-    if (!slk) {
-        FirstLine = fline;
-        Columns = cols;
+    // The device export's characters are remembered, its lines and columns not.
+    ColSep = o.Delim;
+    QuoteChar = o.Quote;
+    DecSep = o.Dec;
+    if (!ImportDialog->Execute(name, o)) return false;
+    ColSep = o.Delim;
+    QuoteChar = o.Quote;
+    DecSep = o.Dec;
+    if (!IsSlkFile(name)) {
+        FirstLine = o.FLine;
+        Columns = o.Cols;
     }
-    options = MakeImportOptions(ColSep, QuoteChar, DecSep, fline, tmKorr, cols);
+    options = o;
     return true;
 }
 
