@@ -77,10 +77,11 @@ bool TfrmMain::ImportFile(const QString& FileName, const TImportOptions& Options
     host.Sensor = Sensor();
     host.Mode = Doc->dm();
     host.DisplayStart = [this] { return Doc->ADt(); };
-    host.AskMoveDisplay = [this](TDateTime first, TDateTime last) {
+    bool overwrite = false;
+    host.AskMoveDisplay = [this, &overwrite](TDateTime first, TDateTime last) {
         if (!ConfirmDialog(QString(), MoveDisplayQuestion(first, last))) return false;
         SetStartDate(DateOf(first)); // shows the month of the file
-        return true;
+        return overwrite = true;
     };
     std::optional<TResult<TImportResult>> result;
     Doc->ChangeReadings([&](TDataArray& MData, int& MLen) {
@@ -102,5 +103,15 @@ bool TfrmMain::ImportFile(const QString& FileName, const TImportOptions& Options
     case isImported:
         break;
     }
-    return SaveMonthFile(true); // shows what the file holds now
+    // Another program wrote the month meanwhile: the same readings go into its file.
+    const auto reapply = [&](TMonthState& now) -> TResult<bool> {
+        const TResult<TTimeSpan> span = ReadTimeSpan(FileName, Options);
+        if (!span) return TError{span.error()};
+        const TResult<TImportResult> again =
+            ImportSpan(FileName, Options, span.value(), overwrite, host.Sensor, now.dm, Doc->ADt(),
+                       now.MData, now.MLen);
+        if (!again) return TError{again.error()};
+        return again->Status == isImported;
+    };
+    return SaveMonthFile(true, reapply); // shows what the file holds now
 }

@@ -25,5 +25,8 @@ void TfrmMain::itmEnProfClick() {
         return;
     }
     if (status != msInserted) return;
-    SaveMonthFile(true); // shows what the file holds now
+    // Another program wrote the month meanwhile: the same readings go into its file.
+    SaveMonthFile(true, [&data](TMonthState& now) -> TResult<bool> {
+        return MergeReadings(now.MData, now.MLen, data).Status == msInserted;
+    });
 }

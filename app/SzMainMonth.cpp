@@ -16,7 +16,14 @@ void TfrmMain::ObserveDocument() {
 }
 
 bool TfrmMain::SaveMonthFile(bool Reload) {
-    const TStatus saved = Doc->Save(); // a file changed outside is loaded again instead
+    return SaveMonthFile(Reload, {});
+}
+
+bool TfrmMain::SaveMonthFile(bool Reload,
+                             const std::function<TResult<bool>(TMonthState&)>& reapply) {
+    TSaveOptions options;
+    options.Reapply = reapply;
+    const TStatus saved = Doc->Save(options); // a file changed outside is loaded again instead
     if (Reload)
         ShowMonth(true);
     else if (!saved)
