@@ -52,6 +52,8 @@ void TfrmMain::ShowMonthCost() {
     if (!Costs) return;
     Costs->ShowMonth(MonthCost(Tariffs, Sensor(), Doc->MData(), Doc->MLen()),
                      Doc->MLen() > 0 && !PeriodsOf(Tariffs, Sensor()).empty());
+    // An empty month shows no record, so no day's cost either.
+    if (Doc->MLen() == 0) Costs->ShowDay(TCostSum(), false);
 }
 
 void TfrmMain::ShowDayCost(int a) {

@@ -1,6 +1,7 @@
 // Opening the import options window and its click handlers.
 #include "import/ImportDlg.h"
 
+#include "controls/ButtonKeys.h"
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "import/core/TextLines.h"
@@ -91,6 +92,7 @@ bool TImportDialog::Execute(const QString& AFilename, TImportOptions& Options) {
     else if (Dec == QLatin1Char('.'))
         rbPunkt->setChecked(true);
     SelectQuote(Quote);
+    FocusFirstField(this);
 
     if (ModalSeam::Exec(this) != QDialog::Accepted) return false;
     Options = MakeImportOptions(
