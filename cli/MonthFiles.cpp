@@ -13,10 +13,6 @@ TResult<TMonthState> LoadMonthFiles(const QString& dataPath, int sensor, TDateTi
     return state;
 }
 
-TStatus SaveMonthFile(TMonthState& state, TDateTime month, const TSaveOptions& options) {
-    return SaveMonth(state, MonthOf(month), options);
-}
-
 int RecordsInMonth(const TMonthState& state, TDateTime month) {
     const int n = std::min(state.MLen, int(state.MData.size()));
     const int m = MonthOf(month);
