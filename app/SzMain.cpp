@@ -54,6 +54,7 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent)
     SetupImport();
     SetupMdb();
     SetupProgress();
+    SetupFollower();
     SetupPath();
     SetupExport();
     SetupOutput();

@@ -1,4 +1,5 @@
 // The window side of loading a month: caption, table and progress window.
+#include "app/MonthFollower.h"
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "controls/MsgBoxes.h"
@@ -6,24 +7,26 @@
 
 #include <limits>
 
-// The window follows the document: the caption names the month file being read, and the power
-// chart shows a change of the readings at once (the pages refresh on every ShowMonth).
+// The window follows the document: the caption names the month file being read, the follower
+// watches that file, and the power chart shows a change of the readings at once (the pages
+// refresh on every ShowMonth).
 void TfrmMain::ObserveDocument() {
     Doc->SetLoadObserver(this);
-    connect(Doc, &TMonthDocument::MonthChanging, this,
-            [this](const QString& name) { setWindowTitle(MonthCaption(name)); });
+    connect(Doc, &TMonthDocument::MonthChanging, this, [this](const QString& name) {
+        if (Follower) Follower->Follow(name);
+        setWindowTitle(MonthCaption(name));
+    });
     connect(Doc, &TMonthDocument::ReadingsChanged, this, [this] { pbLeistung->update(); });
 }
 
-bool TfrmMain::SaveMonthFile(bool Reload) {
-    return SaveMonthFile(Reload, {});
-}
-
-bool TfrmMain::SaveMonthFile(bool Reload,
-                             const std::function<TResult<bool>(TMonthState&)>& reapply) {
+bool TfrmMain::SaveMonthFile(bool Reload, const TReapply& reapply) {
+    TSaveCheck seen = scUnchanged;
     TSaveOptions options;
     options.Reapply = reapply;
+    options.Seen = &seen;
     const TStatus saved = Doc->Save(options); // a file changed outside is loaded again instead
+    // Made again on the file as another program left it: the window shows that month.
+    if (saved && seen == scChanged) Reload = true;
     if (Reload)
         ShowMonth(true);
     else if (!saved)

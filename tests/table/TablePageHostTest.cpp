@@ -24,7 +24,7 @@ public:
     std::vector<bool> Saves; // Reload of each save
     QStringList ProgressLog;
 
-    bool SaveMonthFile(bool Reload) override {
+    bool SaveMonthFile(bool Reload, const TReapply& = {}) override {
         Saves.push_back(Reload);
         return true;
     }
