@@ -4,6 +4,8 @@
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
 #include "logic/Charts.h"
+#include "logic/MonthTable.h"
+#include "logic/Navigation.h"
 #include "platform/Canvas.h"
 #include "plot/Winplot.h"
 
@@ -40,6 +42,9 @@ void TfrmMain::pbLeistungPaint() {
     TCanvasPaintScope scope(*LCanvas);
     LPlot->SetScreenWindow(shNoMargin, {pbLeistung->width(), pbLeistung->height()});
     DrawPowerChart(*LPlot);
+    pbLeistung->setAccessibleDescription(ChartDescription(QStringLiteral("Leistung"), Sensor(), dm,
+                                                          Doc->ADt(), Doc->EDt(), Sum,
+                                                          UnitTextsOf(dm).Unit2));
 }
 
 void TfrmMain::pbVerbrauchPaint() {
@@ -47,6 +52,10 @@ void TfrmMain::pbVerbrauchPaint() {
     TCanvasPaintScope scope(*VCanvas);
     VPlot->SetScreenWindow(shNoMargin, {pbVerbrauch->width(), pbVerbrauch->height()});
     DrawConsumptionChart(*VPlot);
+    const TDisplayMode dm = Doc->dm();
+    pbVerbrauch->setAccessibleDescription(ChartDescription(
+        QStringLiteral("Verbrauch"), Sensor(), dm, Doc->MonStart(), Doc->MonStart() - 1,
+        MonthTotal(Doc->MData(), Doc->MLen()), UnitTextsOf(dm).Unit6));
 }
 
 void TfrmMain::DrawPowerChart(TPlot& Plot) {

@@ -68,6 +68,33 @@ TEST_F(MsgBoxes, EveryButtonShowsItsCaptionInTableOrderAndClosesWithItsResult) {
     }
 }
 
+// A question without a position stands over the window that asks, not in the middle of the
+// screen (with two windows open it would cover the other one); with none, on the screen.
+TEST_F(MsgBoxes, AQuestionStandsOverTheWindowThatAsks) {
+    const QRect area = WorkArea();
+    QWidget asking;
+    asking.setGeometry(area.x() + 40, area.y() + 60, 420, 300);
+    asking.show();
+    asking.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
+    QPoint centre;
+    ModalSeam::Push([&](QDialog* d) {
+        centre = d->frameGeometry().center();
+        return int(QDialog::Accepted);
+    });
+    MsgDialog(QStringLiteral("Strovia"), QStringLiteral("Weiter?"), mtConfirmation, mbYesNo);
+    EXPECT_LE((centre - asking.frameGeometry().center()).manhattanLength(), 2)
+        << centre.x() << "," << centre.y();
+    asking.hide();
+    QApplication::setActiveWindow(nullptr);
+    ModalSeam::Push([&](QDialog* d) {
+        centre = d->frameGeometry().center();
+        return int(QDialog::Accepted);
+    });
+    MsgDialog(QStringLiteral("Strovia"), QStringLiteral("Weiter?"), mtConfirmation, mbYesNo);
+    EXPECT_LE((centre - area.center()).manhattanLength(), 2) << centre.x() << "," << centre.y();
+}
+
 TEST_F(MsgBoxes, HelpButtonLeavesTheBoxOpen) {
     bool open = false;
     ModalSeam::Push([&](QDialog* dlg) {
@@ -317,3 +344,25 @@ TEST_F(MsgBoxes, DelayedBoxClosesItselfWithOkOrReturnsTheButtonPressedMeanwhile)
 }
 
 } // namespace
+
+// Every window opens fully on the screen of its parent, even when it was placed partly off it
+// (a dialog centred over a small window near the top of the screen).
+TEST(WindowPlacement, ADialogOpensFullyOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget parent;
+    parent.setGeometry(area.x() + 10, area.y() + 10, 200, 100);
+    parent.show();
+    QDialog d(&parent);
+    d.resize(300, 200);
+    d.move(area.x() - 80, area.y() - 50);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(d.frameGeometry()))
+        << d.frameGeometry().x() << "," << d.frameGeometry().y();
+    d.hide();
+    d.move(area.right() - 100, area.bottom() - 50);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(d.frameGeometry()))
+        << d.frameGeometry().x() << "," << d.frameGeometry().y();
+}
