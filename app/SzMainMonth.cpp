@@ -14,7 +14,7 @@ void TfrmMain::ObserveDocument() {
     Doc->SetLoadObserver(this);
     connect(Doc, &TMonthDocument::MonthChanging, this, [this](const QString& name) {
         if (Follower) Follower->Follow(name);
-        setWindowTitle(MonthCaption(name));
+        setWindowTitle(MonthCaption(name) + FStart.TitleNote);
     });
     connect(Doc, &TMonthDocument::ReadingsChanged, this, [this] { pbLeistung->update(); });
 }

@@ -17,9 +17,11 @@ void TfrmMain::FormCreate() {
     PrgName = DeleteExt(prg.fileName());
     PrgPath = AddPathDelim(prg.absolutePath());
     Doc->SetDataPath(DefaultDataPath());
-    IniName = SettingsFileName(PrgPath, PrgName, true);
+    IniName = FStart.SettingsFile.isEmpty() ? SettingsFileName(PrgPath, PrgName, true)
+                                            : FStart.SettingsFile;
 
     ReadSettings();
+    if (!FStart.DataFolder.isEmpty()) Doc->SetDataPath(FStart.DataFolder);
 
     QString cmdFile;
     if (!FStart.Arguments.isEmpty()) {
