@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -60,12 +61,17 @@ TEST_F(DataPathTest, TheMonthComesFromTheChosenFolder) {
     EXPECT_EQ(w.Doc->DataName(), other + QStringLiteral("/EM01-202401.dat"));
     EXPECT_EQ(w.Doc->MData().size(), 5u);
 
-    // The same folder again, or cancel: nothing is read anew.
-    WriteMonthIn(other, 7);
+    // The same folder again, or cancel: nothing is read anew. (What is in memory is marked by
+    // a record dropped there; a file changed on disk would be followed by the window anyway.)
+    w.Doc->ChangeReadings([](TDataArray& MData, int& MLen) {
+        MData.pop_back();
+        MLen = std::min(MLen, int(MData.size()));
+        return true;
+    });
     ChooseFolder(w, other);
     ChooseFolder(w, QString());
     EXPECT_EQ(w.Doc->DataPath(), other + QLatin1Char('/'));
-    EXPECT_EQ(w.Doc->MData().size(), 5u);
+    EXPECT_EQ(w.Doc->MData().size(), 4u);
 
     ChooseFolder(w, DataFolder());
     EXPECT_EQ(w.Doc->MData().size(), 3u);
