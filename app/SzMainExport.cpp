@@ -64,7 +64,8 @@ void TfrmMain::itmExportClick() {
     if (form != TExportForm::Csv) {
         int skipped = 0;
         const TResult<QByteArray> bytes = BuildExportForm(
-            form, MonthWorkbook(Doc->MData(), Doc->MLen(), onlySelected, Doc->ADt(), Sensor()),
+            form,
+            MonthWorkbook(Doc->MData(), Doc->MLen(), onlySelected, Doc->ADt(), Sensor(), &Tariffs),
             &skipped);
         const TStatus written =
             bytes ? WriteExportFile(ExpName, bytes.value()) : TStatus(TError{bytes.error()});
