@@ -1,3 +1,4 @@
+// Writing a file whole through a temporary file that replaces it once flushed to the disk.
 #include "FileWrite.h"
 
 #include "SystemError.h"
@@ -6,9 +7,34 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+
+// Through Qt (a descriptor of Qt's handle would be in text mode and turn LF into CR LF), then
+// written through to the disk before the rename.
+QString WriteAll(QSaveFile& f, const QByteArray& bytes) {
+    if (f.write(bytes) != bytes.size()) {
+        const QString reason = FileErrorText(f);
+        return reason.isEmpty() ? GermanErrnoText(ENOSPC) : reason;
+    }
+    const HANDLE h = HANDLE(_get_osfhandle(f.handle()));
+    if (h != INVALID_HANDLE_VALUE && !FlushFileBuffers(h)) {
+        const DWORD e = GetLastError();
+        if (e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL) return GermanErrnoText(ENOSPC);
+        if (e != ERROR_INVALID_FUNCTION && e != ERROR_ACCESS_DENIED) return GermanErrnoText(EIO);
+    }
+    return QString();
+}
+
+#else
 
 // Writes through the descriptor: Qt reports a short write (a disk that fills up half way)
 // without a reason, while the system says why.
@@ -27,6 +53,12 @@ QString WriteAll(int fd, const QByteArray& bytes) {
     return QString();
 }
 
+QString WriteAll(QSaveFile& f, const QByteArray& bytes) {
+    return WriteAll(f.handle(), bytes);
+}
+
+#endif
+
 } // namespace
 
 TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
@@ -35,7 +67,7 @@ TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
     QString reason;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         reason = FileErrorText(f);
-    } else if (reason = WriteAll(f.handle(), bytes); !reason.isEmpty()) {
+    } else if (reason = WriteAll(f, bytes); !reason.isEmpty()) {
         f.cancelWriting();
     } else if (f.commit()) {
         return {};

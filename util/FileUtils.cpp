@@ -1,16 +1,10 @@
 #include "FileUtils.h"
 
+#include "platform/FolderTree.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <optional>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 
@@ -67,76 +61,6 @@ void Scan(const QString& dir, const QString& sub, const QRegularExpression& matc
         ++count;
         if (!e.isSymLink()) size += e.size();
     }
-}
-
-// True when the folder `name` in `parent` is the root of a mount (a disk, a bind mount) or lies
-// on another file system than dev.
-bool IsOtherFileSystem(int parent, const char* name, dev_t dev) {
-    struct statx sx;
-    if (statx(parent, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) != 0) return false;
-    if ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
-        (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))
-        return true;
-    return makedev(sx.stx_dev_major, sx.stx_dev_minor) != dev;
-}
-
-// Deletes the entries of the open folder `fd` (its name `name` in `parent`); the folder is
-// reached through descriptors opened without following links, so a link swapped in while
-// the tree is deleted cannot lead out of it. A folder of another file system (a mounted disk)
-// is never entered: it counts as an error and stays, as do the folders above it.
-void DeleteAt(int parent, const char* name, bool removeSelf, std::optional<dev_t> dev, int& folders,
-              int& files, int& errors) {
-    if (dev && IsOtherFileSystem(parent, name, *dev)) {
-        ++errors;
-        return;
-    }
-    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        ++errors;
-        return;
-    }
-    struct stat st;
-    // A folder without write permission of its owner: give it back, as the original resets
-    // the read-only attribute before deleting.
-    if (fstat(fd, &st) != 0) {
-        close(fd);
-        ++errors;
-        return;
-    }
-    if (!(st.st_mode & S_IWUSR)) fchmod(fd, st.st_mode | S_IRWXU);
-    // The tree's own file system is the one of the folder asked for.
-    if (!dev) dev = st.st_dev;
-    DIR* d = fdopendir(fd);
-    if (!d) {
-        close(fd);
-        ++errors;
-        return;
-    }
-    std::vector<std::string> subdirs, others;
-    while (dirent* e = readdir(d)) {
-        const std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        if (fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            subdirs.push_back(n);
-        else
-            others.push_back(n);
-    }
-    for (const std::string& n : subdirs) DeleteAt(fd, n.c_str(), true, dev, folders, files, errors);
-    bool failed = false;
-    for (const std::string& n : others) {
-        if (unlinkat(fd, n.c_str(), 0) == 0) {
-            ++files;
-        } else {
-            ++errors;
-            failed = true;
-        }
-    }
-    closedir(d);
-    if (failed || !removeSelf) return;
-    if (unlinkat(parent, name, AT_REMOVEDIR) == 0)
-        ++folders;
-    else
-        ++errors;
 }
 
 } // namespace
@@ -252,8 +176,7 @@ void DeleteTree(const QString& base, const QString& sub, bool deleteRoot, int& f
         return;
     }
     if (!fi.isDir()) return;
-    const QByteArray name = QFile::encodeName(dir);
-    DeleteAt(AT_FDCWD, name.constData(), removeSelf, std::nullopt, folders, files, errors);
+    DeleteFolderTree(dir, removeSelf, folders, files, errors);
 }
 
 bool DeleteDirectory(const QString& folder, bool deleteRoot) {
