@@ -1,5 +1,6 @@
 // The program: the main window with its reusable dialogs, then the message loop.
 #include "app/SzMain.h"
+#include "app/TerminalAnswers.h"
 #include "controls/PrinterInfo.h"
 #include "controls/StroviaApplication.h"
 #include "platform/MdbReader.h"
@@ -37,9 +38,22 @@ void ExitAfterStart(TfrmMain* w) {
     timer->start(50);
 }
 
+// --help and --version are answered before any window exists, so that they work without a
+// display. -1: open the window.
+int AnswerOnTerminal(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (!AsksTerminalAnswer(args)) return -1;
+    QCoreApplication core(argc, argv);
+    const QString text = TerminalAnswer(args);
+    std::fputs(text.toUtf8().constData(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const int rc = AnswerOnTerminal(argc, argv); rc >= 0) return rc;
     TStroviaApplication app(argc, argv); // application title "Strovia"
     // The charts ask the default printer for its paper size.
     InstallPrinterPageProvider();

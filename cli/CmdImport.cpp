@@ -3,6 +3,7 @@
 // sensor and month of the file.
 #include "cli/Commands.h"
 #include "cli/ImportAll.h"
+#include "cli/MeterImport.h"
 #include "cli/MonthImport.h"
 #include "platform/RegularFile.h"
 
@@ -24,6 +25,7 @@ const QString kAll = QStringLiteral("all");
 const QString kJson = QStringLiteral("json");
 const QString kSensorName = QStringLiteral("sensor");
 const QString kMonthName = QStringLiteral("month");
+const QString kProtocol = QStringLiteral("protocol");
 
 bool ReadSeparator(const QString& t, QChar& c) {
     static const std::pair<const char*, char16_t> names[] = {
@@ -154,6 +156,10 @@ int RunImport(const TCliContext& context, const QStringList& args) {
         QStringLiteral("T,A,E,P")));
     p.AddOption(QCommandLineOption(
         kTimeShift, QStringLiteral("Zeitkorrektur in Stunden, -12 bis 12"), QStringLiteral("H")));
+    p.AddOption(QCommandLineOption(
+        kProtocol, QStringLiteral("dsmr: ein aufgezeichneter P1-Datenstrom eines Smart Meters"),
+        QStringLiteral("P")));
+    AddMeterOptions(p);
     p.SetHelpFooter(QStringLiteral(
         "\nRückgabewert mit --all: 0, wenn alle Monatsdateien geschrieben wurden oder ihre\n"
         "Messwerte schon enthielten; 1, wenn die Datei nicht lesbar ist oder eine\n"
@@ -162,6 +168,16 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     int code = ecOk;
     TSensorMonth a;
     if (!ReadTarget(p, args, a, code)) return code;
+    if (p.IsSet(kProtocol)) {
+        if (p.Value(kProtocol) != QLatin1String("dsmr"))
+            return p.UsageError(
+                QStringLiteral("Ungültiges Protokoll: %1 (erlaubt: dsmr)").arg(p.Value(kProtocol)));
+        if (p.IsSet(kAll) || a.MonthGiven)
+            return p.UsageError(QStringLiteral("Mit --protocol gelten --all und --month nicht."));
+        TMeterTarget target;
+        if (!ReadMeterTarget(p, context, a.Sensor, target, code)) return code;
+        return ImportDsmr(context, a.Files.first(), target);
+    }
     const int sensor = a.Sensor;
     TDateTime month = a.Month;
     const QString file = a.Files.first();

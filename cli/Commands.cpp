@@ -4,11 +4,13 @@ const std::vector<TCommand>& Commands() {
     static const std::vector<TCommand> table{
         {"import", "Messwerte eines Sensors aus einer Textdatei (SLK, CSV) übernehmen", RunImport},
         {"mdb", "Messwerte aus einer EnergyProfessional-Datenbank übernehmen", RunMdb},
-        {"export", "die Messwerte eines Monats als CSV ausgeben", RunExport},
+        {"export", "Messwerte als CSV, XLSX, JSON-Zeilen oder Line Protocol ausgeben", RunExport},
         {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
+        {"summary", "Verbrauch eines Jahres je Monat, Woche oder Tag, mit dem Vorjahr", RunSummary},
         {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
-        {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", RunChart},
-        {"report", "den Monatsbericht eines Monats als PDF schreiben", RunReport},
+        {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", nullptr},
+        {"costs", "was die Messwerte einer Zeitspanne nach den Tarifen kosten", RunCosts},
+        {"report", "den Monatsbericht eines Monats als PDF schreiben", nullptr},
     };
     return table;
 }
@@ -20,5 +22,6 @@ const TCommand* FindCommand(const QString& name) {
 }
 
 bool CommandDraws(const QString& name) {
-    return name == QLatin1String("chart") || name == QLatin1String("report");
+    const TCommand* c = FindCommand(name);
+    return c && !c->Run;
 }

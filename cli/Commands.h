@@ -9,7 +9,8 @@
 struct TCommand {
     const char* Name;
     const char* Summary; // one line for the tool's help
-    // args: the command's name, then its options and arguments.
+    // args: the command's name, then its options and arguments. nullptr for a command that
+    // draws: its Run is in the drawing plugin's table (cli/draw/DrawPluginEntry.cpp).
     int (*Run)(const TCliContext& context, const QStringList& args);
 };
 
@@ -21,8 +22,8 @@ int RunImport(const TCliContext& context, const QStringList& args);
 int RunMdb(const TCliContext& context, const QStringList& args);
 int RunExport(const TCliContext& context, const QStringList& args);
 int RunTotals(const TCliContext& context, const QStringList& args);
-int RunChart(const TCliContext& context, const QStringList& args);
-int RunReport(const TCliContext& context, const QStringList& args);
-// Whether the command draws (and so needs the GUI application, without a display).
+int RunSummary(const TCliContext& context, const QStringList& args);
+// Whether the command draws (and so is run by the drawing plugin, in the GUI application).
 bool CommandDraws(const QString& name);
+int RunCosts(const TCliContext& context, const QStringList& args);
 int RunCheck(const TCliContext& context, const QStringList& args);

@@ -1,5 +1,6 @@
 // strovia-cli: the month files from scripts and the terminal, on the program's core.
 #include "cli/Commands.h"
+#include "cli/DrawPlugin.h"
 
 #include "logic/SettingsRead.h"
 #include "logic/VersionInfo.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
@@ -31,13 +31,7 @@ QString CommandList() {
                           "schreibbar\noder ein Wert wurde abgelehnt, 2 falscher Aufruf.\n");
 }
 QString VersionText() {
-    TFileVersionInfo info;
-    if (!ReadVersionInfo(QCoreApplication::applicationFilePath(), info)) return QString();
-    QString v = info.Version;
-    const int dot = v.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) v.truncate(dot);
-    return QStringLiteral("strovia-cli (%1) %2\n%3\n%4\n")
-        .arg(info.InternalName, v, info.Description, info.Copyright);
+    return VersionLines(QStringLiteral("strovia-cli"));
 }
 
 // The program's own settings file; nothing is created.
@@ -72,17 +66,20 @@ bool DrawingCommand(int argc, char** argv) {
     return false;
 }
 
-std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
-    if (!DrawingCommand(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
-    // Files are drawn without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
+    // Only the commands that draw load the drawing libraries.
+    const TDrawPlugin* draw = nullptr;
+    if (DrawingCommand(argc, argv)) {
+        QString error;
+        draw = LoadDrawPlugin(error);
+        if (!draw) {
+            return Fail(QStringLiteral("Der Zeichenteil ist nicht ladbar: ") + error);
+        }
+    }
+    const std::unique_ptr<QCoreApplication> app(draw ? draw->MakeApplication(argc, argv)
+                                                     : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("strovia-cli"));
     // The parser's own messages in German, like the tool's.
     QTranslator qtGerman;
@@ -124,6 +121,9 @@ int main(int argc, char** argv) {
     if (i >= all.size()) return p.UsageError(QStringLiteral("Es fehlt der Befehl."));
     const TCommand* command = FindCommand(all.at(i));
     if (!command) return p.UsageError(QStringLiteral("Unbekannter Befehl: ") + all.at(i));
+    if (!command->Run) command = draw->FindCommand(all.at(i));
+    if (!command)
+        return Fail(QStringLiteral("Der Zeichenteil kennt den Befehl nicht: ") + all.at(i));
 
     const QString settingsFile = p.IsSet(kSettings) ? p.Value(kSettings) : DefaultSettingsFile();
     if (p.IsSet(kSettings) && !QFileInfo(settingsFile).isFile())

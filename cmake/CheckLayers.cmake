@@ -1,7 +1,7 @@
 # Fails when a source file includes a project header from a folder above its own.
 #   cmake -DROOT=<source dir> -P CheckLayers.cmake
 # Layers, lowest first: platform, util, store, then plot and controls, then the feature
-# folders (import, export, and the ones of later features), then logic (the GUI-free logic both
+# folders (import, export, check, meter and the ones of later features), then logic (the GUI-free logic both
 # front ends share), then the front ends app and cli. Code in a core/ folder and in logic/ is
 # built without QtWidgets and may include only core code. cli/ uses the core only.
 cmake_minimum_required(VERSION 3.25)

@@ -19,10 +19,15 @@ file(RELATIVE_PATH STROVIA_LIBEXEC_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${STROV
 set_property(SOURCE platform/MdbReader.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   STROVIA_LIBEXEC_FROM_BIN="${STROVIA_LIBEXEC_FROM_BIN}")
 
+# The tool's drawing plugin beside the reader child: private to the program, no ldconfig.
+set_property(SOURCE cli/DrawPlugin.cpp TARGET_DIRECTORY strovia_cli APPEND PROPERTY
+  COMPILE_DEFINITIONS STROVIA_PLUGIN_FROM_BIN="${STROVIA_LIBEXEC_FROM_BIN}")
+
 # Programs.
 install(TARGETS strovia RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET strovia-cli)
   install(TARGETS strovia-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS strovia-draw LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/strovia)
 endif()
 install(TARGETS strovia-mdbread RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/strovia)
 
@@ -42,7 +47,7 @@ foreach(size ${STROVIA_ICON_SIZES})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-qt_add_resources(strovia_widgets strovia_icons PREFIX /icons BASE ${desktop_out}/icons
+qt_add_resources(strovia_app strovia_icons PREFIX /icons BASE ${desktop_out}/icons
   FILES ${icon_pngs})
 
 # Desktop entry, file type, AppStream metadata.
@@ -54,6 +59,10 @@ configure_file(${desktop_src}/${STROVIA_APP_ID}.metainfo.xml.in
   ${desktop_out}/${STROVIA_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${desktop_out}/${STROVIA_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Completion of the tool's commands, options and sensors in bash.
+install(FILES ${desktop_src}/strovia-cli.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME strovia-cli)
 
 # Manual pages and the package's documents, compressed as Debian wants them (no time stamp).
 find_program(GZIP gzip REQUIRED)
@@ -93,7 +102,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tarnwick.example/strovia)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's platform plugins and the translations of its own dialogs are loaded at run time, so
 # the library scan cannot see them.

@@ -45,3 +45,9 @@ QString DefaultDataPath() {
 QString ReadDataPath(const TIniFile& ini, const QString& def) {
     return ini.ReadString(kConfig, QStringLiteral("Path"), def);
 }
+
+int ReadMeterInterval(const TIniFile& ini) {
+    const int iv =
+        ini.ReadInteger(QStringLiteral("Meter"), QStringLiteral("Iv"), kMeterIntervalDefault);
+    return iv >= 1 && iv <= 60 ? iv : kMeterIntervalDefault;
+}

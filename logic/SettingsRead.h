@@ -28,3 +28,7 @@ TImportSettings ReadImportSettings(const TIniFile& ini);
 QString DefaultDataPath();
 // The data folder named in [Config] Path, else def.
 QString ReadDataPath(const TIniFile& ini, const QString& def);
+
+// [Meter] Iv: the minutes of a smart meter's readings, 1 to 60 (default 5).
+constexpr int kMeterIntervalDefault = 5;
+int ReadMeterInterval(const TIniFile& ini);

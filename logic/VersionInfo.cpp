@@ -42,3 +42,13 @@ QString GetVersionText(const QString& FileName, const QString& FallbackName,
     if (dot >= 0) v.truncate(dot);
     return info.InternalName + QStringLiteral(" (Vers. ") + v + QLatin1Char(')');
 }
+
+QString VersionLines(const QString& programName) {
+    TFileVersionInfo info;
+    if (!ReadVersionInfo(QCoreApplication::applicationFilePath(), info)) return QString();
+    QString v = info.Version;
+    const int dot = v.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) v.truncate(dot);
+    return QStringLiteral("%1 (%2) %3\n%4\n%5\n")
+        .arg(programName, info.InternalName, v, info.Description, info.Copyright);
+}

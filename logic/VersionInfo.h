@@ -16,3 +16,6 @@ bool ReadVersionInfo(const QString& FileName, TFileVersionInfo& Info);
 // "Name (Vers. 1.2.3)" from the record (last part of the version dropped), else the fallbacks.
 QString GetVersionText(const QString& FileName, const QString& FallbackName,
                        const QString& FallbackVersion);
+// The lines "--version" prints: "name (Strovia) 1.2.3", the description and the copyright, or
+// an empty text when the running program carries no record.
+QString VersionLines(const QString& programName);

@@ -11,32 +11,35 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr double kFirstDay = -693593.0;
 constexpr double kEndDay = 2958466.0;
 
-// The most frequent interval other than 0; of two as frequent, the shorter. Months hold one
-// or two intervals, so a short list beats a table of every possible one.
-int UsualInterval(std::span<const TZData> records) {
-    struct TCount {
-        uint16_t Iv;
-        int64_t N;
-    };
-    std::vector<TCount> counts;
-    size_t last = 0;
-    for (const TZData& r : records) {
-        if (r.Iv == 0) continue;
-        if (last < counts.size() && counts[last].Iv == r.Iv) {
-            ++counts[last].N;
-            continue;
-        }
-        last = 0;
-        while (last < counts.size() && counts[last].Iv != r.Iv) ++last;
-        if (last == counts.size()) counts.push_back({r.Iv, 0});
-        ++counts[last].N;
+} // namespace
+
+void TIntervalCount::Add(uint16_t iv) {
+    if (iv == 0) return;
+    if (FLast < FCounts.size() && FCounts[FLast].Iv == iv) {
+        ++FCounts[FLast].N;
+        return;
     }
+    FLast = 0;
+    while (FLast < FCounts.size() && FCounts[FLast].Iv != iv) ++FLast;
+    if (FLast == FCounts.size()) FCounts.push_back({iv, 0});
+    ++FCounts[FLast].N;
+}
+
+int TIntervalCount::Usual() const {
     int best = 0;
     int64_t n = 0;
-    for (const TCount& c : counts)
+    for (const TCount& c : FCounts)
         if (c.N > n || (c.N == n && c.Iv < best)) best = c.Iv, n = c.N;
     return best;
 }
+
+int UsualInterval(std::span<const TZData> records) {
+    TIntervalCount count;
+    for (const TZData& r : records) count.Add(r.Iv);
+    return count.Usual();
+}
+
+namespace {
 
 TFinding At(TFindingKind kind, TDateTime t, int record) {
     TFinding f;

@@ -78,6 +78,24 @@ TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, in
 TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, int month,
                        const TCheckLimits& limits);
 
+// The most frequent interval other than 0 of a month's readings; of two as frequent, the
+// shorter; 0 without one. Months hold one or two intervals, so a short list beats a table of
+// every possible one.
+class TIntervalCount {
+public:
+    void Add(uint16_t iv);
+    int Usual() const;
+
+private:
+    struct TCount {
+        uint16_t Iv;
+        int64_t N;
+    };
+    std::vector<TCount> FCounts;
+    size_t FLast = 0;
+};
+int UsualInterval(std::span<const TZData> records);
+
 // Whether t names a date of the calendar (year 1 to 9999).
 bool IsCalendarTime(TDateTime t);
 // Puts the findings in time order (stable): those without a date go last.

@@ -28,7 +28,7 @@ QString Line(const TExportFormat& fmt, const QStringList& fields) {
 
 } // namespace
 
-QString ExportHeaderLine(const TExportFormat& fmt, TDisplayMode dm) {
+QStringList ExportHeaderTexts(TDisplayMode dm) {
     QString energy, power;
     switch (dm) {
     case dmStrom:
@@ -44,7 +44,11 @@ QString ExportHeaderLine(const TExportFormat& fmt, TDisplayMode dm) {
         power = QStringLiteral("Gesamtverbrauch/m\u00B3");
         break;
     }
-    return Line(fmt, {QStringLiteral("Zeit"), QStringLiteral("Adresse"), energy, power});
+    return {QStringLiteral("Zeit"), QStringLiteral("Adresse"), energy, power};
+}
+
+QString ExportHeaderLine(const TExportFormat& fmt, TDisplayMode dm) {
+    return Line(fmt, ExportHeaderTexts(dm));
 }
 
 QString ExportDataLine(const TExportFormat& fmt, const TZData& z) {
@@ -55,12 +59,17 @@ QString ExportDataLine(const TExportFormat& fmt, const TZData& z) {
 
 QByteArray BuildExport(const TDataArray& data, bool selectedOnly, TDateTime adt, TDisplayMode dm,
                        const TExportFormat& fmt) {
+    std::vector<TZData> taken;
+    for (const TSData& s : data)
+        if (selectedOnly ? s.IsSelected : IsSameMonth(s.Data.Zeit, adt)) taken.push_back(s.Data);
+    return BuildExportOf(taken, dm, fmt);
+}
+
+QByteArray BuildExportOf(const std::vector<TZData>& readings, TDisplayMode dm,
+                         const TExportFormat& fmt) {
     const QString crlf = QStringLiteral("\r\n");
     QString text = ExportHeaderLine(fmt, dm) + crlf;
-    for (const TSData& s : data) {
-        const bool take = selectedOnly ? s.IsSelected : IsSameMonth(s.Data.Zeit, adt);
-        if (take) text += ExportDataLine(fmt, s.Data) + crlf;
-    }
+    for (const TZData& z : readings) text += ExportDataLine(fmt, z) + crlf;
     return EncodeWin1252(text);
 }
 

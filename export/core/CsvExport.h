@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 struct TExportFormat {
     QChar Sep = QLatin1Char(','); // written after every field, the last one included
@@ -18,6 +20,8 @@ QString PadLeft(const QString& s, int w);
 // Quotes (without doubling inner quotes), then pads; the width counts the quotes.
 QString ExportField(const TExportFormat& fmt, const QString& s);
 
+// "Zeit", "Adresse" and the consumption's and the second value's captions with their units.
+QStringList ExportHeaderTexts(TDisplayMode dm);
 QString ExportHeaderLine(const TExportFormat& fmt, TDisplayMode dm);
 QString ExportDataLine(const TExportFormat& fmt, const TZData& z);
 
@@ -26,6 +30,10 @@ QString ExportDataLine(const TExportFormat& fmt, const TZData& z);
 // ended with CR LF, in Windows-1252.
 QByteArray BuildExport(const TDataArray& data, bool selectedOnly, TDateTime adt, TDisplayMode dm,
                        const TExportFormat& fmt);
+
+// The same for readings already chosen, in their order.
+QByteArray BuildExportOf(const std::vector<TZData>& readings, TDisplayMode dm,
+                         const TExportFormat& fmt);
 
 int CountSelected(const TDataArray& data);
 

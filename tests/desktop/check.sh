@@ -3,12 +3,17 @@
 #   check.sh entry|metainfo|mime FILE
 #   check.sh install BUILD_DIR VERSION WITH_CLI
 #   check.sh package BUILD_DIR
+#   check.sh terminal PROGRAM VERSION
+#   check.sh completion SCRIPT TOOL
 # Everything is written into a temporary folder that is removed afterwards.
 set -euo pipefail
 what=$1
 shift
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The tools run here (lintian among them) keep their caches in the test's own folder.
+export TMPDIR=$tmp/tmp
+mkdir -p "$TMPDIR"
 
 fail() {
   echo "FAILED: $*" >&2
@@ -22,8 +27,15 @@ check_entry() {
   [ -z "$out" ] || fail "desktop-file-validate: $out"
 }
 
+# The pedantic hints count too, but for the one on the capital in the component id: the id is
+# the name of the installed desktop entry, icon and file type, which users' menus rely on.
 check_metainfo() {
-  appstreamcli validate --no-net "$1" || fail "appstreamcli validate"
+  local out
+  out=$(appstreamcli validate --no-net --pedantic "$1" 2>&1) || fail "appstreamcli validate: $out"
+  out=$(grep -E '^[EWIP]: ' <<<"$out" | grep -v 'cid-contains-uppercase-letter' || true)
+  [ -z "$out" ] || fail "appstreamcli validate --pedantic: $out"
+  # No address that points nowhere.
+  ! grep -Eq 'https?://[^<"]*example' "$1" || fail "a placeholder address in the metadata"
 }
 
 # Well-formed, and compiled by shared-mime-info into a glob (without case, as written on
@@ -54,7 +66,9 @@ expected_files() {
   echo bin/strovia
   [ "$1" = 1 ] && echo bin/strovia-cli
   echo libexec/strovia/strovia-mdbread
+  [ "$1" = 1 ] && echo libexec/strovia/strovia-draw.so
   echo share/applications/$app.desktop
+  echo share/bash-completion/completions/strovia-cli
   echo share/doc/strovia/changelog.gz
   echo share/doc/strovia/copyright
   echo share/doc/strovia/strovia.html
@@ -92,6 +106,8 @@ check_install() {
   done
   if [ "$with_cli" = 1 ]; then
     "$prefix/bin/strovia-cli" --version | grep -qF "$version" || fail "strovia-cli --version"
+    # A command that draws finds the installed drawing plugin.
+    "$prefix/bin/strovia-cli" chart --help | grep -qF -- "--output" || fail "strovia-cli chart --help"
   fi
 
   export HOME=$tmp/home
@@ -124,11 +140,46 @@ check_package() {
   lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 }
 
+# --help and --version print and end without a display.
+check_terminal() {
+  local program=$1 version=$2 out
+  for arg in --version -v; do
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" $arg) || fail "$arg did not end with 0"
+    grep -qF "strovia (Strovia) $version" <<<"$out" || fail "$arg printed: $out"
+  done
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --help) || fail "--help did not end with 0"
+  grep -q '^Aufruf: strovia \[MONATSDATEI\]' <<<"$out" || fail "--help printed: $out"
+}
+
+# The completion script, sourced into bash, completes a command, an option and a sensor.
+check_completion() {
+  local script=$1 tool=$2
+  bash -c '
+    source "$1"
+    complete -p strovia-cli >/dev/null || exit 1
+    expect() {
+      local want=$1; shift
+      COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMPREPLY=()
+      _strovia_cli
+      printf "%s\n" "${COMPREPLY[@]}" | grep -qx -- "$want" || {
+        echo "completing ${COMP_WORDS[*]}: wanted $want, got ${COMPREPLY[*]}" >&2; exit 1; }
+    }
+    expect export "$2" ex
+    expect totals "$2" --data /tmp to
+    expect --sensor "$2" export --sen
+    expect --month "$2" totals -s 3 --mo
+    expect 17 "$2" export --sensor 1
+    expect 23 "$2" check --sensor = 2
+  ' completion "$script" "$tool" || fail "bash completion"
+}
+
 case $what in
 entry) check_entry "$@" ;;
 metainfo) check_metainfo "$@" ;;
 mime) check_mime "$@" ;;
 install) check_install "$@" ;;
 package) check_package "$@" ;;
+terminal) check_terminal "$@" ;;
+completion) check_completion "$@" ;;
 *) fail "unknown check $what" ;;
 esac

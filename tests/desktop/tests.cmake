@@ -13,6 +13,13 @@ add_test(NAME desktop.MimeTypeIsValid
   COMMAND ${check} mime ${CMAKE_SOURCE_DIR}/desktop/${STROVIA_APP_ID}.mime.xml)
 add_test(NAME desktop.InstalledProgramStartsWithAMonthFile
   COMMAND ${check} install ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${with_cli})
+add_test(NAME desktop.HelpAndVersionWithoutDisplay
+  COMMAND ${check} terminal $<TARGET_FILE:strovia> ${PROJECT_VERSION})
+if(with_cli)
+  add_test(NAME desktop.BashCompletesCommandsAndOptions
+    COMMAND ${check} completion ${CMAKE_SOURCE_DIR}/desktop/strovia-cli.bash-completion
+      $<TARGET_FILE:strovia-cli>)
+endif()
 add_test(NAME desktop.PackageHasNoLintianErrors COMMAND ${check} package ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop.InstalledProgramStartsWithAMonthFile desktop.PackageHasNoLintianErrors
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

@@ -22,6 +22,10 @@ bool UseScratchHome(const QTemporaryDir& scratch) {
     const QString runtime = scratch.filePath(QStringLiteral("runtime"));
     const QString work = homePath + QStringLiteral("/work");
     if (!QDir().mkpath(runtime) || !QDir().mkpath(work) || !QDir::setCurrent(work)) return false;
+    // Temporary files of the program and of the tools a test starts stay in the test's folder.
+    const QString tmp = scratch.filePath(QStringLiteral("tmp"));
+    if (!QDir().mkpath(tmp)) return false;
+    qputenv("TMPDIR", tmp.toUtf8());
     QFile::setPermissions(runtime,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());

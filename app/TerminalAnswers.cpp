@@ -1,0 +1,43 @@
+// The usage and version texts that `strovia --help` and `strovia --version` print.
+#include "app/TerminalAnswers.h"
+
+#include "logic/VersionInfo.h"
+
+namespace {
+
+bool IsHelp(const QString& a) {
+    return a == QLatin1String("--help") || a == QLatin1String("-h");
+}
+bool IsVersion(const QString& a) {
+    return a == QLatin1String("--version") || a == QLatin1String("-v");
+}
+
+} // namespace
+
+bool AsksTerminalAnswer(const QStringList& arguments) {
+    for (const QString& a : arguments)
+        if (IsHelp(a) || IsVersion(a)) return true;
+    return false;
+}
+
+QString TerminalAnswer(const QStringList& arguments) {
+    for (const QString& a : arguments) {
+        if (IsHelp(a))
+            return QStringLiteral(
+                "Aufruf: strovia [MONATSDATEI]\n"
+                "Zeigt die Messwerte des Energiemonitors EM1000: Zeitverlauf, Verbrauch und\n"
+                "Messwerte-Tabelle der Monatsdateien im Datenverzeichnis.\n"
+                "\n"
+                "Argumente:\n"
+                "  MONATSDATEI               eine Monatsdatei, mit deren Sensor und erstem\n"
+                "                            Messwert das Programm beginnt\n"
+                "\n"
+                "Optionen:\n"
+                "  -h, --help                diese Hilfe zeigen\n"
+                "  -v, --version             die Version zeigen\n"
+                "\n"
+                "Ohne Fenster arbeitet strovia-cli auf denselben Monatsdateien.\n");
+        if (IsVersion(a)) return VersionLines(QStringLiteral("strovia"));
+    }
+    return QString();
+}

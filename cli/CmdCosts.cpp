@@ -1,0 +1,209 @@
+// costs (--sensor N | --all) (--month | --year | --from --to) [--json]: what the readings of a
+// span cost under the tariffs of the settings, split per tariff period.
+#include "cli/Commands.h"
+#include "cli/MonthFiles.h"
+
+#include "logic/Costs.h"
+#include "logic/Navigation.h"
+#include "platform/DateFormat.h"
+#include "util/NumberUtils.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kAll = QStringLiteral("all");
+const QString kYear = QStringLiteral("year");
+const QString kFrom = QStringLiteral("from");
+const QString kTo = QStringLiteral("to");
+const QString kJson = QStringLiteral("json");
+
+// The span of days, To exclusive; false after a usage error.
+bool ParseSpan(TCommandParser& p, TDateTime& from, TDateTime& to, int& code) {
+    TDateTime month = 0;
+    bool hasMonth = false;
+    if (!p.Month(month, false, hasMonth, code)) return false;
+    const bool hasYear = p.IsSet(kYear), hasFrom = p.IsSet(kFrom), hasTo = p.IsSet(kTo);
+    if (int(hasMonth) + int(hasYear) + int(hasFrom || hasTo) != 1) {
+        code = p.UsageError(
+            QStringLiteral("Genau eine Zeitspanne angeben: --month, --year oder --from mit --to."));
+        return false;
+    }
+    if (hasMonth) {
+        from = month;
+        to = IncMonth(month, 1);
+        return true;
+    }
+    if (hasYear) {
+        static const QRegularExpression form(QStringLiteral("^\\d{4}$"));
+        const QString text = p.Value(kYear);
+        if (form.match(text).hasMatch() && TryEncodeDate(text.toInt(), 1, 1, from)) {
+            to = EncodeDate(text.toInt() + 1, 1, 1);
+            return true;
+        }
+        code = p.UsageError(QStringLiteral("Ungültiges Jahr: %1 (erwartet JJJJ)").arg(text));
+        return false;
+    }
+    if (!hasFrom || !hasTo) {
+        code = p.UsageError(QStringLiteral("--from und --to gehören zusammen."));
+        return false;
+    }
+    for (const auto& [name, date] : {std::pair{kFrom, &from}, std::pair{kTo, &to}}) {
+        if (!ReadTariffDate(p.Value(name), *date)) {
+            code = p.UsageError(
+                QStringLiteral("Ungültiges Datum: %1 (erwartet JJJJ-MM-TT)").arg(p.Value(name)));
+            return false;
+        }
+    }
+    if (from < to) return true;
+    code = p.UsageError(QStringLiteral("--to muss nach --from liegen (--to zählt nicht mit)."));
+    return false;
+}
+
+// Every month file of the span; readings is false when the sensor has none in it.
+TResult<TCostSum> SpanCost(const TCliContext& context, const TTariffs& tariffs, int sensor,
+                           TDateTime from, TDateTime to, bool& readings) {
+    TCostCalc calc(tariffs, sensor, from, to);
+    readings = false;
+    for (TDateTime m = StartOfTheMonth(from); m < to; m = IncMonth(m, 1)) {
+        const TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, m);
+        if (!loaded) return TError{loaded.error()};
+        const TMonthState& s = loaded.value();
+        readings = readings || s.MLen > 0;
+        calc.AddReadings(s.MData, 0, s.MLen);
+    }
+    calc.AddBaseOfReadingDays();
+    return calc.Sum();
+}
+
+QString Day(TDateTime d) {
+    return TariffDateText(d);
+}
+
+QJsonValue OrNull(bool known, double v) {
+    return known ? QJsonValue(v) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject SensorJson(const TCostSum& s) {
+    const bool gas = s.Mode == dmGas;
+    QJsonArray periods;
+    for (const TCostLine& l : s.Lines) {
+        QJsonObject o{{QStringLiteral("from"), Day(l.From)},
+                      {QStringLiteral("to"), Day(l.To)},
+                      {QStringLiteral("rate"), l.Rate},
+                      {QStringLiteral("consumption"), l.Consumption}};
+        if (gas) o.insert(QStringLiteral("kwh"), l.Kwh);
+        o.insert(QStringLiteral("price"), l.Price);
+        o.insert(QStringLiteral("cost"), l.Cost);
+        periods.append(o);
+    }
+    QJsonObject o{
+        {QStringLiteral("sensor"), s.Sensor},
+        {QStringLiteral("kind"), TariffKindKey(s.Mode)},
+        {QStringLiteral("unit"), s.Mode == dmStrom ? QStringLiteral("kWh") : QStringLiteral("m³")},
+        {QStringLiteral("consumption"), s.Consumption}};
+    if (gas) o.insert(QStringLiteral("kwh"), OrNull(s.Priced(), s.Kwh));
+    o.insert(QStringLiteral("energy_cost"), s.EnergyCost);
+    o.insert(QStringLiteral("base_cost"), s.BaseCost);
+    o.insert(QStringLiteral("total"), OrNull(s.Priced(), s.Total()));
+    o.insert(QStringLiteral("periods"), periods);
+    if (!s.Priced()) {
+        QJsonArray days;
+        for (TDateTime d : s.UnpricedDays) days.append(Day(d));
+        o.insert(QStringLiteral("unpriced_days"), days);
+    }
+    return o;
+}
+
+QString Num(double v, int decimals) {
+    return FloatToStrNum(ffFixed, 15, decimals, v);
+}
+
+void PrintSensor(const TCostSum& s) {
+    const TFormatSettings& fs = FormatSettings();
+    const QString unit = UnitTextsOf(s.Mode).Unit6;
+    const bool gas = s.Mode == dmGas;
+    PrintLine(QStringLiteral("Sensor %1 (%2)").arg(s.Sensor).arg(MeterKindName(s.Mode)));
+    for (const TCostLine& l : s.Lines) {
+        QString amount = QStringLiteral("%1 %2").arg(Num(l.Consumption, 3), unit);
+        if (gas) amount += QStringLiteral(" = %1 kWh").arg(Num(l.Kwh, 1));
+        PrintLine(QStringLiteral("  %1 bis %2  %3: %4 zu %5 € = %6")
+                      .arg(DateToStr(l.From), DateToStr(l.To - 1), l.Rate, amount, Num(l.Price, 4),
+                           EuroText(l.Cost, fs)));
+    }
+    QString total = QStringLiteral("%1 %2").arg(Num(s.Consumption, 3), unit);
+    if (gas && s.Priced()) total += QStringLiteral(" = %1 kWh").arg(Num(s.Kwh, 1));
+    PrintLine(QStringLiteral("  Verbrauch: %1").arg(total));
+    PrintLine(QStringLiteral("  Arbeitspreis: %1").arg(EuroText(s.EnergyCost, fs)));
+    PrintLine(QStringLiteral("  Grundpreis: %1").arg(EuroText(s.BaseCost, fs)));
+    PrintLine(QStringLiteral("  Kosten: %1").arg(CostText(s, true, fs)));
+    if (!s.Priced()) {
+        QStringList days;
+        for (TDateTime d : s.UnpricedDays) days << DateToStr(d);
+        PrintLine(QStringLiteral("  ohne Tarif: %1").arg(days.join(QStringLiteral(", "))));
+    }
+}
+
+} // namespace
+
+int RunCosts(const TCliContext& context, const QStringList& args) {
+    TCommandParser p(QStringLiteral("costs"),
+                     QStringLiteral("(--sensor N | --all) (--month JJJJ-MM | --year JJJJ | "
+                                    "--from JJJJ-MM-TT --to JJJJ-MM-TT) [--json]"),
+                     QStringLiteral("Was die Messwerte einer Zeitspanne nach den Tarifen der "
+                                    "Einstellungen kosten:\nVerbrauch, bei Gas die kWh, "
+                                    "Arbeitspreis, Grundpreis und Summe, je Tarifzeitraum."));
+    p.AddSensorOption();
+    p.AddOption(QCommandLineOption(kAll, QStringLiteral("alle Sensoren mit Messwerten")));
+    p.AddMonthOption(QStringLiteral("ein Monat"));
+    p.AddOption(QCommandLineOption(kYear, QStringLiteral("ein Jahr"), QStringLiteral("JJJJ")));
+    p.AddOption(
+        QCommandLineOption(kFrom, QStringLiteral("erster Tag"), QStringLiteral("JJJJ-MM-TT")));
+    p.AddOption(QCommandLineOption(kTo, QStringLiteral("Tag nach dem letzten (zählt nicht mit)"),
+                                   QStringLiteral("JJJJ-MM-TT")));
+    p.AddOption(QCommandLineOption(kJson, QStringLiteral("als JSON, mit voller Genauigkeit")));
+    int code = ecOk;
+    QStringList files;
+    if (!p.Parse(args, code) || !p.TakeArguments(0, files, code)) return code;
+    const bool all = p.IsSet(kAll);
+    int sensor = 0;
+    if (all == p.IsSet(QStringLiteral("sensor")))
+        return p.UsageError(QStringLiteral("Entweder --sensor N oder --all angeben."));
+    if (!all && !p.Sensor(sensor, code)) return code;
+    TDateTime from = 0, to = 0;
+    if (!ParseSpan(p, from, to, code)) return code;
+
+    const TTariffs tariffs = ReadTariffs(*context.Settings);
+    for (const auto& [key, value] : tariffs.Malformed)
+        PrintError(QStringLiteral("Fehlerhafte Zeile in [Tarife], nicht berücksichtigt: %1=%2")
+                       .arg(key, value));
+    bool covered = false;
+    for (int n = all ? 1 : sensor; n <= (all ? 23 : sensor); ++n)
+        covered = covered || TariffCovers(tariffs, n, from, to);
+    if (!covered)
+        return Fail(QStringLiteral("Kein Tarif gilt an einem Tag von %1 bis %2.")
+                        .arg(DateToStr(from), DateToStr(to - 1)));
+
+    std::vector<TCostSum> sums;
+    for (int n = all ? 1 : sensor; n <= (all ? 23 : sensor); ++n) {
+        bool readings = false;
+        const TResult<TCostSum> s = SpanCost(context, tariffs, n, from, to, readings);
+        if (!s) return Fail(s.error());
+        if (readings || !all) sums.push_back(s.value());
+    }
+    if (p.IsSet(kJson)) {
+        QJsonArray list;
+        for (const TCostSum& s : sums) list.append(SensorJson(s));
+        const QJsonObject o{{QStringLiteral("from"), Day(from)},
+                            {QStringLiteral("to"), Day(to)},
+                            {QStringLiteral("sensors"), list}};
+        WriteOut(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+        return ecOk;
+    }
+    PrintLine(QStringLiteral("Kosten vom %1 bis %2").arg(DateToStr(from), DateToStr(to - 1)));
+    for (const TCostSum& s : sums) PrintSensor(s);
+    return ecOk;
+}

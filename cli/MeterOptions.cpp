@@ -1,0 +1,48 @@
+// Parsing the sensor, gas sensor and interval of the smart-meter commands.
+#include "MeterOptions.h"
+
+#include "logic/SettingsRead.h"
+
+namespace {
+const QString kGasSensor = QStringLiteral("gas-sensor");
+const QString kInterval = QStringLiteral("interval");
+} // namespace
+
+void AddMeterOptions(TCommandParser& p) {
+    p.AddOption(QCommandLineOption(kGasSensor,
+                                   QStringLiteral("DSMR: der Gassensor (9-16) für den Gaszähler"),
+                                   QStringLiteral("G")));
+    p.AddOption(QCommandLineOption(
+        kInterval, QStringLiteral("Minuten je Messwert, 1-60 (Vorgabe: [Meter] Iv, sonst 5)"),
+        QStringLiteral("MIN")));
+}
+
+bool ReadMeterTarget(const TCommandParser& p, const TCliContext& context, int sensor,
+                     TMeterTarget& t, int& code) {
+    t.Sensor = sensor;
+    if (DisplayModeOf(sensor) != dmStrom) {
+        code = p.UsageError(
+            QStringLiteral("Ungültiger Sensor: %1 (für den Stromzähler 1 bis 8)").arg(sensor));
+        return false;
+    }
+    bool ok = true;
+    if (p.IsSet(kGasSensor)) {
+        t.GasSensor = p.Value(kGasSensor).toInt(&ok);
+        if (!ok || DisplayModeOf(t.GasSensor) != dmGas) {
+            code = p.UsageError(QStringLiteral("Ungültiger Gassensor: %1 (erlaubt sind 9 bis 16)")
+                                    .arg(p.Value(kGasSensor)));
+            return false;
+        }
+    }
+    t.Interval = ReadMeterInterval(*context.Settings);
+    if (p.IsSet(kInterval)) {
+        t.Interval = p.Value(kInterval).toInt(&ok);
+        if (!ok || t.Interval < 1 || t.Interval > 60) {
+            code = p.UsageError(QStringLiteral("Ungültiges Intervall: %1 (erlaubt sind 1 bis 60 "
+                                               "Minuten)")
+                                    .arg(p.Value(kInterval)));
+            return false;
+        }
+    }
+    return true;
+}

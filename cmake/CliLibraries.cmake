@@ -1,0 +1,20 @@
+# Fails when strovia-cli needs a drawing library to start (those are the plugin's).
+#   cmake -DTOOL=<strovia-cli> -P CliLibraries.cmake
+cmake_minimum_required(VERSION 3.25)
+file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${TOOL} RESOLVED_DEPENDENCIES_VAR libs
+  UNRESOLVED_DEPENDENCIES_VAR missing)
+if(missing)
+  message(FATAL_ERROR "Not found: ${missing}")
+endif()
+set(drawing "")
+foreach(lib ${libs})
+  get_filename_component(name ${lib} NAME)
+  if(name MATCHES "Qt6(Gui|Svg|Widgets|PrintSupport)|fontconfig|freetype|libX|libxcb|libGL|libEGL")
+    list(APPEND drawing ${name})
+  endif()
+endforeach()
+if(drawing)
+  message(FATAL_ERROR "strovia-cli starts with drawing libraries: ${drawing}")
+endif()
+list(LENGTH libs count)
+message(STATUS "strovia-cli starts with ${count} libraries, none for drawing")

@@ -1,0 +1,119 @@
+#pragma once
+// The year at a glance on plain values: the consumption (or another value of the readings)
+// per month, ISO week and day of a year, with the year before, read from the month files
+// through the store. Months and days follow the readings table's rules (MonthTotal, the
+// table's day totals); a week adds the readings dated on its seven days, as a month adds
+// those of its file. The figures of each month file are kept with the file's stamp, so that
+// going back to a sensor or year reads nothing again, while a changed file is read anew.
+#include "platform/DateTime.h"
+#include "store/FileStamp.h"
+#include "store/Records.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+// What a period adds up. Without a function it is the consumption E; another value (a cost)
+// gives each reading its own value and a name under which its sums are kept apart.
+struct TRecordValue {
+    QString Id; // empty: the consumption
+    std::function<double(const TZData&)> Of;
+};
+
+// One calendar day of a month file.
+struct TDayFigure {
+    bool Listed = false; // the readings table lists the day (a reading is dated on it)
+    double Total = 0;    // the table's day total
+    double Dated = 0;    // the readings dated on the day, added up
+    int64_t Records = 0; // readings dated on the day
+    int64_t Present = 0; // of them, those not within a second after the one before
+    int Minutes = 1440;  // length of the local day (1380 or 1500 when the clocks change)
+};
+
+// The figures of one month file.
+struct TMonthFigures {
+    bool Exists = false; // a month file was read
+    QString Error;       // why a file in its place could not be read (German); empty otherwise
+    int64_t Records = 0; // records of the file (the table's count)
+    double Total = 0;    // the table's month total
+    int Interval = 0;    // the month's usual interval in minutes, 0 without one
+    std::vector<TDayFigure> Days; // one per day of the month
+};
+
+// The figures of month files, kept per file and stamp.
+class TMonthFigureCache {
+public:
+    // The figures of the month file of sensor for year/month in dataPath.
+    const TMonthFigures& Get(const QString& dataPath, int sensor, int year, int month,
+                             const TRecordValue& value = {});
+    // How many files were read so far (for the tests and the benchmark).
+    int64_t Reads() const { return FReads; }
+    void Clear() { FEntries.clear(); }
+
+private:
+    struct TEntry {
+        TFileStamp Stamp;
+        TMonthFigures Figures;
+    };
+    std::map<QString, TEntry> FEntries; // by value id and path
+    int64_t FReads = 0;
+};
+
+// The figures of one file's records (the cache's work, open for the tests).
+TMonthFigures MonthFiguresOf(const TDataArray& data, int year, int month,
+                             const TRecordValue& value = {});
+
+enum TYearBy { ybMonth, ybWeek, ybDay };
+// "month", "week", "day"; false for anything else.
+bool ParseYearBy(const QString& text, TYearBy& by);
+QString YearByName(TYearBy by);
+
+// The figures of a span of days.
+struct TSpanFigure {
+    bool HasData = false; // any reading
+    double Total = 0;
+    int64_t Records = 0;
+    double Coverage = 0; // per cent of the span's time that readings cover, in tenths rounded down
+};
+
+struct TPeriodFigure {
+    QString Key;                // "2024-03", "2024-W09", "2024-03-01"
+    int Number = 0;             // month 1..12, week 1..53, day of the year 1..366
+    TDateTime From = 0, To = 0; // the period's days: From up to (not including) To
+    TSpanFigure Figure;
+    // Compared, and the year before has this period (no 29 February, no week 53).
+    bool HasPrevious = false;
+    TSpanFigure Previous;
+};
+
+struct TYearFigures {
+    int Sensor = 0, Year = 0;
+    TYearBy By = ybMonth;
+    TDisplayMode Mode = dmStrom;
+    TSpanFigure Figure;    // the year: its month totals added up
+    bool Compared = false; // the year before was read
+    TSpanFigure Previous;  // the year before, the same way
+    std::vector<TPeriodFigure> Periods;
+    // The days of the year that have readings, from the first to the last; Complete when they
+    // reach from 1 January to 31 December. Otherwise the comparison runs over this span.
+    bool Complete = true;
+    TDateTime SpanFrom = 0, SpanTo = 0; // first and last day (both included)
+    TSpanFigure Span, SpanPrevious;     // readings dated in the span, this year and the one before
+    QStringList Errors;                 // month files that could not be read, each named
+};
+
+// The figures of sensor's year, with the year before when compare is set. Reads what the
+// cache does not hold.
+TYearFigures ComputeYearFigures(TMonthFigureCache& cache, const QString& dataPath, int sensor,
+                                int year, TYearBy by, bool compare, const TRecordValue& value = {});
+
+// ISO weeks: the Monday of week 1 of a year, and how many weeks (52 or 53) it has.
+TDateTime IsoWeekOneMonday(int year);
+int IsoWeeksInYear(int year);
+// The change from previous to current in per cent; false when there is none to give.
+bool ChangePercent(double current, double previous, double& percent);
+// "1.1.–15.6.": the span's first and last day.
+QString SpanText(TDateTime from, TDateTime to);

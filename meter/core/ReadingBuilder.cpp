@@ -1,0 +1,106 @@
+// Readings of whole intervals from the samples of a meter's register.
+#include "ReadingBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int64_t kDay = 86400;
+// The longest interval a reading can hold (a 16-bit count of minutes).
+constexpr int64_t kMaxSpan = 65535 * 60;
+
+} // namespace
+
+int64_t SecondsOf(TDateTime t) {
+    return std::llround(t * kDay);
+}
+
+TDateTime TimeOfSeconds(int64_t secs) {
+    const int64_t day = secs >= 0 ? secs / kDay : -((-secs + kDay - 1) / kDay);
+    const int64_t s = secs - day * kDay;
+    return double(day) + EncodeTime(int(s / 3600), int(s / 60 % 60), int(s % 60));
+}
+
+TReadingBuilder::TReadingBuilder(int sensor, int ivMinutes, bool gas)
+    : FSensor(sensor), FIvSecs(std::clamp(ivMinutes, 1, 60) * 60), FGas(gas) {}
+
+int64_t TReadingBuilder::Floor(int64_t secs) const {
+    // Intervals restart at midnight, so that the clock's 00:00 is always a reading's end.
+    const int64_t day = secs / kDay * kDay;
+    return day + (secs - day) / FIvSecs * FIvSecs;
+}
+
+TDateTime TReadingBuilder::LastStamp() const {
+    return TimeOfSeconds(FStamp);
+}
+
+void TReadingBuilder::Resume(TDateTime last, double reg) {
+    FStarted = true;
+    FStamp = SecondsOf(last);
+    FLastR = FBaseR = reg;
+    FRise = 0;
+    FHasPeak = false;
+}
+
+std::optional<TZData> TReadingBuilder::Sample(TDateTime t, double reg, std::optional<double> power,
+                                              TReadingNotes* notes) {
+    TReadingNotes none;
+    TReadingNotes& n = notes ? *notes : none;
+    n = {};
+    const int64_t secs = SecondsOf(t);
+    if (!FStarted) {
+        // The first reading begins at the first interval's end met: an earlier one would
+        // cover part of its interval only.
+        const int64_t end = Floor(secs);
+        if (secs != end && (FWaitFrom < 0 || end <= FWaitFrom)) {
+            if (FWaitFrom < 0) FWaitFrom = end;
+            return std::nullopt;
+        }
+        Resume(TimeOfSeconds(end), reg);
+        if (power && !FGas) FPeak = *power, FHasPeak = true;
+        return std::nullopt;
+    }
+    if (secs < FStamp) {
+        n.ClockBack = true;
+        return std::nullopt;
+    }
+    const double rise = reg - FLastR;
+    if (rise < 0) {
+        n.RegisterFell = !FFallen;
+        FFallen = true;
+    } else {
+        FRise += rise;
+        FFallen = false;
+    }
+    FLastR = reg;
+    const int64_t end = Floor(secs);
+    if (end <= FStamp) {
+        if (power && !FGas) FPeak = FHasPeak ? std::max(FPeak, *power) : *power, FHasPeak = true;
+        return std::nullopt;
+    }
+    const int64_t span = end - FStamp;
+    std::optional<TZData> r;
+    if (span > kMaxSpan) {
+        n.GapTooLong = true;
+    } else {
+        TZData z;
+        z.Zeit = TimeOfSeconds(end);
+        z.Nr = uint16_t(FSensor);
+        z.Iv = uint16_t(span / 60);
+        z.E = float(FRise);
+        if (FGas)
+            z.P = float(FBaseR);
+        else if (FHasPeak)
+            z.P = float(std::max(FPeak, 0.0));
+        else
+            z.P = float(FRise * 3600 / double(span));
+        r = z;
+    }
+    FStamp = end;
+    FBaseR = reg;
+    FRise = 0;
+    FHasPeak = power.has_value() && !FGas;
+    if (FHasPeak) FPeak = *power;
+    return r;
+}

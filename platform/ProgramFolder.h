@@ -1,0 +1,5 @@
+#pragma once
+// The folder of the running program, known before the application object exists.
+#include <QString>
+
+QString ProgramFolder();

@@ -1,0 +1,198 @@
+// The year figures against sums worked out from the readings: months and days as the
+// readings table has them, ISO weeks across the turn of the year, a leap year, a month
+// without file, a partly covered month; and the cache that reads a file once per change.
+#include "logic/YearFigures.h"
+#include "logic/MonthTable.h"
+#include "logic/YearSummary.h"
+#include "store/MonthStore.h"
+#include "tests/support/MonthData.h"
+#include "tests/support/TestUtil.h"
+#include "tests/support/YearData.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class YearFiguresTest : public ::testing::Test {
+protected:
+    void SetUp() override { data.Write(dir.path()); }
+    TYearFigures Year(int year, TYearBy by, bool compare = true) {
+        return ComputeYearFigures(cache, dir.path(), 1, year, by, compare);
+    }
+
+    QTemporaryDir dir;
+    testdata::TYearData data;
+    TMonthFigureCache cache;
+};
+
+TEST_F(YearFiguresTest, MonthsAreTheTablesMonthTotals) {
+    const TYearFigures y = Year(2024, ybMonth);
+    ASSERT_EQ(y.Periods.size(), 12u);
+    double year = 0;
+    for (const TPeriodFigure& p : y.Periods) {
+        SCOPED_TRACE(p.Key.toStdString());
+        TMonthState s;
+        s.DataPath = dir.path();
+        LoadMonth(s, true, p.From, 1);
+        EXPECT_EQ(p.Figure.HasData, s.MLen > 0);
+        EXPECT_EQ(p.Figure.Total, MonthTotal(s.MData, s.MLen));
+        EXPECT_EQ(p.Figure.Total, data.MonthSum(2024, p.Number));
+        EXPECT_EQ(p.Figure.Records, s.MLen);
+        EXPECT_EQ(p.Previous.Total, data.MonthSum(2023, p.Number));
+        year += data.MonthSum(2024, p.Number);
+    }
+    EXPECT_EQ(y.Periods[0].Key, QStringLiteral("2024-01"));
+    EXPECT_EQ(y.Figure.Total, year);
+    // August has no file: no figure, never a 0 that looks like one.
+    EXPECT_FALSE(y.Periods[7].Figure.HasData);
+    EXPECT_EQ(y.Periods[7].Figure.Coverage, 0.0);
+    EXPECT_TRUE(y.Periods[7].Previous.HasData);
+    // May lacks 10 days of 31: partly covered, in tenths rounded down.
+    EXPECT_EQ(y.Periods[4].Figure.Coverage, 67.7);
+    EXPECT_EQ(y.Periods[3].Figure.Coverage, 100.0);
+    EXPECT_TRUE(y.Errors.isEmpty());
+}
+
+TEST_F(YearFiguresTest, DaysAreTheTablesDayTotalsAndLeapDayComparesWithNothing) {
+    const TYearFigures y = Year(2024, ybDay);
+    ASSERT_EQ(y.Periods.size(), 366u);
+    // The table's own day totals of every month file, by day.
+    std::map<TDateTime, double> table;
+    for (int m = 1; m <= 12; ++m) {
+        TMonthState s;
+        s.DataPath = dir.path();
+        LoadMonth(s, true, EncodeDate(2024, m, 1), 1);
+        for (const TDayTotal& d : DayTotals(s.MData, s.MLen)) table[d.Day] = d.Total;
+    }
+    int withData = 0;
+    for (const TPeriodFigure& p : y.Periods) {
+        SCOPED_TRACE(p.Key.toStdString());
+        double sum = 0;
+        const bool has = data.DaySum(p.From, sum);
+        ASSERT_EQ(p.Figure.HasData, has);
+        ASSERT_EQ(p.Figure.HasData, table.count(p.From) > 0);
+        if (!has) continue;
+        ++withData;
+        EXPECT_EQ(p.Figure.Total, sum);
+        EXPECT_EQ(p.Figure.Total, table[p.From]);
+    }
+    EXPECT_EQ(withData, 366 - 31 - 10);
+    const TPeriodFigure& leap = y.Periods[31 + 28];
+    EXPECT_EQ(leap.Key, QStringLiteral("2024-02-29"));
+    EXPECT_FALSE(leap.HasPrevious);
+    const TPeriodFigure& march1 = y.Periods[31 + 29];
+    EXPECT_EQ(march1.Key, QStringLiteral("2024-03-01"));
+    ASSERT_TRUE(march1.HasPrevious);
+    double before = 0;
+    ASSERT_TRUE(data.DaySum(EncodeDate(2023, 3, 1), before));
+    EXPECT_EQ(march1.Previous.Total, before);
+    EXPECT_EQ(y.Periods[31 + 29 + 30 + 31 + 11].Figure.Coverage, 0.0); // 12 May
+}
+
+TEST_F(YearFiguresTest, WeeksCrossTheTurnOfTheYear) {
+    EXPECT_EQ(IsoWeekOneMonday(2025), EncodeDate(2024, 12, 30));
+    EXPECT_EQ(IsoWeekOneMonday(2021), EncodeDate(2021, 1, 4));
+    EXPECT_EQ(IsoWeeksInYear(2020), 53);
+    EXPECT_EQ(IsoWeeksInYear(2024), 52);
+    EXPECT_EQ(IsoWeeksInYear(2026), 53);
+
+    const TYearFigures y = Year(2025, ybWeek);
+    ASSERT_EQ(y.Periods.size(), 52u);
+    const TPeriodFigure& w1 = y.Periods[0];
+    EXPECT_EQ(w1.Key, QStringLiteral("2025-W01"));
+    EXPECT_EQ(w1.From, EncodeDate(2024, 12, 30));
+    int64_t n = 0;
+    EXPECT_EQ(w1.Figure.Total, data.DatedSum(w1.From, w1.From + 7, &n));
+    EXPECT_EQ(w1.Figure.Records, n);
+    EXPECT_EQ(n, 7 * 96);
+    EXPECT_EQ(w1.Figure.Coverage, 100.0);
+    // Week 1 of 2024 began on 1 January.
+    EXPECT_EQ(w1.Previous.Total, data.DatedSum(EncodeDate(2024, 1, 1), EncodeDate(2024, 1, 8)));
+    EXPECT_TRUE(y.Periods[4].Figure.HasData);  // 27.1.-2.2.: January only
+    EXPECT_FALSE(y.Periods[5].Figure.HasData); // no files after January 2025
+
+    const TYearFigures y24 = Year(2024, ybWeek);
+    for (const TPeriodFigure& p : y24.Periods) {
+        SCOPED_TRACE(p.Key.toStdString());
+        EXPECT_EQ(p.Figure.Total, data.DatedSum(p.From, p.To));
+    }
+    // Week 19 (6 to 12 May) lost 10, 11 and 12 May.
+    EXPECT_EQ(y24.Periods[18].Figure.Coverage, 57.1);
+    EXPECT_EQ(y24.Periods[18].Key, QStringLiteral("2024-W19"));
+}
+
+TEST_F(YearFiguresTest, AnIncompleteYearIsComparedOverItsSpan) {
+    // 2025 has January only: the comparison runs over 1.1.-31.1. of both years.
+    const TYearFigures y = Year(2025, ybMonth);
+    EXPECT_FALSE(y.Complete);
+    EXPECT_EQ(y.SpanFrom, EncodeDate(2025, 1, 1));
+    EXPECT_EQ(y.SpanTo, EncodeDate(2025, 1, 31));
+    EXPECT_EQ(y.Span.Total, data.MonthSum(2025, 1));
+    EXPECT_EQ(y.SpanPrevious.Total, data.MonthSum(2024, 1));
+    EXPECT_EQ(SpanText(y.SpanFrom, y.SpanTo), QStringLiteral("1.1.–31.1."));
+    const QStringList lines = YearTotalLines(y, GermanFormatSettings());
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Veränderung 1.1.–31.1.: ")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(Year(2023, ybMonth).Complete);
+}
+
+TEST_F(YearFiguresTest, TheCacheReadsAFileOncePerChange) {
+    Year(2024, ybMonth);
+    const int64_t first = cache.Reads();
+    EXPECT_EQ(first, 11 + 12); // 2024 without August, and 2023
+    testdata::TYearData other(2);
+    other.Write(dir.path());
+    ComputeYearFigures(cache, dir.path(), 2, 2024, ybMonth, true);
+    const int64_t both = cache.Reads();
+    EXPECT_EQ(both, 2 * first);
+    Year(2024, ybMonth);
+    Year(2023, ybMonth, false);
+    ComputeYearFigures(cache, dir.path(), 2, 2024, ybMonth, true);
+    EXPECT_EQ(cache.Reads(), both);
+
+    // A file replaced (an import) and one changed in place with the same size: read again.
+    const QString march = dir.path() + QStringLiteral("/EM01-202403.dat");
+    TZArray list = data.Month(2024, 3);
+    list[5].E += 1.0f;
+    testdata::WriteMonthFile(dir.path(), 1, 2024, 3, testdata::Rows(list));
+    testdata::AgeFile(march);
+    TYearFigures y = Year(2024, ybMonth);
+    EXPECT_EQ(cache.Reads(), both + 1);
+    EXPECT_EQ(y.Periods[2].Figure.Total, data.MonthSum(2024, 3) + 1.0);
+    {
+        QFile f(march);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(16 + 20 * 6 + 12);
+        const float e = 3.0f;
+        f.write(reinterpret_cast<const char*>(&e), sizeof e);
+    }
+    testdata::AgeFile(march);
+    y = Year(2024, ybMonth);
+    EXPECT_EQ(cache.Reads(), both + 2);
+    EXPECT_EQ(y.Periods[2].Figure.Total,
+              data.MonthSum(2024, 3) + 1.0 + 3.0 - double(data.Month(2024, 3)[6].E));
+}
+
+TEST_F(YearFiguresTest, ADamagedFileIsNamedAndCountsAsNoReadings) {
+    testutil::WriteFile(dir.path() + QStringLiteral("/EM01-202402.dat"), "kein Monat");
+    const TYearFigures y = Year(2024, ybMonth);
+    ASSERT_EQ(y.Errors.size(), 1);
+    EXPECT_TRUE(y.Errors[0].contains(QStringLiteral("EM01-202402.dat")));
+    EXPECT_FALSE(y.Periods[1].Figure.HasData);
+    EXPECT_TRUE(y.Periods[2].Figure.HasData);
+}
+
+TEST_F(YearFiguresTest, AnotherValueOfTheReadings) {
+    // Twice the consumption, as a tariff of 2 per unit would give: every figure doubles.
+    const TRecordValue twice{QStringLiteral("x2"), [](const TZData& r) { return 2.0 * r.E; }};
+    const TYearFigures plain = Year(2024, ybDay, false);
+    const TYearFigures y = ComputeYearFigures(cache, dir.path(), 1, 2024, ybDay, false, twice);
+    ASSERT_EQ(y.Periods.size(), plain.Periods.size());
+    for (size_t i = 0; i < y.Periods.size(); ++i)
+        ASSERT_EQ(y.Periods[i].Figure.Total, 2 * plain.Periods[i].Figure.Total) << i;
+    EXPECT_EQ(y.Figure.Total, 2 * plain.Figure.Total);
+}
+
+} // namespace
