@@ -16,10 +16,14 @@ bool TfrmMain::LoadMonth(bool Force, TDateTime Date) {
 }
 
 bool TfrmMain::SaveMonthFile(bool Reload) {
-    // Another program's change is not undone: the month is shown as it is on disk now.
-    const bool changed = CheckMonthFile(Month) == scChanged;
-    const TStatus saved = changed ? TStatus(TError{ChangedOutsideText(DataName)})
-                                  : SaveMonth(Month, cbxMonth->currentIndex() + 1);
+    // Another program's change is not undone: the month is shown as it is on disk now. The
+    // check runs under the writers' lock, so no other writer can come between it and the write.
+    TSaveCheck seen = scUnchanged;
+    TSaveOptions options;
+    options.Seen = &seen;
+    TStatus saved = SaveMonth(Month, cbxMonth->currentIndex() + 1, options);
+    const bool changed = seen == scChanged;
+    if (changed) saved = TError{ChangedOutsideText(DataName)};
     if (Reload || changed) ShowMonth(true);
     if (!saved) ErrorDialog(saved.error());
     return saved.ok();

@@ -7,9 +7,12 @@
 #include "platform/FormatSettings.h"
 
 #include <cstdio>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
+
+constexpr int kBulkWaitMs = 60'000;
 
 // A bar on one line of the terminal, redrawn in place and wiped at the end, so that the
 // summary after it stands alone; nothing at all when standard error is a file or a pipe.
@@ -20,6 +23,7 @@ public:
         if (FLast >= 0) Draw(QString(kWidth + 8, QLatin1Char(' ')) + QLatin1Char('\r'));
     }
     bool operator()(int permille) {
+        std::lock_guard lock(FMutex);
         const int percent = permille / 10;
         if (!FShown || percent == FLast) return true;
         FLast = percent;
@@ -28,6 +32,14 @@ public:
                  .arg(QString(filled, QLatin1Char('#')), QString(kWidth - filled, QLatin1Char(' ')))
                  .arg(percent, 3));
         return true;
+    }
+
+    // A line of its own above the bar (from any thread); the bar follows at the next step.
+    void Note(const QString& message) {
+        std::lock_guard lock(FMutex);
+        if (FLast >= 0) Draw(QString(kWidth + 8, QLatin1Char(' ')) + QLatin1Char('\r'));
+        FLast = -1;
+        PrintError(message);
     }
 
 private:
@@ -39,6 +51,7 @@ private:
     }
     bool FShown;
     int FLast = -1;
+    std::mutex FMutex;
 };
 
 } // namespace
@@ -47,12 +60,22 @@ int ImportAll(const TCliContext& context, const QString& file, const TImportOpti
               bool json) {
     TResult<TBulkOutcome> got = [&] {
         TProgressBar bar;
-        return BulkImport(file, options, context.DataPath, std::ref(bar));
+        TBulkWriters writers;
+        // Another import or the window may be writing the same months; their saves are short.
+        writers.WaitMs = kBulkWaitMs;
+        writers.Waiting = [&bar](const QString& name) {
+            bar.Note(
+                QStringLiteral("Warte auf %1: ein anderes Programm schreibt die Datei.").arg(name));
+        };
+        return BulkImport(file, options, context.DataPath, std::ref(bar), writers);
     }();
     if (!got) return Fail(got.error());
     const TBulkOutcome& outcome = got.value();
-    if (outcome.Months.empty())
+    if (outcome.Months.empty()) {
+        if (const QString skipped = SkippedLinesText(outcome); !skipped.isEmpty())
+            PrintError(skipped);
         return Fail(file + QStringLiteral(": ") + QLatin1String(NoDataText));
+    }
     WriteOut(json ? BulkSummaryJson(outcome)
                   : BulkSummaryTable(outcome, FormatSettings().DecimalSeparator).toUtf8());
     // A month whose readings were already there is done; one left unwritten is a failure.

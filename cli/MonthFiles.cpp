@@ -13,8 +13,8 @@ TResult<TMonthState> LoadMonthFiles(const QString& dataPath, int sensor, TDateTi
     return state;
 }
 
-TStatus SaveMonthFile(TMonthState& state, TDateTime month) {
-    return SaveMonth(state, MonthOf(month));
+TStatus SaveMonthFile(TMonthState& state, TDateTime month, const TSaveOptions& options) {
+    return SaveMonth(state, MonthOf(month), options);
 }
 
 int RecordsInMonth(const TMonthState& state, TDateTime month) {

@@ -11,8 +11,8 @@
 TResult<TMonthState> LoadMonthFiles(const QString& dataPath, int sensor, TDateTime month);
 
 // Rewrites the loaded month file from state (the records of month's calendar month), unless
-// another program changed it since it was loaded.
-TStatus SaveMonthFile(TMonthState& state, TDateTime month);
+// another program changed it since it was loaded (options.Reapply then decides).
+TStatus SaveMonthFile(TMonthState& state, TDateTime month, const TSaveOptions& options = {});
 
 // How many of the month's records a save writes.
 int RecordsInMonth(const TMonthState& state, TDateTime month);

@@ -15,7 +15,21 @@ int ImportIntoMonth(const TCliContext& context, int sensor, TDateTime month,
         PrintImported(sensor, month, 0, before.MLen);
         return ecOk;
     }
-    if (const TStatus saved = SaveMonthFile(state, month); !saved) return Fail(saved.error());
-    PrintImported(sensor, month, taken.value(), RecordsInMonth(state, month));
+    int count = taken.value();
+    bool already = false;
+    // Another writer came between the load and the save: the readings go into its file.
+    TSaveOptions options;
+    options.Reapply = [&](TMonthState& now) -> TResult<bool> {
+        const TMonthState fresh = now;
+        const TResult<int> again = merge(now);
+        if (!again) return TError{again.error()};
+        count = again.value();
+        already = SameRecords(now, fresh);
+        return !already;
+    };
+    if (const TStatus saved = SaveMonthFile(state, month, options); !saved)
+        return Fail(saved.error());
+    if (already) PrintError(QLatin1String(DuplicateText));
+    PrintImported(sensor, month, already ? 0 : count, RecordsInMonth(state, month));
     return ecOk;
 }

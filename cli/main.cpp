@@ -53,6 +53,17 @@ QString SettleDataPath(const QString& path) {
     return documents;
 }
 
+// The command is only asked for its help: nothing is created for it (no data folder).
+bool AsksForHelp(const QStringList& commandArgs) {
+    for (const QString& a : commandArgs) {
+        if (a == QLatin1String("--")) return false;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h") ||
+            a == QLatin1String("--help-all") || a == QLatin1String("-?"))
+            return true;
+    }
+    return false;
+}
+
 // The command named on the command line draws: chart and report need fonts and painting.
 bool DrawingCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -135,6 +146,8 @@ int main(int argc, char** argv) {
         context.DataPath = p.Value(kData);
         if (!QFileInfo(context.DataPath).isDir())
             return Fail(QStringLiteral("Datenverzeichnis nicht gefunden: ") + context.DataPath);
+    } else if (AsksForHelp(all.mid(i + 1))) {
+        context.DataPath = ReadDataPath(settings, DefaultDataPath());
     } else {
         context.DataPath = SettleDataPath(ReadDataPath(settings, DefaultDataPath()));
     }

@@ -64,6 +64,8 @@ void TBulkSummaryDialog::Execute(const QString& fileName, const TBulkOutcome& ou
                 : QStringLiteral("%1 von %2 Monatsdateien geschrieben.")
                       .arg(written)
                       .arg(outcome.Months.size());
+    if (const QString skipped = SkippedLinesText(outcome); !skipped.isEmpty())
+        text += QLatin1Char('\n') + skipped;
     lblSummary->setText(text);
     ModalSeam::Exec(this);
 }

@@ -1,40 +1,26 @@
-// Writing a file whole through a temporary file that replaces it once flushed to the disk.
+// Whole-file writes through a temporary file of our own name, and the clean-up of such files
+// that a killed write left.
 #include "FileWrite.h"
 
+#include "FileLock.h"
 #include "SystemError.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
-#ifdef _WIN32
-
-// Through Qt (a descriptor of Qt's handle would be in text mode and turn LF into CR LF), then
-// written through to the disk before the rename.
-QString WriteAll(QSaveFile& f, const QByteArray& bytes) {
-    if (f.write(bytes) != bytes.size()) {
-        const QString reason = FileErrorText(f);
-        return reason.isEmpty() ? GermanErrnoText(ENOSPC) : reason;
-    }
-    const HANDLE h = HANDLE(_get_osfhandle(f.handle()));
-    if (h != INVALID_HANDLE_VALUE && !FlushFileBuffers(h)) {
-        const DWORD e = GetLastError();
-        if (e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL) return GermanErrnoText(ENOSPC);
-        if (e != ERROR_INVALID_FUNCTION && e != ERROR_ACCESS_DENIED) return GermanErrnoText(EIO);
-    }
-    return QString();
-}
-
-#else
+const QString kTempTag = QStringLiteral(".strovia-");
+constexpr int64_t kLeftoverAgeMs = 60'000;
+constexpr int kMaxLinks = 40;
 
 // Writes through the descriptor: Qt reports a short write (a disk that fills up half way)
 // without a reason, while the system says why.
@@ -53,28 +39,116 @@ QString WriteAll(int fd, const QByteArray& bytes) {
     return QString();
 }
 
-QString WriteAll(QSaveFile& f, const QByteArray& bytes) {
-    return WriteAll(f.handle(), bytes);
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
 }
 
-#endif
+// The file a chain of symbolic links ends at (the name itself when it is none); empty when
+// the chain does not end.
+QString FollowLinks(const QString& fileName) {
+    QString path = fileName;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        const QFileInfo fi(path);
+        if (!fi.isSymLink()) return path;
+        const QByteArray native = Native(path);
+        char buf[4096];
+        const ssize_t n = ::readlink(native.constData(), buf, sizeof buf);
+        if (n <= 0 || size_t(n) >= sizeof buf) return QString();
+        const QString to = QFile::decodeName(QByteArray(buf, n));
+        path = QDir::isAbsolutePath(to) ? to : fi.dir().filePath(to);
+    }
+    return QString();
+}
+
+// Creates the temporary file, exclusively; a leftover of an earlier process with our id is
+// replaced once nobody writes it. -1 with errno on failure.
+int CreateTemporary(const QString& temp) {
+    const QByteArray native = Native(temp);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd =
+            ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            RegionHeldElsewhere(temp, TemporaryInUseRegion) || ::unlink(native.constData()) != 0) {
+            errno = EBUSY;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes bytes to a new temporary file beside target and renames it over target; the reason
+// on failure, empty on success.
+QString WriteAndRename(const QString& target, const QByteArray& bytes) {
+    const QString temp = TemporaryFileName(target);
+    const int fd = CreateTemporary(temp);
+    if (fd < 0) return GermanErrnoText(errno);
+    // Held until the file has its final name: a clean-up elsewhere leaves it alone.
+    const TFileLock inUse = LockRegion(temp, TemporaryInUseRegion, 0);
+    struct stat old {};
+    if (::stat(Native(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+    QString reason = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && reason.isEmpty() && errno != EINTR) reason = GermanErrnoText(errno);
+    if (reason.isEmpty() && ::rename(Native(temp).constData(), Native(target).constData()) != 0)
+        reason = GermanErrnoText(errno);
+    if (!reason.isEmpty()) ::unlink(Native(temp).constData());
+    return reason;
+}
 
 } // namespace
 
-TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
-    const bool existed = QFileInfo(fileName).isFile();
-    QSaveFile f(fileName);
-    QString reason;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = FileErrorText(f);
-    } else if (reason = WriteAll(f, bytes); !reason.isEmpty()) {
-        f.cancelWriting();
-    } else if (f.commit()) {
-        return {};
-    } else {
-        reason = FileErrorText(f);
+QString TemporaryFileName(const QString& fileName) {
+    const QFileInfo fi(fileName);
+    return fi.dir().filePath(QLatin1Char('.') + fi.fileName() + kTempTag +
+                             QString::number(QCoreApplication::applicationPid()));
+}
+
+bool IsTemporaryNameOf(const QString& entry, const QString& target) {
+    const QString prefix = QLatin1Char('.') + target + kTempTag;
+    if (!entry.startsWith(prefix)) return false;
+    const QStringView pid = QStringView(entry).mid(prefix.size());
+    if (pid.isEmpty() || pid.size() > 10) return false;
+    for (const QChar c : pid)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+void RemoveLeftovers(const QString& fileName) {
+    const QFileInfo target(fileName);
+    const QDir folder = target.dir();
+    const QString name = target.fileName();
+    const QStringList entries =
+        folder.entryList({QLatin1Char('.') + name + kTempTag + QLatin1Char('*')},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    for (const QString& entry : entries) {
+        if (!IsTemporaryNameOf(entry, name)) continue;
+        const QString path = folder.filePath(entry);
+        struct stat st {};
+        if (::lstat(Native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const int64_t modifiedMs = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        if (now - modifiedMs < kLeftoverAgeMs) continue; // a write may just have begun
+        if (RegionHeldElsewhere(path, TemporaryInUseRegion)) continue;
+        ::unlink(Native(path).constData());
     }
-    if (reason.isEmpty()) reason = QStringLiteral("Unbekannter Fehler.");
+}
+
+TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes, TLinkRule links) {
+    const QString target = links == lrFollow ? FollowLinks(fileName) : fileName;
+    const bool existed = !target.isEmpty() && QFileInfo(target).isFile();
+    QString reason;
+    if (target.isEmpty()) {
+        reason = GermanErrnoText(ELOOP);
+    } else if (QFileInfo(target).isDir()) {
+        reason = GermanErrnoText(EISDIR);
+    } else {
+        RemoveLeftovers(target);
+        reason = WriteAndRename(target, bytes);
+        if (reason.isEmpty()) return {};
+    }
     QString message =
         QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2").arg(fileName, reason);
     if (existed) message += QStringLiteral("\nDie bisherige Datei ist unverändert.");

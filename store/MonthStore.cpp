@@ -1,7 +1,6 @@
 #include "MonthStore.h"
 
 #include "platform/DateFormat.h"
-#include "platform/FileWrite.h"
 #include "util/FileUtils.h"
 #include "util/NumberUtils.h"
 
@@ -138,23 +137,6 @@ bool ReadInto(const QString& fileName, TDataArray& data, size_t at, size_t& end,
     return true;
 }
 
-// Leftovers of a save that was killed between writing its temporary file and putting it in
-// place: "EM01-202403.dat.Ab3xY9" beside the month file.
-void RemoveLeftovers(const QString& fileName) {
-    const QFileInfo target(fileName);
-    const QString prefix = target.fileName() + QLatin1Char('.');
-    QDir folder = target.absoluteDir();
-    const QStringList names =
-        folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names) {
-        const QStringView tag = QStringView(name).mid(prefix.size());
-        const bool temporary = std::all_of(tag.begin(), tag.end(), [](QChar c) {
-            return c.unicode() < 128 && c.isLetterOrNumber();
-        });
-        if (temporary && !QFileInfo(folder.filePath(name)).isSymLink()) folder.remove(name);
-    }
-}
-
 } // namespace
 
 QString GetDataFileName(int sensor, TDateTime date) {
@@ -228,77 +210,25 @@ bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
     return result;
 }
 
-namespace {
-
-// The file's bytes: the header and those of the first count records whose month is
-// selectedMonth (of any year).
-QByteArray MonthFileBytes(const TDataArray& data, int count, int selectedMonth) {
-    const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), data.size());
-    QByteArray bytes = kHeader;
-    bytes.reserve(kHeaderSize + static_cast<int64_t>(n) * kRecordSize);
-    // The month is decoded once per day: a bulk import saves millions of records.
-    double lastDay = std::numeric_limits<double>::quiet_NaN();
-    bool lastTaken = false;
-    for (size_t i = 0; i < n; ++i) {
-        const TZData& r = data[i].Data;
-        const double day = std::trunc(r.Zeit);
-        if (day != lastDay) {
-            lastDay = day;
-            lastTaken = MonthOf(r.Zeit) == selectedMonth;
-        }
-        if (lastTaken) bytes.append(reinterpret_cast<const char*>(&r), kRecordSize);
+bool ReloadMonthFile(TMonthState& state) {
+    TMonthLoadObserver none;
+    TStamping stamping;
+    size_t own = 0;
+    TDataArray list = std::move(state.MData);
+    const bool result =
+        ReadInto(state.DataName, list, 0, own, none, state.dm != dmStrom, &stamping);
+    list.resize(own);
+    state.MData = std::move(list);
+    state.MLen = static_cast<int>(own);
+    state.New = true;
+    state.Loaded = result;
+    if (result) {
+        state.Stamp = stamping.Stamp;
+        if (stamping.Hash) state.Stamp.Checksum = stamping.Hash->result();
+    } else {
+        state.Stamp = StatFileStamp(state.DataName);
     }
-    return bytes;
-}
-
-TStatus WriteMonthFile(const QString& fileName, const QByteArray& bytes) {
-    RemoveLeftovers(fileName);
-    return WriteWholeFile(fileName, bytes);
-}
-
-} // namespace
-
-TStatus SaveDataFile(const TDataArray& data, int count, const QString& fileName,
-                     int selectedMonth) {
-    return WriteMonthFile(fileName, MonthFileBytes(data, count, selectedMonth));
-}
-
-TSaveCheck CheckMonthFile(const TMonthState& state) {
-    if (!IsUnchanged(state.DataName, state.Stamp)) return scChanged;
-    if (state.Stamp.Exists && !state.Loaded) return scNotMonthFile;
-    return scUnchanged;
-}
-
-QString ChangedOutsideText(const QString& fileName) {
-    return QStringLiteral("Die Datei %1 wurde außerhalb des Programms geändert und neu geladen.")
-        .arg(fileName);
-}
-
-QString NotMonthFileText(const QString& fileName) {
-    return QStringLiteral(
-               "Die Datei %1 hat kein gültiges Monatsformat und wird nicht überschrieben.")
-        .arg(fileName);
-}
-
-TStatus SaveMonth(TMonthState& state, int selectedMonth) {
-    switch (CheckMonthFile(state)) {
-    case scChanged:
-        return TError{QStringLiteral("Die Datei %1 wurde außerhalb des Programms geändert und "
-                                     "wird nicht überschrieben.")
-                          .arg(state.DataName)};
-    case scNotMonthFile:
-        return TError{NotMonthFileText(state.DataName)};
-    case scUnchanged:
-        break;
-    }
-    const QByteArray bytes = MonthFileBytes(state.MData, state.MLen, selectedMonth);
-    if (TStatus saved = WriteMonthFile(state.DataName, bytes); !saved) return saved;
-    // The file is now the program's own: the next save compares with what was written, so
-    // that a change right after this one is seen as well.
-    state.Loaded = true;
-    state.Stamp = StatFileStamp(state.DataName);
-    state.Stamp.Checksum = QCryptographicHash::hash(bytes, kStampHash);
-    return {};
+    return result;
 }
 
 int64_t FileSizeOf(const QString& fileName) {

@@ -10,12 +10,14 @@
 // endian). A tail of fewer than 20 bytes after the last whole record is no reading: it is not
 // loaded (the records before it are), LoadDataFile reports its length, and the next save of
 // that month writes whole records only.
+#include "platform/FileLock.h"
 #include "platform/Result.h"
 #include "store/FileStamp.h"
 #include "store/Records.h"
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 struct TMonthState {
     TDataArray MData; // the month's records, then those of the following month
@@ -66,8 +68,8 @@ bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
                TMonthLoadObserver* observer = nullptr);
 
 // Rewrites fileName from the first `count` records of data whose month is selectedMonth
-// (1..12, any year). Temporary files an interrupted save left beside it go first. The old file
-// is replaced only when the new one is complete; on failure it stays.
+// (1..12, any year), under the month file's lock. The old file is replaced only when the new
+// one is complete; on failure it stays. A symbolic link is not written.
 TStatus SaveDataFile(const TDataArray& data, int count, const QString& fileName, int selectedMonth);
 
 // Whether the month file on disk may be written over.
@@ -82,10 +84,44 @@ QString ChangedOutsideText(const QString& fileName);
 // "Die Datei … hat kein gültiges Monatsformat und wird nicht überschrieben."
 QString NotMonthFileText(const QString& fileName);
 
+// "Die Datei … ist eine Verknüpfung und wird nicht überschrieben."
+QString LinkText(const QString& fileName);
+// Another writer held the month file for the whole wait.
+QString BusyText(const QString& fileName, int waitMs);
+
+// The hidden file in a month file's folder whose bytes the writers lock, one per month file.
+inline const char* const WritersLockName = ".strovia.lock";
+
+// How long a save waits for another writer of the same month file (the window, the tool).
+constexpr int kSaveWaitMs = 5000;
+
+struct TSaveOptions {
+    int WaitMs = kSaveWaitMs;
+    // Called once, with the month file's name, when another writer holds it.
+    std::function<void(const QString&)> Waiting;
+    // For imports: when another program changed the file since the load, the state is read
+    // again (the month's own file only) and this puts the caller's readings into it as the
+    // import merges them; it returns whether the month changed (false: nothing is written).
+    // Without it such a file is refused and the caller shows the reload message.
+    std::function<TResult<bool>(TMonthState&)> Reapply;
+    TSaveCheck* Seen = nullptr; // receives what the check under the lock found
+};
+
+// The writers' lock of a month file, waiting up to waitMs for another holder (BusyText when it
+// kept it). An unheld lock where the folder's file system has none: the save goes on as before.
+TResult<TFileLock> LockMonthFile(const QString& fileName, int waitMs,
+                                 const std::function<void(const QString&)>& waiting = {});
+
 // The one way a changed month reaches its file: the first MLen records go to DataName when
 // CheckMonthFile allows it (otherwise nothing is written and the error says why), and the
-// state then knows the new file as its own.
-TStatus SaveMonth(TMonthState& state, int selectedMonth);
+// state then knows the new file as its own. Every writer of the file, in any process, holds
+// its lock from the check through the write and the rename; a second one waits up to WaitMs.
+// A month file that is a symbolic link is never written (LinkText).
+TStatus SaveMonth(TMonthState& state, int selectedMonth, const TSaveOptions& options = {});
+
+// Reads the month's own file (DataName) again into state, without the following month's, and
+// stamps it; the result of the read as LoadMonth gives it.
+bool ReloadMonthFile(TMonthState& state);
 
 // Size in bytes, 0 when the file does not exist (or is a folder).
 int64_t FileSizeOf(const QString& fileName);

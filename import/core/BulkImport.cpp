@@ -35,7 +35,8 @@ TBulkMonth Describe(const TBulkGroup& g, const QString& dataPath) {
 // Merges one group into its month file; m says what happened. Runs on a worker thread: it
 // touches nothing but the group, its line and its file. The month is loaded and saved as the
 // window does it, so that a file another program changed meanwhile is not written over.
-void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath, TBulkMonth& m) {
+void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath,
+                const TBulkWriters& writers, TBulkMonth& m) {
     const TZArray block = g.Readings();
     g.Pieces = {}; // its memory goes now
     TMonthState month;
@@ -46,8 +47,6 @@ void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath,
         m.Skipped = NotMonthFileText(month.DataName);
         return;
     }
-    month.MData.resize(size_t(month.MLen)); // the next month's readings play no part
-    const int before = month.MLen;
     TMergeOptions mo;
     mo.Overwrite = true;
     const auto [lo, hi] =
@@ -57,17 +56,31 @@ void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath,
     mo.OverTo = hi->Zeit;
     mo.RunningTotal = month.dm != dmStrom && o.Cols[dcPeakPower] == 0;
     int replaced = 0;
-    for (const TSData& s : month.MData)
-        if (s.Data.Zeit >= mo.OverFrom && s.Data.Zeit <= mo.OverTo) ++replaced;
-    m.Records = before;
-    if (MergeReadings(month.MData, month.MLen, block, mo).Status != msInserted) {
+    // The group into the month as it is: on the first try, and again under the writers' lock
+    // when another program wrote the file since it was loaded.
+    const auto merge = [&](TMonthState& s) {
+        s.MData.resize(size_t(s.MLen)); // the next month's readings play no part
+        m.Records = s.MLen;
+        replaced = 0;
+        for (const TSData& r : s.MData)
+            if (r.Data.Zeit >= mo.OverFrom && r.Data.Zeit <= mo.OverTo) ++replaced;
+        return MergeReadings(s.MData, s.MLen, block, mo).Status == msInserted;
+    };
+    bool changed = merge(month);
+    if (changed) {
+        TSaveOptions so;
+        so.WaitMs = writers.WaitMs;
+        so.Waiting = writers.Waiting;
+        so.Reapply = [&](TMonthState& s) -> TResult<bool> { return changed = merge(s); };
+        if (const TStatus saved = SaveMonth(month, g.Month % 12 + 1, so); !saved) {
+            m.Skipped = saved.error();
+            return;
+        }
+    }
+    if (!changed) {
         // Nothing changed: the month's figures are those of its file.
         m.Skipped = QLatin1String(DuplicateText);
         m.Total = SumOfE(month.MData);
-        return;
-    }
-    if (const TStatus saved = SaveMonth(month, g.Month % 12 + 1); !saved) {
-        m.Skipped = saved.error();
         return;
     }
     m.Replaced = replaced;
@@ -79,7 +92,8 @@ void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath,
 // at most `width` are under way, and none is started once progress asks to stop. Returns the
 // number of groups merged (all of them unless stopped).
 size_t MergeAll(std::vector<TBulkGroup>& groups, const TImportOptions& o, const QString& dataPath,
-                std::vector<TBulkMonth>& months, const TBulkProgress& progress) {
+                const TBulkWriters& writers, std::vector<TBulkMonth>& months,
+                const TBulkProgress& progress) {
     const int width = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::mutex mu;
     std::condition_variable cv;
@@ -97,7 +111,7 @@ size_t MergeAll(std::vector<TBulkGroup>& groups, const TImportOptions& o, const 
                 i = next++;
                 ++busy;
             }
-            MergeGroup(groups[i], o, dataPath, months[i]);
+            MergeGroup(groups[i], o, dataPath, writers, months[i]);
             {
                 std::lock_guard lock(mu);
                 --busy;
@@ -135,11 +149,13 @@ QString UnitOf(int sensor) {
 }
 
 TResult<TBulkOutcome> BulkImport(const QString& fileName, const TImportOptions& options,
-                                 const QString& dataPath, const TBulkProgress& progress) {
+                                 const QString& dataPath, const TBulkProgress& progress,
+                                 const TBulkWriters& writers) {
     if (options.Cols[dcAdr] <= 0) return TError{QString::fromUtf8(BulkNeedsAddressText)};
     TBulkOutcome out;
     std::vector<TBulkGroup> groups;
-    const TResult<bool> read = ReadBulkGroups(fileName, options, progress, groups);
+    const TResult<bool> read =
+        ReadBulkGroups(fileName, options, progress, groups, &out.BadAddressLines);
     if (!read) return TError{read.error()};
     if (!read.value()) { // stopped while reading: nothing was written
         out.Cancelled = true;
@@ -149,7 +165,7 @@ TResult<TBulkOutcome> BulkImport(const QString& fileName, const TImportOptions& 
         return a.Sensor != b.Sensor ? a.Sensor < b.Sensor : a.Month < b.Month;
     });
     for (const TBulkGroup& g : groups) out.Months.push_back(Describe(g, dataPath));
-    const size_t merged = MergeAll(groups, options, dataPath, out.Months, progress);
+    const size_t merged = MergeAll(groups, options, dataPath, writers, out.Months, progress);
     out.Cancelled = merged < groups.size();
     for (size_t i = merged; i < out.Months.size(); ++i)
         out.Months[i].Skipped = QString::fromUtf8(BulkCancelledText);

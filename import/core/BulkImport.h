@@ -5,6 +5,7 @@
 #include "import/core/ImportOptions.h"
 #include "platform/DateTime.h"
 #include "platform/Result.h"
+#include "store/MonthStore.h"
 
 #include <QString>
 #include <functional>
@@ -26,15 +27,29 @@ struct TBulkMonth {
 struct TBulkOutcome {
     std::vector<TBulkMonth> Months; // by sensor, then month
     bool Cancelled = false;         // the months after the cancel are listed as skipped
+    // Lines skipped because their sensor address is not a whole number from 1 to 23.
+    size_t BadAddressLines = 0;
 };
+
+// The reason of BadAddressLines in the summaries.
+inline const char* const BadAddressText = "Sensoradresse keine ganze Zahl von 1 bis 23";
 
 // Told how far the work is, in thousandths (reading the file below 500, the month files from
 // 500 on); false asks to stop. A month file is written whole or not at all.
 using TBulkProgress = std::function<bool(int permille)>;
 
+// How the month files are written when another program writes them too: the wait for its
+// writers' lock (a bulk import may wait longer than a single save), and a note, called on
+// the worker thread with the month file's name, when it has to wait.
+struct TBulkWriters {
+    int WaitMs = kSaveWaitMs;
+    std::function<void(const QString&)> Waiting;
+};
+
 // Errors: the file cannot be read, or the options name no address column.
 TResult<TBulkOutcome> BulkImport(const QString& fileName, const TImportOptions& options,
-                                 const QString& dataPath, const TBulkProgress& progress = {});
+                                 const QString& dataPath, const TBulkProgress& progress = {},
+                                 const TBulkWriters& writers = {});
 
 inline const char* const BulkNeedsAddressText =
     "Für den Import aller Sensoren muss die Spalte der Sensoradresse angegeben sein.";

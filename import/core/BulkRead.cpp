@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 
 using namespace fieldscan;
 using namespace linescan;
@@ -30,9 +31,19 @@ int Threads() {
 
 // Parses the used lines that begin in [from, to) into out (lines without a sensor left out),
 // with a reader that each thread keeps from stretch to stretch.
+// A sensor address as the bulk import takes it: a whole number from 1 to 23. Others would
+// make month files of sensors that do not exist (16 bits would wrap -1 to 65535).
+template <class Ch> bool ScanAddress(TView<Ch>& f, uint16_t& nr) {
+    Trim(f);
+    int32_t v = 0;
+    if (!StrToIntView(f, v) || v < 1 || v > 23) return false;
+    nr = uint16_t(v);
+    return true;
+}
+
 template <class Ch>
 TStatus ParseRange(TUsedLines<Ch>& lines, const TImportOptions& o, qint64 from, qint64 to,
-                   std::vector<TLineValues>& out) {
+                   std::vector<TLineValues>& out, size_t& badAddress) {
     // Past the first line every line read lies behind the first used one.
     if (TStatus st = lines.Seek(from, from > 0 ? std::max<qint64>(o.FLine, 2) : 1); !st) return st;
     lines.SetEnd(to);
@@ -44,7 +55,7 @@ TStatus ParseRange(TUsedLines<Ch>& lines, const TImportOptions& o, qint64 from, 
     TView<Ch> rest;
     while (lines.Next(rest)) {
         TLineValues v;
-        bool hasNr = false, valid = true;
+        bool hasNr = false, valid = true, badNr = false;
         for (int col = 1; !rest.empty() && col <= lastCol && valid; ++col) {
             TView<Ch> f = cut.Next(rest);
             if (f.empty()) continue;
@@ -52,7 +63,10 @@ TStatus ParseRange(TUsedLines<Ch>& lines, const TImportOptions& o, qint64 from, 
                 valid = cache.Scan(f, o.TmKorr, v.T);
                 v.Has |= HasT;
             }
-            if (valid && col == c[dcAdr]) valid = hasNr = ScanWord(f, none, v.Nr);
+            if (col == c[dcAdr]) {
+                hasNr = ScanAddress(f, v.Nr);
+                badNr = !hasNr;
+            }
             if (valid && col == c[dcEnergy]) {
                 valid = ScanFloat(f, none, cut.Dec, v.E, cut.FloatScratch);
                 v.Has |= HasE;
@@ -62,7 +76,10 @@ TStatus ParseRange(TUsedLines<Ch>& lines, const TImportOptions& o, qint64 from, 
                 v.Has |= HasP;
             }
         }
-        if (valid && hasNr) out.push_back(v); // no sensor, no group
+        if (valid && badNr)
+            ++badAddress; // counted, so that the summary names them
+        else if (valid && hasNr)
+            out.push_back(v); // no sensor, no group
     }
     return lines.Status();
 }
@@ -177,7 +194,7 @@ private:
 template <class Ch>
 TResult<bool> ReadGroups(const QString& fileName, const TImportOptions& o,
                          const TBulkProgress& progress, std::vector<TBulkGroup>& groups,
-                         qint64 stretchBytes) {
+                         qint64 stretchBytes, size_t& badAddress) {
     QFile f(fileName);
     const qint64 size = QFileInfo(fileName).size();
     // The encoding matters for decoded text, and for bytes only with a byte order mark.
@@ -197,6 +214,7 @@ TResult<bool> ReadGroups(const QString& fileName, const TImportOptions& o,
     const size_t threads = size_t(Threads());
     std::vector<std::vector<TLineValues>> parts(threads);
     std::vector<TStatus> status(threads);
+    std::vector<size_t> bad(threads, 0);
     std::vector<std::unique_ptr<TUsedLines<Ch>>> readers;
     for (size_t k = 0; k < threads; ++k) {
         readers.push_back(std::make_unique<TUsedLines<Ch>>(fileName, o, enc));
@@ -216,7 +234,7 @@ TResult<bool> ReadGroups(const QString& fileName, const TImportOptions& o,
             parts[k].clear();
             if (cuts[k] >= cuts[k + 1]) continue;
             pool.emplace_back([&, k] {
-                status[k] = ParseRange<Ch>(*readers[k], o, cuts[k], cuts[k + 1], parts[k]);
+                status[k] = ParseRange<Ch>(*readers[k], o, cuts[k], cuts[k + 1], parts[k], bad[k]);
             });
         }
         for (std::thread& t : pool) t.join();
@@ -226,6 +244,7 @@ TResult<bool> ReadGroups(const QString& fileName, const TImportOptions& o,
             for (const TLineValues& v : parts[k]) grouper.Add(v);
         }
         start = cuts.back();
+        for (size_t& b : bad) badAddress += std::exchange(b, 0);
         if (progress && !progress(int(start * 499 / std::max<qint64>(size, 1)))) return false;
     }
     return true;
@@ -253,9 +272,13 @@ TZArray TBulkGroup::Readings() const {
 
 TResult<bool> ReadBulkGroups(const QString& fileName, const TImportOptions& options,
                              const TBulkProgress& progress, std::vector<TBulkGroup>& groups,
-                             qint64 stretchBytes) {
+                             size_t* badAddressLines, qint64 stretchBytes) {
     stretchBytes = std::max<qint64>(stretchBytes, 1);
-    return NeedsDecoding(options)
-               ? ReadGroups<char16_t>(fileName, options, progress, groups, stretchBytes)
-               : ReadGroups<char>(fileName, options, progress, groups, stretchBytes);
+    size_t bad = 0;
+    const TResult<bool> r =
+        NeedsDecoding(options)
+            ? ReadGroups<char16_t>(fileName, options, progress, groups, stretchBytes, bad)
+            : ReadGroups<char>(fileName, options, progress, groups, stretchBytes, bad);
+    if (badAddressLines) *badAddressLines = bad;
+    return r;
 }

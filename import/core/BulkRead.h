@@ -24,8 +24,10 @@ struct TBulkGroup {
     TZArray Readings() const;
 };
 
-// Groups in the order of their first line. False: stopped through progress (0..499). Each
-// thread parses about stretchBytes of the file at a time (the result never depends on it).
+// Groups in the order of their first line. False: stopped through progress (0..499). Lines
+// whose address is not a whole number from 1 to 23 are left out and counted in
+// badAddressLines. Each thread parses about stretchBytes of the file at a time (the result
+// never depends on it).
 TResult<bool> ReadBulkGroups(const QString& fileName, const TImportOptions& options,
                              const TBulkProgress& progress, std::vector<TBulkGroup>& groups,
-                             qint64 stretchBytes = 2 << 20);
+                             size_t* badAddressLines = nullptr, qint64 stretchBytes = 2 << 20);

@@ -26,6 +26,15 @@ QStringList BulkSummaryRow(const TBulkMonth& m, QChar decSep) {
             m.Skipped};
 }
 
+QString SkippedLinesText(const TBulkOutcome& outcome) {
+    if (outcome.BadAddressLines == 0) return QString();
+    const size_t n = outcome.BadAddressLines;
+    return QString::fromUtf8("Übersprungen: %1 %2 (%3)")
+        .arg(n)
+        .arg(n == 1 ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"))
+        .arg(QString::fromUtf8(BadAddressText));
+}
+
 QByteArray BulkSummaryJson(const TBulkOutcome& outcome) {
     QJsonArray a;
     for (const TBulkMonth& m : outcome.Months) {
@@ -38,6 +47,14 @@ QByteArray BulkSummaryJson(const TBulkOutcome& outcome) {
         o[QStringLiteral("total")] = m.Total;
         o[QStringLiteral("unit")] = m.Unit;
         o[QStringLiteral("skipped")] = m.Skipped.isEmpty() ? QJsonValue() : QJsonValue(m.Skipped);
+        a.append(o);
+    }
+    if (outcome.BadAddressLines > 0) {
+        QJsonObject o;
+        o[QStringLiteral("sensor")] = QJsonValue();
+        o[QStringLiteral("month")] = QJsonValue();
+        o[QStringLiteral("lines")] = qint64(outcome.BadAddressLines);
+        o[QStringLiteral("skipped")] = QString::fromUtf8(BadAddressText);
         a.append(o);
     }
     return QJsonDocument(a).toJson(QJsonDocument::Indented);
@@ -64,5 +81,7 @@ QString BulkSummaryTable(const TBulkOutcome& outcome, QChar decSep) {
         while (line.endsWith(QLatin1Char(' '))) line.chop(1);
         out += line + QLatin1Char('\n');
     }
+    if (const QString skipped = SkippedLinesText(outcome); !skipped.isEmpty())
+        out += skipped + QLatin1Char('\n');
     return out;
 }

@@ -13,8 +13,13 @@ QStringList BulkSummaryHeader();
 // Month as "mm.yyyy", counts as digits, the consumption with three decimals (decSep) and its
 // unit, and the reason for a skipped month.
 QStringList BulkSummaryRow(const TBulkMonth& m, QChar decSep);
+// "Übersprungen: 6 Zeilen (Sensoradresse ...)" for the lines the import left out; empty when
+// there were none.
+QString SkippedLinesText(const TBulkOutcome& outcome);
 // [{"sensor","month","taken","replaced","records","total","unit","skipped"}, ...]; month as
-// "yyyy-mm", total a number, skipped null for a written month.
+// "yyyy-mm", total a number, skipped null for a written month. Lines left out for their
+// address follow as {"sensor": null, "month": null, "lines", "skipped": the reason}.
 QByteArray BulkSummaryJson(const TBulkOutcome& outcome);
-// The rows laid out in columns under the header, one line each, for a terminal.
+// The rows laid out in columns under the header, one line each, for a terminal, and the
+// skipped lines after them.
 QString BulkSummaryTable(const TBulkOutcome& outcome, QChar decSep);

@@ -6,6 +6,7 @@
 #include "tests/support/JetDatabase.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <unistd.h>
 
@@ -194,12 +195,29 @@ TEST_F(CliFailureTest, HelpAndVersion) {
          "strovia-cli (Strovia) " QT_STRINGIFY(STROVIA_VERSION_MAJOR) "." QT_STRINGIFY(
              STROVIA_VERSION_MINOR) "." QT_STRINGIFY(STROVIA_VERSION_PATCH) "\n"},
     };
+    // Asking for help creates nothing, not even the data folder the settings name.
+    QDir(Home() + QStringLiteral("/Documents")).removeRecursively();
+    const auto everything = [&] {
+        QStringList all;
+        QDirIterator it(Home(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) all << it.next();
+        all.sort();
+        return all;
+    };
+    const QStringList before = everything();
     for (const auto& [args, text] : calls) {
         const TCliRun run = Cli(args);
         EXPECT_EQ(run.Code, 0) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.Err.isEmpty());
         EXPECT_TRUE(run.Out.contains(text)) << run.Out.toStdString();
     }
+    for (const char* command : {"import", "mdb", "export", "totals", "check", "chart", "report"}) {
+        const TCliRun run = Cli({QString::fromLatin1(command), QStringLiteral("--help")});
+        EXPECT_EQ(run.Code, 0) << command;
+    }
+    EXPECT_EQ(everything(), before);
 }
 
 } // namespace

@@ -39,11 +39,17 @@ struct BulkRun {
     TResult<TBulkOutcome> Run(const TBulkProgress& progress = {}) {
         return BulkImport(path, options, data, progress);
     }
-    // Every file of the data folder with its bytes.
+    // Every file of the data folder with its bytes (but the writers' lock file, which stays
+    // empty).
     std::map<QString, QByteArray> Files() const {
         std::map<QString, QByteArray> m;
-        for (const QString& n : QDir(data).entryList(QDir::Files | QDir::Hidden))
+        for (const QString& n : QDir(data).entryList(QDir::Files | QDir::Hidden)) {
+            if (n == QLatin1String(WritersLockName)) {
+                EXPECT_EQ(QFileInfo(data + QLatin1Char('/') + n).size(), 0);
+                continue;
+            }
             m[n] = testutil::ReadFile(data + QLatin1Char('/') + n);
+        }
         return m;
     }
 };
@@ -273,11 +279,11 @@ TEST(BulkImport, ReadingInStretchesGivesWhatOneStretchGives) {
         TImportOptions o = Options(';', 0, '.', c.fline);
         o.Delim = QChar(c.delim);
         std::vector<TBulkGroup> whole;
-        ASSERT_TRUE(ReadBulkGroups(run.path, o, {}, whole, 1 << 30).ok()) << c.name;
+        ASSERT_TRUE(ReadBulkGroups(run.path, o, {}, whole, nullptr, 1 << 30).ok()) << c.name;
         ASSERT_FALSE(whole.empty()) << c.name;
         for (const qint64 stretch : {1, 3, 7, 16}) {
             std::vector<TBulkGroup> cut;
-            ASSERT_TRUE(ReadBulkGroups(run.path, o, {}, cut, stretch).ok()) << c.name;
+            ASSERT_TRUE(ReadBulkGroups(run.path, o, {}, cut, nullptr, stretch).ok()) << c.name;
             ASSERT_EQ(cut.size(), whole.size()) << c.name << " " << stretch;
             for (size_t g = 0; g < cut.size(); ++g) {
                 EXPECT_EQ(MonthFile(cut[g].Readings()), MonthFile(whole[g].Readings()))
@@ -347,4 +353,35 @@ TEST(BulkImport, AMonthThatHadItsReadingsKeepsItsFiguresInTheSummary) {
     EXPECT_EQ(m.Records, 2);
     EXPECT_DOUBLE_EQ(m.Total, 1.75);
     EXPECT_EQ(testutil::ReadFile(run.File(3, 2024, 3)), before);
+}
+
+// Addresses that name no sensor make no month file: they wrapped to 65535 and 0 in 16 bits.
+TEST(BulkImport, LinesWhoseAddressIsNoSensorAreSkippedAndCounted) {
+    BulkRun run;
+    QByteArray b;
+    for (const char* adr : {"-1", "0", "24", "99", "65536", "3.7", "x", " 3 ", "23", "03"})
+        b += QByteArray("01.03.2024 00:00;") + adr + ";1.5\n";
+    b += "01.03.2024 00:05;;2.5\n"; // no address at all: no reading, as before
+    testutil::WriteFile(run.path, b);
+    const TResult<TBulkOutcome> r = run.Run();
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r->BadAddressLines, 7u);
+    QStringList names;
+    for (const auto& [name, bytes] : run.Files()) names << name;
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("EM03-202403.dat"), QStringLiteral("EM23-202403.dat")}));
+    ASSERT_EQ(r->Months.size(), 2u);
+    EXPECT_EQ(r->Months[0].Taken, 2); // " 3 " and "03"
+
+    const QString skipped =
+        QString::fromUtf8("Übersprungen: 7 Zeilen (Sensoradresse keine ganze Zahl von 1 bis 23)");
+    EXPECT_EQ(SkippedLinesText(r.value()), skipped);
+    EXPECT_TRUE(
+        BulkSummaryTable(r.value(), QLatin1Char(',')).endsWith(skipped + QLatin1Char('\n')));
+    const QJsonArray json = QJsonDocument::fromJson(BulkSummaryJson(r.value())).array();
+    ASSERT_EQ(json.size(), 3);
+    const QJsonObject last = json[2].toObject();
+    EXPECT_TRUE(last[QLatin1String("sensor")].isNull());
+    EXPECT_EQ(last[QLatin1String("lines")].toInt(), 7);
+    EXPECT_EQ(last[QLatin1String("skipped")].toString(), QString::fromUtf8(BadAddressText));
 }

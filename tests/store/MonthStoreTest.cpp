@@ -448,28 +448,6 @@ TEST(FileStamp, TheBytesTellAChangeTheTimesMissed) {
     EXPECT_FALSE(IsUnchanged(name, old));
 }
 
-TEST_F(MonthStoreTest, LeftoversOfAnInterruptedSaveGoWithTheNextSave) {
-    const QString name = Path(QStringLiteral("EM09-202403.dat"));
-    const QStringList leftovers = {QStringLiteral("EM09-202403.dat.Ab3xY9"),
-                                   QStringLiteral("EM09-202403.dat.123456")};
-    const QStringList kept = {
-        QStringLiteral("EM09-202403.dat.bak"),     // not six letters
-        QStringLiteral("EM09-202403.dat.ab-cd!"),  // not letters and digits
-        QStringLiteral("EM09-202404.dat.Ab3xY9"),  // another month's
-        QStringLiteral("EM09-202403.dat.Ab3xY9x"), // longer
-    };
-    for (const QString& f : leftovers + kept) testutil::WriteFile(Path(f), QByteArray(900, 'x'));
-    // A link of that name is no leftover of ours, nor is what it points to.
-    ASSERT_TRUE(QFile::link(Path(kept[0]), Path(QStringLiteral("EM09-202403.dat.LinkXY"))));
-    state.MData = {TSData{Reading(EncodeDate(2024, 3, 2), 9, 1, 1), false}};
-    state.MLen = 1;
-    ASSERT_TRUE(SaveDataFile(state.MData, state.MLen, name, 3).ok());
-    QStringList expected = kept;
-    expected << QStringLiteral("EM09-202403.dat") << QStringLiteral("EM09-202403.dat.LinkXY");
-    expected.sort();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System, QDir::Name), expected);
-}
-
 TEST(MonthNames, FileNamesMonthsAndKinds) {
     EXPECT_EQ(GetDataFileName(9, EncodeDate(2024, 3, 15)), QStringLiteral("EM09-202403.dat"));
     EXPECT_EQ(GetDataFileName(17, EncodeDateTime(2023, 12, 31, 23, 59)),
