@@ -2,7 +2,10 @@
 
 #include "platform/DateFormat.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <cstdio>
 
 namespace {
@@ -33,12 +36,62 @@ void WriteOut(const QByteArray& bytes) {
     Write(stdout, bytes);
 }
 
+namespace {
+
+QString gShownPath, gShownAs;
+
+QString Shown(QString text) {
+    if (!gShownPath.isEmpty()) text.replace(gShownPath, gShownAs);
+    return text;
+}
+
+} // namespace
+
+void ShowPathAs(const QString& path, const QString& shown) {
+    gShownPath = path;
+    gShownAs = shown;
+}
+
 void PrintLine(const QString& line) {
-    Write(stdout, (line + QLatin1Char('\n')).toUtf8());
+    Write(stdout, (Shown(line) + QLatin1Char('\n')).toUtf8());
 }
 
 void PrintError(const QString& message) {
-    Write(stderr, (QStringLiteral("strovia-cli: ") + message + QLatin1Char('\n')).toUtf8());
+    Write(stderr, (QStringLiteral("strovia-cli: ") + Shown(message) + QLatin1Char('\n')).toUtf8());
+}
+
+bool TInputSpool::Take(QString& fileName, QString& error) {
+    if (fileName != QLatin1String("-")) return true;
+    QTemporaryFile tmp(QDir::tempPath() + QStringLiteral("/strovia-eingabe-XXXXXX"));
+    tmp.setAutoRemove(false);
+    QFile in;
+    if (!tmp.open() || !in.open(stdin, QIODevice::ReadOnly)) {
+        error = QStringLiteral("Die Standardeingabe konnte nicht zwischengespeichert werden: %1")
+                    .arg(tmp.errorString());
+        return false;
+    }
+    FPath = tmp.fileName();
+    for (;;) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty()) break;
+        if (tmp.write(chunk) != chunk.size()) {
+            error =
+                QStringLiteral("Die Standardeingabe konnte nicht zwischengespeichert werden: %1")
+                    .arg(tmp.errorString());
+            return false;
+        }
+    }
+    if (!tmp.flush()) {
+        error = tmp.errorString();
+        return false;
+    }
+    fileName = FPath;
+    ShowPathAs(FPath, QStringLiteral("Standardeingabe"));
+    return true;
+}
+
+TInputSpool::~TInputSpool() {
+    if (!FPath.isEmpty()) QFile::remove(FPath);
 }
 
 int Fail(const QString& message) {

@@ -27,6 +27,20 @@ void PrintLine(const QString& line);
 void PrintError(const QString& message);
 // The message on standard error; ecFailed.
 int Fail(const QString& message);
+// From now on the lines printed show `shown` where they would name path (standard input
+// spooled into a temporary file is "Standardeingabe" in every message).
+void ShowPathAs(const QString& path, const QString& shown);
+// "-" as a file: standard input copied whole into a temporary file, which lives as long as the
+// spool; any other name is taken as it is.
+class TInputSpool {
+public:
+    // False with the reason in error when standard input could not be read or kept.
+    bool Take(QString& fileName, QString& error);
+    ~TInputSpool();
+
+private:
+    QString FPath;
+};
 
 // What most commands are called with: files, --sensor and --month.
 struct TSensorMonth {

@@ -136,7 +136,8 @@ int RunImport(const TCliContext& context, const QStringList& args) {
                        "Durchgang\nübernommen (die Spalte der Sensoradresse ist dann "
                        "nötig); jede Monatsdatei\nwie beim einzelnen Import. Ausgegeben "
                        "wird eine Tabelle je Sensor und Monat,\nmit --json ein JSON-Feld; "
-                       "auf einem Terminal zeigt die Standardfehlerausgabe\nden Fortschritt."));
+                       "auf einem Terminal zeigt die Standardfehlerausgabe\nden Fortschritt. "
+                       "DATEI - liest die Standardeingabe."));
     p.AddSensorOption();
     p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der des frühesten Messwerts)"));
     p.AddOption(QCommandLineOption(kAll, QStringLiteral("alle Sensoren und Monate der Datei")));
@@ -168,6 +169,8 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     int code = ecOk;
     TSensorMonth a;
     if (!ReadTarget(p, args, a, code)) return code;
+    TInputSpool spool;
+    if (QString error; !spool.Take(a.Files.first(), error)) return Fail(error);
     if (p.IsSet(kProtocol)) {
         if (p.Value(kProtocol) != QLatin1String("dsmr"))
             return p.UsageError(

@@ -51,6 +51,10 @@ int RunMdb(const TCliContext& context, const QStringList& args) {
                                     "bleiben."));
     p.AddSensorOption();
     p.AddMonthOption(QStringLiteral("der Monat (Vorgabe: der des frühesten Messwerts)"));
+    p.SetHelpFooter(QStringLiteral(
+        "\nRückgabewert: 0 erledigt (auch wenn die Messwerte schon da waren); 1, wenn die\n"
+        "Datenbank oder die Monatsdatei nicht lesbar oder die Monatsdatei nicht schreibbar\n"
+        "ist, die Tabelle fehlt oder ein Wert abgelehnt wurde; 2 bei falschem Aufruf.\n"));
     int code = ecOk;
     TSensorMonth a;
     if (!p.ParseSensorMonth(args, 1, false, a, code)) return code;

@@ -11,6 +11,7 @@ const std::vector<TCommand>& Commands() {
         {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", nullptr},
         {"costs", "was die Messwerte einer Zeitspanne nach den Tarifen kosten", RunCosts},
         {"report", "den Monatsbericht eines Monats als PDF schreiben", nullptr},
+        {"record", "Messwerte eines Smart Meters laufend aufzeichnen", RunRecord},
     };
     return table;
 }

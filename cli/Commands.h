@@ -27,3 +27,4 @@ int RunSummary(const TCliContext& context, const QStringList& args);
 bool CommandDraws(const QString& name);
 int RunCosts(const TCliContext& context, const QStringList& args);
 int RunCheck(const TCliContext& context, const QStringList& args);
+int RunRecord(const TCliContext& context, const QStringList& args);

@@ -64,6 +64,13 @@ install(FILES ${desktop_out}/${STROVIA_APP_ID}.metainfo.xml
 install(FILES ${desktop_src}/strovia-cli.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME strovia-cli)
 
+# The systemd user unit of the smart-meter recorder; the instance is the device.
+if(TARGET strovia-cli)
+  configure_file(${desktop_src}/strovia-record@.service.in
+    ${desktop_out}/strovia-record@.service @ONLY)
+  install(FILES ${desktop_out}/strovia-record@.service DESTINATION lib/systemd/user)
+endif()
+
 # Manual pages and the package's documents, compressed as Debian wants them (no time stamp).
 find_program(GZIP gzip REQUIRED)
 set(desktop_gz "")

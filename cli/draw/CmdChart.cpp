@@ -8,7 +8,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -18,6 +20,7 @@ const QString kMark = QStringLiteral("mark");
 const QString kSize = QStringLiteral("size");
 const QString kScale = QStringLiteral("scale");
 const QString kOutput = QStringLiteral("output");
+const QString kFormat = QStringLiteral("format");
 const QString kConsumption = QStringLiteral("consumption");
 
 // "YYYY-MM-DD HH:MM" (a "T" may stand for the blank); false for anything else.
@@ -78,7 +81,12 @@ int RunChart(const TCliContext& context, const QStringList& args) {
     p.AddOption(
         QCommandLineOption(kSize, QStringLiteral("PNG- und SVG-Größe in Pixeln (Vorgabe: 786x460)"),
                            QStringLiteral("BxH")));
-    p.AddOption(OutputOption(QStringLiteral("die Bilddatei: .png, .svg oder .pdf")));
+    p.AddOption(
+        OutputOption(QStringLiteral("die Bilddatei: .png, .svg oder .pdf; - : Standardausgabe")));
+    p.AddOption(QCommandLineOption(
+        kFormat,
+        QStringLiteral("png, svg oder pdf, wenn die Ausgabe keine Datei ist (Vorgabe: png)"),
+        QStringLiteral("FORM")));
     int code = ecOk;
     if (!p.Parse(args, code)) return code;
     QStringList rest;
@@ -117,7 +125,12 @@ int RunChart(const TCliContext& context, const QStringList& args) {
     if (!p.IsSet(kOutput) || p.Value(kOutput).isEmpty())
         return p.UsageError(QStringLiteral("Die Option --output fehlt."));
     const QString output = p.Value(kOutput);
-    if (!ChartFileKindOf(output))
+    const bool toStdout = output == QLatin1String("-");
+    const QString format = p.IsSet(kFormat) ? p.Value(kFormat).toLower() : QStringLiteral("png");
+    if (toStdout && !ChartFileKindOf(QStringLiteral("chart.") + format))
+        return p.UsageError(
+            QStringLiteral("Unbekanntes Format: %1 (möglich sind png, svg und pdf)").arg(format));
+    if (!toStdout && !ChartFileKindOf(output))
         return p.UsageError(
             QStringLiteral("Unbekannter Dateityp: %1 (möglich sind .png, .svg und .pdf)")
                 .arg(output));
@@ -140,6 +153,19 @@ int RunChart(const TCliContext& context, const QStringList& args) {
             return p.UsageError(
                 QStringLiteral("Ungültiger Wert für --scale: „%1“").arg(p.Value(kScale)));
         view.Power.FullScale = v;
+    }
+    if (toStdout) {
+        // The image is made whole in a temporary file first, so that a failure never leaves
+        // half a picture in a pipe.
+        QTemporaryDir tmp;
+        if (!tmp.isValid()) return Fail(tmp.errorString());
+        const QString file = tmp.filePath(QStringLiteral("chart.") + format);
+        if (const TStatus st = SaveChartFile(file, size, s.MData, view); !st)
+            return Fail(st.error());
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return Fail(f.errorString());
+        WriteOut(f.readAll());
+        return ecOk;
     }
     if (const TStatus st = SaveChartFile(output, size, s.MData, view); !st) return Fail(st.error());
     return ecOk;

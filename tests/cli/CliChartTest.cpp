@@ -144,4 +144,21 @@ TEST_F(CliChartTest, RefusalsSayWhyAndWriteNothing) {
     }
 }
 
+// "-o -" writes the picture to standard output: the same bytes as the file, in the form --format
+// names.
+TEST_F(CliChartTest, StandardOutputTakesThePicture) {
+    ASSERT_EQ(Cli(kRange + QStringList{QStringLiteral("-o"), Out("c.png")}).Code, 0);
+    const TCliRun png = Cli(kRange + QStringList{QStringLiteral("-o"), QStringLiteral("-")});
+    ASSERT_EQ(png.Code, 0) << png.Err.toStdString();
+    EXPECT_EQ(png.Out, testutil::ReadFile(Out("c.png")));
+    const TCliRun svg = Cli(kRange + QStringList{QStringLiteral("-o"), QStringLiteral("-"),
+                                                 QStringLiteral("--format=svg")});
+    ASSERT_EQ(svg.Code, 0) << svg.Err.toStdString();
+    EXPECT_TRUE(svg.Out.contains("<svg")) << svg.Out.left(200).toStdString();
+    EXPECT_EQ(Cli(kRange + QStringList{QStringLiteral("-o"), QStringLiteral("-"),
+                                       QStringLiteral("--format=gif")})
+                  .Code,
+              2);
+}
+
 } // namespace

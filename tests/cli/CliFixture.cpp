@@ -1,6 +1,7 @@
 #include "CliFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -8,15 +9,25 @@ namespace {
 
 const QString kTool = QStringLiteral(STROVIA_BINARY_DIR "/strovia-cli");
 
-TCliRun RunProcess(const QString& program, const QStringList& args, const QString& home) {
+TCliRun RunProcess(const QString& program, const QStringList& args, const QString& home,
+                   const QByteArray* input = nullptr) {
     QProcess p;
     QProcessEnvironment env;
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    // Its temporary files stay in the test's folder too, beside the home, whose contents some
+    // tests compare.
+    const QString tmp = QFileInfo(home).absolutePath() + QStringLiteral("/cli-tmp");
+    QDir().mkpath(tmp);
+    env.insert(QStringLiteral("TMPDIR"), tmp);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
     p.start(program, args);
+    if (input) {
+        p.write(*input);
+        p.closeWriteChannel();
+    }
     TCliRun run;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "strovia-cli did not end normally: "
@@ -35,6 +46,10 @@ TCliRun RunProcess(const QString& program, const QStringList& args, const QStrin
 
 TCliRun CliTest::Cli(const QStringList& args) const {
     return RunProcess(kTool, args, Home());
+}
+
+TCliRun CliTest::CliWithInput(const QStringList& args, const QByteArray& input) const {
+    return RunProcess(kTool, args, Home(), &input);
 }
 
 TCliRun CliTest::CliWithReadOnly(const QString& folder, const QStringList& args) const {

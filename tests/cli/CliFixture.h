@@ -15,6 +15,8 @@ class CliTest : public MainWindowTest {
 protected:
     // The tool with these arguments; German locale, the test's home, nothing else inherited.
     TCliRun Cli(const QStringList& args) const;
+    // The same with input on its standard input.
+    TCliRun CliWithInput(const QStringList& args, const QByteArray& input) const;
     // The same under a read-only view of folder (a private mount namespace, so that root is
     // refused as well); Code -1 when the system allows no such namespace.
     TCliRun CliWithReadOnly(const QString& folder, const QStringList& args) const;

@@ -5,6 +5,7 @@
 #include "store/MonthStore.h"
 #include "tests/support/JetDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -166,6 +167,34 @@ TEST_F(CliImportOptionsTest, DatabaseImportAndItsRepeat) {
     ASSERT_EQ(feb.Code, 0) << feb.Err.toStdString();
     EXPECT_EQ(MonthBytes(QStringLiteral("EM05-202402.dat")),
               MonthFile({Reading(EncodeDateTime(2024, 2, 29, 23, 55), 5, 8.0f, 8.0f, 20)}));
+}
+
+// "-" reads the export from standard input: the same month file, and messages that say
+// "Standardeingabe", never the name of a temporary file; nothing of it is left behind.
+TEST_F(CliImportOptionsTest, StandardInputIsAFileLikeAnyOther) {
+    const QString name = GetDataFileName(3, EncodeDate(2024, 3, 1));
+    const QStringList options{QStringLiteral("--sensor=3"), QStringLiteral("--separator=semicolon"),
+                              QStringLiteral("--decimal=,"), QStringLiteral("--first-line=2")};
+    WriteMonth(name, Before(3));
+    const QString csv = TextFile(QStringLiteral("werte.csv"), kCsv);
+    ASSERT_EQ(Cli(QStringList{QStringLiteral("import"), csv} + options).Code, 0);
+    const QByteArray fromFile = MonthBytes(name);
+
+    WriteMonth(name, Before(3));
+    const TCliRun run =
+        CliWithInput(QStringList{QStringLiteral("import"), QStringLiteral("-")} + options, kCsv);
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(MonthBytes(name), fromFile);
+
+    const TCliRun bad =
+        CliWithInput({QStringLiteral("import"), QStringLiteral("-"), QStringLiteral("--sensor=3")},
+                     "nichts davon\n");
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_TRUE(bad.Err.contains("Standardeingabe: ")) << bad.Err.toStdString();
+    EXPECT_FALSE(bad.Err.contains("strovia-eingabe")) << bad.Err.toStdString();
+    EXPECT_TRUE(QDir(QFileInfo(Home()).absolutePath() + QStringLiteral("/cli-tmp"))
+                    .entryList({QStringLiteral("strovia-eingabe*")}, QDir::Files)
+                    .isEmpty());
 }
 
 } // namespace

@@ -65,6 +65,7 @@ expected_files() {
   local app=de.tarnwick.Strovia
   echo bin/strovia
   [ "$1" = 1 ] && echo bin/strovia-cli
+  [ "$1" = 1 ] && echo lib/systemd/user/strovia-record@.service
   echo libexec/strovia/strovia-mdbread
   [ "$1" = 1 ] && echo libexec/strovia/strovia-draw.so
   echo share/applications/$app.desktop
