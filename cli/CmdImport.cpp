@@ -169,6 +169,10 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     int code = ecOk;
     TSensorMonth a;
     if (!ReadTarget(p, args, a, code)) return code;
+    for (const char* name : {"gas-sensor", "interval"})
+        if (!p.IsSet(kProtocol) && p.IsSet(QLatin1String(name)))
+            return p.UsageError(QStringLiteral("Die Option --%1 gilt nur mit --protocol dsmr.")
+                                    .arg(QLatin1String(name)));
     TInputSpool spool;
     if (QString error; !spool.Take(a.Files.first(), error)) return Fail(error);
     if (p.IsSet(kProtocol)) {

@@ -130,10 +130,15 @@ int RunRecord(const TCliContext& context, const QStringList& args) {
         cfg, [] { return Now(); }, events);
     self = &recorder;
     while (!StopRequested()) recorder.Step(500);
-    // Every finished reading is written when it finishes: nothing is left to write here.
+    // Every finished reading is written when it finishes; those a busy or full disk held
+    // back get one more attempt.
+    recorder.Flush();
+    if (recorder.Pending() > 0)
+        PrintError(QStringLiteral("%1 fertige Messwerte konnten nicht geschrieben werden.")
+                       .arg(recorder.Pending()));
     if (recorder.Dropped() > 0)
         PrintError(QStringLiteral("Beendet; %1 Rahmen mit falscher Prüfsumme oder unlesbar "
                                   "verworfen.")
                        .arg(recorder.Dropped()));
-    return ecOk;
+    return recorder.Pending() > 0 ? ecFailed : ecOk;
 }

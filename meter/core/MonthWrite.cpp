@@ -1,8 +1,6 @@
 // Merging a meter's readings into month files beside other writers.
 #include "MonthWrite.h"
 
-#include "util/FileUtils.h"
-
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
@@ -51,27 +49,25 @@ TResult<TMonthWritten> WriteMeterReadings(const QString& dataPath, int sensor, c
     TMonthWritten w;
     if (block.empty()) return w;
     const TDateTime month = StartOfTheMonth(block.front().Zeit);
-    // A writer between this load and the save makes the save refuse: read and merge again.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        TMonthState state;
-        state.DataPath = dataPath;
-        SetDisplayMode(state, sensor);
-        if (!LoadMonth(state, true, month, sensor) && QFileInfo::exists(state.DataName))
-            return TError{NotMonthFileText(state.DataName)};
-        TMonthState before = state;
+    TMonthState state;
+    state.DataPath = dataPath;
+    SetDisplayMode(state, sensor);
+    if (!LoadMonth(state, true, month, sensor) && QFileInfo::exists(state.DataName))
+        return TError{NotMonthFileText(state.DataName)};
+    // What the merge makes of the month as it is now: on the load's copy, and again under the
+    // writers' lock when another writer changed the file in between.
+    auto merge = [&](TMonthState& now) {
+        TMonthState before = now;
         before.MData.resize(size_t(before.MLen));
-        w.Taken = MergeMeterReadings(state, block, replace);
-        w.InFile = state.MLen;
-        w.Changed = !SameMonthRecords(state, before);
-        if (!w.Changed) return w;
-        if (CheckMonthFile(state) == scChanged) continue;
-        if (TStatus saved = SaveMonth(state, MonthOf(month)); !saved) {
-            if (CheckMonthFile(state) == scChanged) continue;
-            return TError{saved.error()};
-        }
-        return w;
-    }
-    return TError{QStringLiteral("Die Datei %1 wird gerade von einem anderen Programm geändert; "
-                                 "die Messwerte wurden nicht geschrieben.")
-                      .arg(AddPathDelim(dataPath) + GetDataFileName(sensor, month))};
+        w.Taken = MergeMeterReadings(now, block, replace);
+        w.InFile = now.MLen;
+        w.Changed = !SameMonthRecords(now, before);
+        return w.Changed;
+    };
+    if (!merge(state)) return w;
+    TSaveOptions options;
+    options.Reapply = [&](TMonthState& now) -> TResult<bool> { return merge(now); };
+    if (TStatus saved = SaveMonth(state, MonthOf(month), options); !saved)
+        return TError{saved.error()};
+    return w;
 }

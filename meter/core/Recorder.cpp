@@ -86,36 +86,54 @@ void TRecorder::Lost(const QString& why) {
     FGoneReported = true;
 }
 
-void TRecorder::Write(const TZData& r, TReadingBuilder& b) {
-    const int sensor = r.Nr;
-    const TResult<TMonthWritten> w = WriteMeterReadings(FCfg.DataPath, sensor, {r}, false);
-    if (!w) {
-        FEvents.Problem(w.error());
-        return;
+void TRecorder::Finished(const TZData& r, const TReadingBuilder& b) {
+    FPending.push_back({r, b.Register()});
+    Flush();
+}
+
+void TRecorder::Flush() {
+    while (!FPending.empty()) {
+        const TPending p = FPending.front();
+        const int sensor = p.Reading.Nr;
+        const TResult<TMonthWritten> w =
+            WriteMeterReadings(FCfg.DataPath, sensor, {p.Reading}, false);
+        if (!w) {
+            // Kept for the next attempt; the same trouble is told once.
+            if (w.error() != FLastWriteError)
+                FEvents.Problem(
+                    w.error() +
+                    QStringLiteral(" Neuer Versuch in %1 Sekunden.").arg(kRetrySeconds));
+            FLastWriteError = w.error();
+            FRetryDue = FClock() + kRetrySeconds * kSecond;
+            return;
+        }
+        FLastWriteError.clear();
+        FPending.erase(FPending.begin());
+        if (w->Taken == 0)
+            FEvents.Problem(QStringLiteral("Sensor %1 hat zu dieser Zeit schon einen Messwert; er "
+                                           "bleibt, der neue wird nicht geschrieben.")
+                                .arg(sensor));
+        else
+            ++FWritten, FEvents.Written(p.Reading);
+        if (FCfg.StateFile.isEmpty()) continue;
+        // What the next run carries on from: the last reading in its file.
+        TIniFile ini(FCfg.StateFile);
+        ini.WriteString(StateSection(sensor), QStringLiteral("Last"),
+                        QString::number(p.Reading.Zeit, 'g', 17));
+        ini.WriteString(StateSection(sensor), QStringLiteral("Register"),
+                        QString::number(p.Register, 'g', 17));
+        if (!ini.UpdateFile())
+            FEvents.Problem(QStringLiteral("Der Zustand des Aufzeichners lässt sich nicht in %1 "
+                                           "schreiben: %2")
+                                .arg(FCfg.StateFile, ini.ErrorString()));
     }
-    if (w->Taken == 0)
-        FEvents.Problem(QStringLiteral("Sensor %1 hat zu dieser Zeit schon einen Messwert; er "
-                                       "bleibt, der neue wird nicht geschrieben.")
-                            .arg(sensor));
-    else
-        ++FWritten, FEvents.Written(r);
-    if (FCfg.StateFile.isEmpty()) return;
-    TIniFile ini(FCfg.StateFile);
-    ini.WriteString(StateSection(sensor), QStringLiteral("Last"),
-                    QString::number(b.LastStamp(), 'g', 17));
-    ini.WriteString(StateSection(sensor), QStringLiteral("Register"),
-                    QString::number(b.Register(), 'g', 17));
-    if (!ini.UpdateFile())
-        FEvents.Problem(QStringLiteral("Der Zustand des Aufzeichners lässt sich nicht in %1 "
-                                       "schreiben: %2")
-                            .arg(FCfg.StateFile, ini.ErrorString()));
 }
 
 void TRecorder::Take(const TMeterValues& v) {
     const TDateTime now = FClock();
     TReadingNotes n;
     bool back = false;
-    if (auto r = FPower.Sample(now, *v.Import, v.Power, &n)) Write(*r, FPower);
+    if (auto r = FPower.Sample(now, *v.Import, v.Power, &n)) Finished(*r, FPower);
     back |= n.ClockBack;
     if (n.RegisterFell)
         FEvents.Problem(QStringLiteral("Sensor %1: Der Zählerstand ist gefallen (Zähler getauscht "
@@ -126,7 +144,7 @@ void TRecorder::Take(const TMeterValues& v) {
                                        "neue Zählung beginnt.")
                             .arg(FCfg.Sensor));
     if (FCfg.GasSensor > 0 && v.Gas) {
-        if (auto r = FGas.Sample(now, *v.Gas, std::nullopt, &n)) Write(*r, FGas);
+        if (auto r = FGas.Sample(now, *v.Gas, std::nullopt, &n)) Finished(*r, FGas);
         back |= n.ClockBack;
         if (n.RegisterFell)
             FEvents.Problem(QStringLiteral("Sensor %1: Der Gaszählerstand ist gefallen; eine neue "
@@ -181,6 +199,7 @@ void TRecorder::StepModeC() {
 }
 
 void TRecorder::Step(int waitMs) {
+    if (!FPending.empty() && FClock() >= FRetryDue) Flush();
     if (!FPort.IsOpen()) {
         Open();
         if (!FPort.IsOpen()) return;

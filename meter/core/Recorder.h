@@ -46,6 +46,11 @@ public:
     bool Connected() const { return FPort.IsOpen(); }
     int Dropped() const;
     int Written() const { return FWritten; }
+    // Readings finished but not yet in their month file (it was busy or not writable); they
+    // are tried again every few seconds.
+    int Pending() const { return int(FPending.size()); }
+    // Tries the pending readings once more (before the recorder ends).
+    void Flush();
 
     // Seconds between attempts to open a device that is gone.
     static constexpr int kRetrySeconds = 5;
@@ -54,7 +59,7 @@ private:
     void Open();
     void Lost(const QString& why);
     void Take(const TMeterValues& v);
-    void Write(const TZData& r, TReadingBuilder& b);
+    void Finished(const TZData& r, const TReadingBuilder& b);
     void StepModeC();
     void LoadState(TReadingBuilder& b, int sensor);
 
@@ -67,6 +72,13 @@ private:
     TDateTime FNextOpen = 0;
     bool FGoneReported = false;
     int FWritten = 0;
+    struct TPending {
+        TZData Reading;
+        double Register; // the register when the reading closed
+    };
+    std::vector<TPending> FPending;
+    TDateTime FRetryDue = 0;
+    QString FLastWriteError;
     int FDroppedReported = 0;
     TDateTime FDroppedReportDue = 0;
     bool FClockBackReported = false;

@@ -280,3 +280,44 @@ TEST_F(RecorderTest, DsmrWithGasAndRestart) {
         prev = end;
     }
 }
+
+// Another writer's readings stay; a month file that cannot be written keeps the reading
+// waiting, told once, and it goes in once the file can be written again.
+TEST_F(RecorderTest, MergesBesideOtherWritersAndRetries) {
+    auto rec = Make(mpDsmr, 6);
+    auto telegram = [](int s) { return DsmrTelegram(5, kDay + s / 86400.0, {Reg(s), 0, 1.0}); };
+    for (int s = 0; s <= 300; s += 10) Frame(*rec, s, telegram(s));
+    ASSERT_EQ(Month(6).size(), 1u);
+    // The window adds a reading of its own before the recorder's next one.
+    TDataArray d = Month(6);
+    TSData other;
+    other.Data = {kDay + EncodeTime(0, 7), 6, 5, 9.0f, 9.0f};
+    d.push_back(other);
+    const QString file = Data + QStringLiteral("/EM06-202403.dat");
+    ASSERT_TRUE(SaveDataFile(d, 2, file, 3));
+    for (int s = 310; s <= 600; s += 10) Frame(*rec, s, telegram(s));
+    d = Month(6);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[1].Data.E, 9.0f);
+    EXPECT_EQ(Seconds(d[2].Data.Zeit), 600);
+
+    // A link in the month file's place is never written over.
+    const QString aside = Dir.path() + QStringLiteral("/aside.dat");
+    ASSERT_TRUE(QFile::rename(file, aside));
+    ASSERT_TRUE(QFile::link(aside, file));
+    for (int s = 610; s <= 900; s += 10) Frame(*rec, s, telegram(s));
+    EXPECT_EQ(rec->Pending(), 1);
+    for (int s = 910; s <= 1200; s += 10) Frame(*rec, s, telegram(s));
+    EXPECT_EQ(rec->Pending(), 2);
+    EXPECT_EQ(Problems.filter(QStringLiteral("Verknüpfung")).size(), 1)
+        << Problems.join(u'\n').toStdString();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(aside, file));
+    Frame(*rec, 1210, telegram(1210));
+    EXPECT_EQ(rec->Pending(), 0);
+    d = Month(6);
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_EQ(Seconds(d[3].Data.Zeit), 900);
+    EXPECT_EQ(Seconds(d[4].Data.Zeit), 1200);
+    EXPECT_NEAR(d[4].Data.E, Reg(1200) - Reg(900), 2e-3);
+}
