@@ -56,6 +56,7 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
     SetupExport();
     SetupOutput();
     SetupCheck();
+    SetupTariffs();
     InstallEnterKey();
 }
 

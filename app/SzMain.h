@@ -15,6 +15,7 @@
 //   SzMainExport.cpp    export (export)
 //   SzMainPath.cpp      data folder command (shell)
 //   SzMainCheck.cpp     data check (check)
+//   SzMainTariffs.cpp   tariffs and the costs on the pages (cost)
 //
 // Month state: the month store's TMonthState is the member Month; the short names MData, MLen,
 // DataName, DataPath, MonStart, New and dm are references into it, so every area reads and
@@ -28,6 +29,7 @@
 #include "app/ChartPanel.h"
 #include "app/TablePage.h"
 #include "check/core/CheckSettings.h"
+#include "logic/Tariffs.h"
 #include "platform/DateTime.h"
 #include "store/DatColumns.h"
 #include "store/MonthStore.h"
@@ -267,6 +269,22 @@ public:
     void itmCheckClick();
     // Shows sensor from the minute of `from` on the power chart, far enough to show `to`.
     void ShowCheckFinding(int sensor, TDateTime from, TDateTime to);
+
+    // ======================= cost: tariffs and costs (SzMainTariffs.cpp) ===================
+    // "Tarife ..": the section [Tarife], read at start (malformed lines named once) and
+    // written when the window's OK is pressed.
+    TTariffs Tariffs;
+    QAction* itmTariffs = nullptr;
+    class TTariffDialog* TariffDialog = nullptr;
+    void SetupTariffs();
+    void itmTariffsClick();
+    // The costs beside the chart's sum and the table's totals, for the month on display.
+    class TCostDisplay* Costs = nullptr;
+    void ShowRangeCost();
+    void ShowMonthCost();
+    void ShowDayCost(int a);
+    // After a change of tariffs: every cost shown anew.
+    void RefreshCosts();
 
     // ======================= shell: data folder (SzMainPath.cpp) ==========================
     // The two choosers, made once with the window and reused for every call: the folder

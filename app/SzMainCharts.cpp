@@ -58,6 +58,7 @@ void TfrmMain::DrawPowerChart(TPlot& Plot) {
     args.FDt = FDt;
     Sum = PlotPowerChart(Plot, MData, args);
     Chart->ShowSum(Sum);
+    ShowRangeCost();
 }
 
 void TfrmMain::DrawConsumptionChart(TPlot& Plot) {

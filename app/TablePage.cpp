@@ -201,6 +201,7 @@ void TTablePage::FillTable() {
     // The window paints; user input waits until the rows are made.
     FHost.Progress().ProcessMessages();
     edtESumme->SetValue(MonthTotal(MData, MLen));
+    if (OnMonthShown) OnMonthShown();
     TableModel->SetRowCount(MLen);
     edtNumberOfSets->setText(QString::number(MLen));
     FHost.Progress().ProgressClose();
@@ -243,6 +244,7 @@ void TTablePage::ShowDataSet(int a) {
     FShownLastValue = edtMaxP->Value();
     edtDay->setText(edtDate->text());
     edtDayEnergy->SetValue(DayTotal(MData, MLen, a));
+    if (OnDataSetShown) OnDataSetShown(a);
 }
 
 void TTablePage::lvwDataMouseDown(int row, Qt::KeyboardModifiers modifiers) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -65,6 +66,10 @@ public:
     void RepaintTable();
     // The unit labels and lblLastCol for the kind of meter.
     void ShowUnits(const TUnitTexts& Units);
+
+    // Called after the month values were set (FillTable) and after a record was shown.
+    std::function<void()> OnMonthShown;
+    std::function<void(int a)> OnDataSetShown;
 
     // The page's controls, public and named as on screen (object name = member name).
     TDataListView* lvwData = nullptr;

@@ -10,7 +10,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace {
@@ -83,39 +82,59 @@ QString Day(TDateTime d) {
     return TariffDateText(d);
 }
 
+// JSON objects with their keys in the order written (QJsonObject sorts them).
+class TJsonObject {
+public:
+    TJsonObject& Add(const char* key, const QJsonValue& v) {
+        // A one-element array gives Qt's own text of the value, numbers in full precision.
+        QByteArray text = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+        return AddRaw(key, text.mid(1, text.size() - 2));
+    }
+    TJsonObject& AddRaw(const char* key, const QByteArray& json) {
+        FText += (FText.isEmpty() ? "{\"" : ",\"") + QByteArray(key) + "\":" + json;
+        return *this;
+    }
+    QByteArray Text() const { return FText.isEmpty() ? QByteArray("{}") : FText + '}'; }
+
+private:
+    QByteArray FText;
+};
+
+QByteArray JoinJson(const std::vector<QByteArray>& items) {
+    QByteArray s = "[";
+    for (size_t i = 0; i < items.size(); ++i) s += (i ? "," : "") + items[i];
+    return s + ']';
+}
+
 QJsonValue OrNull(bool known, double v) {
     return known ? QJsonValue(v) : QJsonValue(QJsonValue::Null);
 }
 
-QJsonObject SensorJson(const TCostSum& s) {
+QByteArray SensorJson(const TCostSum& s) {
     const bool gas = s.Mode == dmGas;
-    QJsonArray periods;
+    std::vector<QByteArray> periods;
     for (const TCostLine& l : s.Lines) {
-        QJsonObject o{{QStringLiteral("from"), Day(l.From)},
-                      {QStringLiteral("to"), Day(l.To)},
-                      {QStringLiteral("rate"), l.Rate},
-                      {QStringLiteral("consumption"), l.Consumption}};
-        if (gas) o.insert(QStringLiteral("kwh"), l.Kwh);
-        o.insert(QStringLiteral("price"), l.Price);
-        o.insert(QStringLiteral("cost"), l.Cost);
-        periods.append(o);
+        TJsonObject o;
+        o.Add("from", Day(l.From)).Add("to", Day(l.To)).Add("rate", l.Rate);
+        o.Add("consumption", l.Consumption);
+        if (gas) o.Add("kwh", l.Kwh);
+        o.Add("price", l.Price).Add("cost", l.Cost);
+        periods.push_back(o.Text());
     }
-    QJsonObject o{
-        {QStringLiteral("sensor"), s.Sensor},
-        {QStringLiteral("kind"), TariffKindKey(s.Mode)},
-        {QStringLiteral("unit"), s.Mode == dmStrom ? QStringLiteral("kWh") : QStringLiteral("m³")},
-        {QStringLiteral("consumption"), s.Consumption}};
-    if (gas) o.insert(QStringLiteral("kwh"), OrNull(s.Priced(), s.Kwh));
-    o.insert(QStringLiteral("energy_cost"), s.EnergyCost);
-    o.insert(QStringLiteral("base_cost"), s.BaseCost);
-    o.insert(QStringLiteral("total"), OrNull(s.Priced(), s.Total()));
-    o.insert(QStringLiteral("periods"), periods);
+    TJsonObject o;
+    o.Add("sensor", s.Sensor).Add("kind", TariffKindKey(s.Mode));
+    o.Add("unit", s.Mode == dmStrom ? QStringLiteral("kWh") : QStringLiteral("m³"));
+    o.Add("consumption", s.Consumption);
+    if (gas) o.Add("kwh", OrNull(s.Priced(), s.Kwh));
+    o.Add("energy_cost", s.EnergyCost).Add("base_cost", s.BaseCost);
+    o.Add("total", OrNull(s.Priced(), s.Total()));
+    o.AddRaw("periods", JoinJson(periods));
     if (!s.Priced()) {
         QJsonArray days;
         for (TDateTime d : s.UnpricedDays) days.append(Day(d));
-        o.insert(QStringLiteral("unpriced_days"), days);
+        o.AddRaw("unpriced_days", QJsonDocument(days).toJson(QJsonDocument::Compact));
     }
-    return o;
+    return o.Text();
 }
 
 QString Num(double v, int decimals) {
@@ -195,12 +214,11 @@ int RunCosts(const TCliContext& context, const QStringList& args) {
         if (readings || !all) sums.push_back(s.value());
     }
     if (p.IsSet(kJson)) {
-        QJsonArray list;
-        for (const TCostSum& s : sums) list.append(SensorJson(s));
-        const QJsonObject o{{QStringLiteral("from"), Day(from)},
-                            {QStringLiteral("to"), Day(to)},
-                            {QStringLiteral("sensors"), list}};
-        WriteOut(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+        std::vector<QByteArray> list;
+        for (const TCostSum& s : sums) list.push_back(SensorJson(s));
+        TJsonObject o;
+        o.Add("from", Day(from)).Add("to", Day(to)).AddRaw("sensors", JoinJson(list));
+        WriteOut(o.Text() + '\n');
         return ecOk;
     }
     PrintLine(QStringLiteral("Kosten vom %1 bis %2").arg(DateToStr(from), DateToStr(to - 1)));

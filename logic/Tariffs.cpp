@@ -216,30 +216,38 @@ TTariffs ReadTariffs(const TIniFile& ini) {
     return t;
 }
 
-void WriteTariffs(TIniFile& ini, const TTariffs& t) {
+void NumberTariffKeys(TTariffs& t) {
+    auto number = [](auto& list, const QString& prefix) {
+        for (size_t i = 0; i < list.size(); ++i) list[i].Key = prefix + QString::number(i + 1);
+    };
+    number(t.Strom, QStringLiteral("Strom"));
+    number(t.StromNT, QStringLiteral("StromNT"));
+    number(t.Gas, QStringLiteral("Gas"));
+    number(t.Wasser, QStringLiteral("Wasser"));
+    for (auto& [sensor, list] : t.Sensors) number(list, QStringLiteral("Sensor%1.").arg(sensor));
+}
+
+void WriteTariffs(TIniFile& ini, const TTariffs& tariffs) {
+    TTariffs t = tariffs;
+    NumberTariffKeys(t);
     ini.EraseSection(TariffSection());
     QStringList taken;
     auto put = [&](const QString& key, const QString& value) {
         ini.WriteString(TariffSection(), key, value);
         taken << key.toLower();
     };
-    auto periods = [&](const QString& prefix, const std::vector<TTariffPeriod>& list,
-                       TDisplayMode dm) {
-        for (size_t i = 0; i < list.size(); ++i)
-            put(prefix + QString::number(i + 1), PeriodText(list[i], dm));
+    auto periods = [&](const std::vector<TTariffPeriod>& list, TDisplayMode dm) {
+        for (const TTariffPeriod& p : list) put(p.Key, PeriodText(p, dm));
     };
-    periods(QStringLiteral("Strom"), t.Strom, dmStrom);
-    for (size_t i = 0; i < t.StromNT.size(); ++i) {
-        const TLowRate& r = t.StromNT[i];
-        put(QStringLiteral("StromNT%1").arg(i + 1),
-            QStringLiteral("%1;%2;%3;%4")
-                .arg(TariffDateText(r.Start), TariffNumberText(r.Price, 4), TariffTimeText(r.From),
-                     TariffTimeText(r.To)));
+    periods(t.Strom, dmStrom);
+    for (const TLowRate& r : t.StromNT) {
+        put(r.Key, QStringLiteral("%1;%2;%3;%4")
+                       .arg(TariffDateText(r.Start), TariffNumberText(r.Price, 4),
+                            TariffTimeText(r.From), TariffTimeText(r.To)));
     }
-    periods(QStringLiteral("Gas"), t.Gas, dmGas);
-    periods(QStringLiteral("Wasser"), t.Wasser, dmWasser);
-    for (const auto& [sensor, list] : t.Sensors)
-        periods(QStringLiteral("Sensor%1.").arg(sensor), list, DisplayModeOf(sensor));
+    periods(t.Gas, dmGas);
+    periods(t.Wasser, dmWasser);
+    for (const auto& [sensor, list] : t.Sensors) periods(list, DisplayModeOf(sensor));
     for (const auto& [key, value] : t.Malformed)
         if (!taken.contains(key.toLower())) put(key, value);
 }

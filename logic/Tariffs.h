@@ -71,6 +71,9 @@ TTariffs ReadTariffs(const TIniFile& ini);
 // StromNT, Gas, Wasser, then the sensors.
 void WriteTariffs(TIniFile& ini, const TTariffs& t);
 
+// The keys the periods get when written: "Strom1", "Strom2", ... in rising order.
+void NumberTariffKeys(TTariffs& t);
+
 // The German message naming the malformed lines, one a line; empty without any.
 QString MalformedTariffsText(const TTariffs& t);
 

@@ -2,7 +2,16 @@
 // tariff, --all, the text form, and the refusals.
 #include "CliFixture.h"
 
+#include "app/CostDisplay.h"
+#include "app/PaintBox.h"
+#include "logic/Costs.h"
 #include "store/MonthStore.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,6 +91,15 @@ TEST_F(CliCostsTest, MonthAsJson) {
         {QStringLiteral("--all"), QStringLiteral("--month=2024-03"), QStringLiteral("--json")});
     ASSERT_EQ(run.Code, 0) << run.Err.constData();
     EXPECT_TRUE(run.Err.isEmpty()) << run.Err.constData();
+    // The keys in the order of the documented form.
+    EXPECT_TRUE(
+        run.Out.startsWith("{\"from\":\"2024-03-01\",\"to\":\"2024-04-01\",\"sensors\":[{"
+                           "\"sensor\":1,\"kind\":\"Strom\",\"unit\":\"kWh\",\"consumption\":31,"
+                           "\"energy_cost\":"))
+        << run.Out.constData();
+    EXPECT_TRUE(
+        run.Out.contains("\"periods\":[{\"from\":\"2024-03-01\",\"to\":\"2024-03-16\",\"rate\":"
+                         "\"Strom1\",\"consumption\":15.25,\"price\":0.3,\"cost\":"));
     const double base = (15 * 12.0 + 16 * 15.0) / 31;
     QJsonObject strom{{QStringLiteral("sensor"), 1},
                       {QStringLiteral("kind"), QStringLiteral("Strom")},
@@ -185,6 +203,63 @@ TEST_F(CliCostsTest, Refusals) {
     }
     const TCliRun none = Costs({QStringLiteral("--sensor=1"), QStringLiteral("--year=2023")});
     EXPECT_TRUE(QString::fromUtf8(none.Err).contains(QStringLiteral("Kein Tarif gilt")));
+}
+
+// 15-minute readings of varied size through March, a price change on the 16th and a night
+// rate: the window's figures for a span are the tool's.
+TEST_F(CliCostsTest, PagesShowTheToolsFigures) {
+    WriteIni(
+        QStringLiteral("[Config]\nSensor=1\nFrom=15.03.2024 00:01:00\nTo=17.03.2024 00:00:00\n") +
+        QLatin1String(kTariffs) + QStringLiteral("StromNT1=2024-01-01;0.22;22:00;06:00\n"));
+    for (int sensor : {1, 9}) {
+        TZArray r;
+        for (int i = 0; i < 31 * 96; ++i)
+            r.push_back(Reading(EncodeDate(2024, 3, 1) + i * OneMinute * 15, sensor,
+                                0.01f * float(1 + i % 7), 0, 15));
+        WriteMonth(GetDataFileName(sensor, EncodeDate(2024, 3, 1)), r);
+    }
+    auto tool = [this](int sensor, const QString& from, const QString& to) {
+        const TCliRun run =
+            Costs({QStringLiteral("--sensor=%1").arg(sensor), QStringLiteral("--from=") + from,
+                   QStringLiteral("--to=") + to, QStringLiteral("--json")});
+        EXPECT_EQ(run.Code, 0) << run.Err.constData();
+        return QJsonDocument::fromJson(run.Out)
+            .object()
+            .value(QStringLiteral("sensors"))
+            .toArray()
+            .at(0)
+            .toObject();
+    };
+    TfrmMain& w = StartShown();
+    QApplication::setActiveWindow(&w);
+    TFormatSettings german;
+    german.DecimalSeparator = QLatin1Char(',');
+    // "Zeitverlauf" from 15 March 00:01 to 17 March 00:00: the readings of the tool's 15th and
+    // 16th (the 00:00 reading closes the day before).
+    const QJsonObject days = tool(1, QStringLiteral("2024-03-15"), QStringLiteral("2024-03-17"));
+    w.pbLeistung->grab();
+    const double energy = days.value(QStringLiteral("energy_cost")).toDouble();
+    EXPECT_NEAR(RangeCost(w.Tariffs, 1, w.MData, w.MLen, w.ADt, w.EDt).EnergyCost, energy, 1e-9);
+    EXPECT_EQ(w.Costs->lblRangeCost->text(), QStringLiteral("Kosten: ") + EuroText(energy, german));
+    EXPECT_TRUE(w.Costs->lblRangeCost->isVisibleTo(&w));
+
+    const QJsonObject month = tool(1, QStringLiteral("2024-03-01"), QStringLiteral("2024-04-01"));
+    w.PageControl->setCurrentWidget(w.tsTabelle);
+    const double total = month.value(QStringLiteral("total")).toDouble();
+    EXPECT_NEAR(MonthCost(w.Tariffs, 1, w.MData, w.MLen).Total(), total, 1e-9);
+    EXPECT_EQ(w.Costs->edtMonthCost->text(), EuroText(total, german));
+    EXPECT_FALSE(w.Costs->edtMonthKwh->isVisibleTo(&w));
+
+    // Gas: the month in kWh.
+    w.edtSensor->setValue(9);
+    const QJsonObject gas = tool(9, QStringLiteral("2024-03-01"), QStringLiteral("2024-04-01"));
+    EXPECT_EQ(w.Costs->edtMonthCost->text(),
+              EuroText(gas.value(QStringLiteral("total")).toDouble(), german));
+    EXPECT_EQ(w.Costs->edtMonthKwh->text(),
+              QString::number(gas.value(QStringLiteral("kwh")).toDouble(), 'f', 1)
+                      .replace(QLatin1Char('.'), QLatin1Char(',')) +
+                  QStringLiteral(" kWh"));
+    EXPECT_TRUE(w.Costs->edtMonthKwh->isVisibleTo(&w));
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+// Tariffs: the section read at start, the "Tarife" window and its menu item, the section
+// written on its OK.
+#include "app/CostDisplay.h"
+#include "app/SzMain.h"
+#include "app/TariffDlg.h"
+#include "controls/MsgBoxes.h"
+#include "platform/IniFile.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+
+void TfrmMain::SetupTariffs() {
+    Tariffs = ReadTariffs(TIniFile(IniName));
+    if (const QString bad = MalformedTariffsText(Tariffs); !bad.isEmpty()) InfoDialog(bad);
+    TariffDialog = new TTariffDialog(this);
+    // With the commands on the month files, before the separator of the printing commands.
+    itmTariffs = new QAction(QStringLiteral("&Tarife .."), mnuDaten);
+    itmTariffs->setObjectName(QStringLiteral("itmTariffs"));
+    const QList<QAction*> items = mnuDaten->actions();
+    const qsizetype at = items.indexOf(itmPrint);
+    mnuDaten->insertAction(at > 0 && items[at - 1]->isSeparator() ? items[at - 1] : itmPrint,
+                           itmTariffs);
+    connect(itmTariffs, &QAction::triggered, this, [this] { itmTariffsClick(); });
+    Costs = new TCostDisplay(*Chart, *Table, this);
+    Table->OnMonthShown = [this] { ShowMonthCost(); };
+    Table->OnDataSetShown = [this](int a) { ShowDayCost(a); };
+}
+
+void TfrmMain::itmTariffsClick() {
+    TTariffs t = Tariffs;
+    if (!TariffDialog->Execute(t, Sensor())) return;
+    // In force at once, also when the file cannot be written: then until the program ends.
+    Tariffs = t;
+    TIniFile ini(IniName);
+    WriteTariffs(ini, t);
+    if (!ini.UpdateFile())
+        ErrorDialog(QStringLiteral("Strovia"),
+                    QStringLiteral("Die Tarife konnten nicht gespeichert werden:\n") + IniName +
+                        QStringLiteral("\n") + ini.ErrorString());
+    RefreshCosts();
+}
+
+void TfrmMain::ShowRangeCost() {
+    if (!Costs) return;
+    Costs->ShowRange(RangeCost(Tariffs, Sensor(), MData, MLen, ADt, EDt),
+                     !PeriodsOf(Tariffs, Sensor()).empty());
+}
+
+void TfrmMain::ShowMonthCost() {
+    if (!Costs) return;
+    Costs->ShowMonth(MonthCost(Tariffs, Sensor(), MData, MLen),
+                     MLen > 0 && !PeriodsOf(Tariffs, Sensor()).empty());
+}
+
+void TfrmMain::ShowDayCost(int a) {
+    if (!Costs) return;
+    Costs->ShowDay(DayCost(Tariffs, Sensor(), MData, MLen, a),
+                   MLen > 0 && !PeriodsOf(Tariffs, Sensor()).empty());
+}
+
+void TfrmMain::RefreshCosts() {
+    ShowMonthCost();
+    if (Table->ActSelected < MLen) ShowDayCost(Table->ActSelected);
+    RepaintPowerChart();
+}
