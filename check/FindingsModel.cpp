@@ -22,6 +22,7 @@ TFindingsModel::TFindingsModel(QObject* parent) : QAbstractTableModel(parent) {}
 void TFindingsModel::SetResults(const std::vector<TFileCheck>* results) {
     beginResetModel();
     FResults = results;
+    FFormat = TCheckFormatter();
     FRows.clear();
     if (results)
         for (size_t i = 0; i < results->size(); ++i) {
@@ -50,7 +51,7 @@ QVariant TFindingsModel::data(const QModelIndex& index, int role) const {
         return index.column() == colDetails ? data(index, Qt::DisplayRole) : QVariant();
     const TRow row = FRows[size_t(index.row())];
     const TFileCheck& file = (*FResults)[size_t(row.File)];
-    if (role == Qt::DisplayRole) return FindingCell(file, row.Finding, index.column());
+    if (role == Qt::DisplayRole) return FindingCell(file, row.Finding, index.column(), FFormat);
     if (role != Qt::UserRole) return QVariant();
     const TMonthCheck& m = file.Check;
     const TFinding* f = row.Finding >= 0 ? &m.Findings[size_t(row.Finding)] : nullptr;
@@ -68,7 +69,7 @@ QVariant TFindingsModel::data(const QModelIndex& index, int role) const {
     case colTo:
         return TimeKey(f ? f->To : month);
     case colDetails:
-        return FindingCell(file, row.Finding, index.column());
+        return FindingCell(file, row.Finding, index.column(), FFormat);
     }
     return QVariant();
 }

@@ -31,6 +31,8 @@ public:
 private:
     const std::vector<TFileCheck>* FResults = nullptr;
     std::vector<TRow> FRows;
+    // Made anew for each run's results; the rows' texts are made only when shown.
+    mutable TCheckFormatter FFormat;
 };
 
 class TMonthsModel : public QAbstractTableModel {

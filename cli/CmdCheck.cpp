@@ -37,9 +37,11 @@ int RunCheck(const TCliContext& context, const QStringList& args) {
         r.Filter.Month = MonthOf(month);
     }
     if (context.Settings) r.Limits = ReadCheckLimits(*context.Settings);
-    QByteArray out, err;
-    const int result = RunFolderCheck(r, out, err);
-    WriteOut(out);
+    // The findings go out as they are made; the unreadable files' reasons after them.
+    QByteArray err;
+    const int result = RunFolderCheck(
+        r, [](const QByteArray& piece) { WriteOut(piece); },
+        [&](const QByteArray& piece) { err += piece; });
     for (const QByteArray& line : err.split('\n'))
         if (!line.isEmpty()) PrintError(QString::fromUtf8(line));
     return result == 0 ? ecOk : ecFailed;

@@ -64,17 +64,17 @@ bool AsksForHelp(const QStringList& commandArgs) {
     return false;
 }
 
-// The command named on the command line draws: chart and report need fonts and painting.
-bool DrawingCommand(int argc, char** argv) {
+// Where the command's name stands on the command line; argc when none does.
+int CommandIndex(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--data") || a == QLatin1String("--settings")) {
             ++i;
             continue;
         }
-        if (!a.startsWith(QLatin1Char('-'))) return CommandDraws(a);
+        if (!a.startsWith(QLatin1Char('-'))) return i;
     }
-    return false;
+    return argc;
 }
 
 } // namespace
@@ -82,15 +82,20 @@ bool DrawingCommand(int argc, char** argv) {
 int main(int argc, char** argv) {
     // Only the commands that draw load the drawing libraries.
     const TDrawPlugin* draw = nullptr;
-    if (DrawingCommand(argc, argv)) {
+    const int at = CommandIndex(argc, argv);
+    if (at < argc && CommandDraws(QString::fromLocal8Bit(argv[at]))) {
         QString error;
         draw = LoadDrawPlugin(error);
         if (!draw) {
             return Fail(QStringLiteral("Der Zeichenteil ist nicht ladbar: ") + error);
         }
     }
-    const std::unique_ptr<QCoreApplication> app(draw ? draw->MakeApplication(argc, argv)
-                                                     : new QCoreApplication(argc, argv));
+    // Its help is written without the drawing application, which would make a runtime folder.
+    QStringList commandArgs;
+    for (int k = at + 1; k < argc; ++k) commandArgs << QString::fromLocal8Bit(argv[k]);
+    const bool draws = draw && !AsksForHelp(commandArgs);
+    const std::unique_ptr<QCoreApplication> app(draws ? draw->MakeApplication(argc, argv)
+                                                      : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("strovia-cli"));
     // The parser's own messages in German, like the tool's.
     QTranslator qtGerman;

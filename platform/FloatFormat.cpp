@@ -1,6 +1,7 @@
 #include "FloatFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,8 +23,11 @@ constexpr int kNoLimit = 9999;
 TFloatRec FloatToDecimal(double value, int precision, int decimals) {
     TFloatRec r;
     if (value == 0) return r;
+    // The digits printf's "%.17e" gives, without its locale and format parsing.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*e", kMaxDigits - 1, std::fabs(value));
+    const auto end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value),
+                                   std::chars_format::scientific, kMaxDigits - 1);
+    *end.ptr = 0;
     std::string digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
@@ -58,8 +62,10 @@ QString Digit(const std::string& d, int i) {
 }
 
 QString Digits(const std::string& d, int from, int count) {
-    QString s;
-    for (int i = 0; i < count; ++i) s += Digit(d, from + i);
+    QString s(std::max(count, 0), QLatin1Char('0'));
+    for (int i = 0; i < count; ++i)
+        if (from + i >= 0 && from + i < static_cast<int>(d.size()))
+            s[i] = QLatin1Char(d[size_t(from + i)]);
     return s;
 }
 

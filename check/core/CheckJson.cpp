@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -44,8 +45,45 @@ QByteArray StringJson(const QString& s) {
     return out + '"';
 }
 
+// Digits of v, width of them, zeros in front.
+char* Digits(char* at, int v, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = char('0' + v % 10);
+        v /= 10;
+    }
+    return at + width;
+}
+
+// As StringJson(IsoLocalTime(t)), written straight into bytes: a run has a few per finding.
 QByteArray TimeJson(TDateTime t) {
-    return IsCalendarTime(t) ? StringJson(IsoLocalTime(t)) : QByteArrayLiteral("null");
+    if (!IsCalendarTime(t)) return QByteArrayLiteral("null");
+    int y, mo, d, h, mi, s, ms;
+    DecodeDateTime(t, y, mo, d, h, mi, s, ms);
+    char buf[24];
+    char* p = buf;
+    *p++ = '"';
+    p = Digits(p, y, 4);
+    *p++ = '-';
+    p = Digits(p, mo, 2);
+    *p++ = '-';
+    p = Digits(p, d, 2);
+    *p++ = 'T';
+    p = Digits(p, h, 2);
+    *p++ = ':';
+    p = Digits(p, mi, 2);
+    *p++ = ':';
+    p = Digits(p, s, 2);
+    *p++ = '"';
+    return QByteArray(buf, int(p - buf));
+}
+
+const QByteArray& KindJson(TFindingKind kind) {
+    static const std::vector<QByteArray> names = [] {
+        std::vector<QByteArray> n;
+        for (int k = 0; k < kFindingKinds; ++k) n.push_back(StringJson(KindName(TFindingKind(k))));
+        return n;
+    }();
+    return names[size_t(kind)];
 }
 
 class TObject {
@@ -70,9 +108,7 @@ private:
 
 void Finding(QByteArray& out, const TFinding& f) {
     TObject o(out);
-    o.Raw("kind", StringJson(KindName(f.Kind)))
-        .Raw("from", TimeJson(f.From))
-        .Raw("to", TimeJson(f.To));
+    o.Raw("kind", KindJson(f.Kind)).Raw("from", TimeJson(f.From)).Raw("to", TimeJson(f.To));
     switch (f.Kind) {
     case fkGap:
         o.Int("missing", f.Missing).Int("interval", f.Interval);
@@ -131,6 +167,12 @@ void File(QByteArray& out, const TFileCheck& file) {
 
 } // namespace
 
+QByteArray FileCheckJson(const TFileCheck& file) {
+    QByteArray out;
+    File(out, file);
+    return out;
+}
+
 QString IsoLocalTime(TDateTime t) {
     if (!IsCalendarTime(t)) return QString();
     int y, mo, d, h, mi, s, ms;
@@ -148,7 +190,7 @@ QByteArray CheckJson(const std::vector<TFileCheck>& files) {
     QByteArray out = "{\"files\":[";
     for (size_t i = 0; i < files.size(); ++i) {
         if (i) out += ',';
-        File(out, files[i]);
+        out += FileCheckJson(files[i]);
     }
     return out + "]}\n";
 }

@@ -10,5 +10,7 @@
 // names no date.
 QString IsoLocalTime(TDateTime t);
 
+// One file's object of the "files" list.
+QByteArray FileCheckJson(const TFileCheck& file);
 // The whole check as one JSON document (UTF-8, one line, ends with a line break).
 QByteArray CheckJson(const std::vector<TFileCheck>& files);

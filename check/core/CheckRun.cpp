@@ -1,18 +1,56 @@
+// The data check as a terminal runs it: table or JSON, written as it is made.
 #include "CheckRun.h"
 
 #include "check/core/CheckJson.h"
-#include "check/core/CheckTable.h"
 
-int RunFolderCheck(const TCheckRequest& request, QByteArray& out, QByteArray& err) {
+namespace {
+
+void WriteErrors(const std::vector<QString>& errors, const TTextSink& err) {
+    for (const QString& e : errors) err(e.toUtf8() + '\n');
+}
+
+int RunJson(const TCheckRequest& request, const TTextSink& out, const TTextSink& err) {
+    std::vector<QString> errors;
+    bool any = false;
+    const TStatus st = CheckFolderEach(
+        request.DataPath, request.Filter, request.Limits, [&](size_t, size_t, TFileCheck&& file) {
+            out((any ? QByteArrayLiteral(",") : QByteArrayLiteral("{\"files\":[")) +
+                FileCheckJson(file));
+            any = true;
+            if (!file.Error.isEmpty()) errors.push_back(file.Error);
+            return true;
+        });
+    if (!st) {
+        err(st.error().toUtf8() + '\n');
+        return 1;
+    }
+    out(any ? QByteArrayLiteral("]}\n") : QByteArrayLiteral("{\"files\":[]}\n"));
+    WriteErrors(errors, err);
+    return errors.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int RunFolderCheck(const TCheckRequest& request, const TTextSink& out, const TTextSink& err) {
+    if (request.Json) return RunJson(request, out, err);
     const TResult<std::vector<TFileCheck>> checked =
         CheckFolder(request.DataPath, request.Filter, request.Limits);
     if (!checked) {
-        err += checked.error().toUtf8() + '\n';
+        err(checked.error().toUtf8() + '\n');
         return 1;
     }
     const std::vector<TFileCheck>& files = checked.value();
-    out += request.Json ? CheckJson(files) : CheckTableText(files).toUtf8();
+    TCheckFormatter format;
+    WriteCheckTable(files, format, out);
+    std::vector<QString> errors;
     for (const TFileCheck& f : files)
-        if (!f.Error.isEmpty()) err += f.Error.toUtf8() + '\n';
+        if (!f.Error.isEmpty()) errors.push_back(f.Error);
+    WriteErrors(errors, err);
     return AllRead(files) ? 0 : 1;
+}
+
+int RunFolderCheck(const TCheckRequest& request, QByteArray& out, QByteArray& err) {
+    return RunFolderCheck(
+        request, [&](const QByteArray& piece) { out += piece; },
+        [&](const QByteArray& piece) { err += piece; });
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -46,6 +47,12 @@ QString MonthHeader(int column) {
 }
 
 QString FindingCell(const TFileCheck& file, int finding, int column, const TFormatSettings& fs) {
+    TCheckFormatter format(fs);
+    return FindingCell(file, finding, column, format);
+}
+
+QString FindingCell(const TFileCheck& file, int finding, int column, TCheckFormatter& format) {
+    const TFormatSettings& fs = format.Settings();
     const TMonthCheck& m = file.Check;
     if (column == fcSensor) return QString::number(m.Sensor);
     if (column == fcMonth) return MonthText(m.Year, m.Month);
@@ -58,9 +65,9 @@ QString FindingCell(const TFileCheck& file, int finding, int column, const TForm
     case fcKind:
         return KindText(f.Kind);
     case fcFrom:
-        return FindingTimeText(f.From, fs);
+        return format.Time(f.From);
     case fcTo:
-        return FindingTimeText(f.To, fs);
+        return format.Time(f.To);
     case fcDetails:
         return DetailText(f, m, fs);
     }
@@ -88,23 +95,90 @@ QString MonthCell(const TFileCheck& file, int column, const TFormatSettings& fs)
 }
 
 QString CheckTableText(const std::vector<TFileCheck>& files, const TFormatSettings& fs) {
-    if (files.empty()) return QStringLiteral("Keine Monatsdateien.\n");
-    std::vector<QStringList> months(1), findings(1);
+    QByteArray out;
+    TCheckFormatter format(fs);
+    WriteCheckTable(files, format, [&](const QByteArray& piece) { out += piece; });
+    return QString::fromUtf8(out);
+}
+
+void WriteCheckTable(const std::vector<TFileCheck>& files, TCheckFormatter& format,
+                     const TTextSink& sink) {
+    if (files.empty()) {
+        sink(QByteArrayLiteral("Keine Monatsdateien.\n"));
+        return;
+    }
+    const TFormatSettings& fs = format.Settings();
+    std::vector<QStringList> months(1);
     for (int c = 0; c < mcColumns; ++c) months[0] << MonthHeader(c);
-    for (int c = 0; c < fcColumns; ++c) findings[0] << FindingHeader(c);
     for (const TFileCheck& f : files) {
         QStringList row;
         for (int c = 0; c < mcColumns; ++c) row << MonthCell(f, c, fs);
         months.push_back(row);
+    }
+    sink((Layout(months, {true, false, true, true, true, true}) + QLatin1Char('\n')).toUtf8());
+
+    // The findings' columns as wide as their widest cell: measured first, then each row is
+    // formatted again and written. The last column is never padded.
+    std::vector<qsizetype> width(fcColumns, 0);
+    for (int c = 0; c < fcColumns; ++c) width[size_t(c)] = FindingHeader(c).size();
+    bool any = false;
+    std::array<QString, fcColumns> cells;
+    // A row's cells; the file's own (sensor and month) are made once per file.
+    const auto fill = [&](const TFileCheck& f, int k, bool details) {
+        if (k < 0) {
+            for (int c = fcKind; c < fcColumns; ++c)
+                cells[size_t(c)] = FindingCell(f, k, c, format);
+            return;
+        }
+        const TFinding& x = f.Check.Findings[size_t(k)];
+        cells[fcKind] = KindText(x.Kind);
+        cells[fcFrom] = format.Time(x.From);
+        cells[fcTo] = format.Time(x.To);
+        if (details) cells[fcDetails] = DetailText(x, f.Check, fs);
+    };
+    for (const TFileCheck& f : files) {
+        width[fcSensor] = std::max(width[fcSensor], QString::number(f.Check.Sensor).size());
+        width[fcMonth] = std::max(width[fcMonth], MonthText(f.Check.Year, f.Check.Month).size());
         for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k) {
-            QStringList r;
-            for (int c = 0; c < fcColumns; ++c) r << FindingCell(f, k, c, fs);
-            findings.push_back(r);
+            any = true;
+            fill(f, k, false);
+            for (int c = fcKind; c < fcDetails; ++c)
+                width[size_t(c)] = std::max(width[size_t(c)], cells[size_t(c)].size());
         }
     }
-    QString out = Layout(months, {true, false, true, true, true, true});
-    out += QLatin1Char('\n');
-    out += findings.size() > 1 ? Layout(findings, {true, false, false, false, false, false})
-                               : QStringLiteral("Keine Befunde.\n");
-    return out;
+    if (!any) {
+        sink(QByteArrayLiteral("Keine Befunde.\n"));
+        return;
+    }
+    QString pending;
+    const auto line = [&] {
+        const qsizetype start = pending.size();
+        for (int c = 0; c < fcColumns; ++c) {
+            if (c) pending += QLatin1String("  ");
+            const QString& text = cells[size_t(c)];
+            const qsizetype pad = c == fcDetails ? 0 : width[size_t(c)] - text.size();
+            if (c == fcSensor) pending += QString(pad, QLatin1Char(' '));
+            pending += text;
+            if (c != fcSensor && pad > 0) pending += QString(pad, QLatin1Char(' '));
+        }
+        qsizetype end = pending.size();
+        while (end > start && pending.at(end - 1) == QLatin1Char(' ')) --end;
+        pending.truncate(end);
+        pending += QLatin1Char('\n');
+        if (pending.size() > 32768) {
+            sink(pending.toUtf8());
+            pending.clear();
+        }
+    };
+    for (int c = 0; c < fcColumns; ++c) cells[size_t(c)] = FindingHeader(c);
+    line();
+    for (const TFileCheck& f : files) {
+        cells[fcSensor] = QString::number(f.Check.Sensor);
+        cells[fcMonth] = MonthText(f.Check.Year, f.Check.Month);
+        for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k) {
+            fill(f, k, true);
+            line();
+        }
+    }
+    if (!pending.isEmpty()) sink(pending.toUtf8());
 }

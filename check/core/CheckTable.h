@@ -1,10 +1,13 @@
 #pragma once
 // The check as tables of text, the same cells in the window and in the terminal: one row per
 // finding (and per file that could not be read), and one row per month file.
+#include "check/core/CheckFormat.h"
 #include "check/core/FolderCheck.h"
 #include "platform/FormatSettings.h"
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
 enum TFindingColumn { fcSensor, fcMonth, fcKind, fcFrom, fcTo, fcDetails, fcColumns };
 enum TMonthColumn { mcSensor, mcMonth, mcRecords, mcExpected, mcCoverage, mcFindings, mcColumns };
@@ -14,9 +17,16 @@ QString MonthHeader(int column);
 // A cell of the finding row of file; finding -1 is the row of a file that could not be read.
 QString FindingCell(const TFileCheck& file, int finding, int column,
                     const TFormatSettings& fs = FormatSettings());
+QString FindingCell(const TFileCheck& file, int finding, int column, TCheckFormatter& format);
 QString MonthCell(const TFileCheck& file, int column, const TFormatSettings& fs = FormatSettings());
+
+// Where a run's output goes, piece by piece (UTF-8).
+using TTextSink = std::function<void(const QByteArray&)>;
 
 // Both tables with their headers, columns padded to their widest cell (numbers to the right),
 // the months first; a line of its own when there is nothing to list.
 QString CheckTableText(const std::vector<TFileCheck>& files,
                        const TFormatSettings& fs = FormatSettings());
+// The same text written in pieces: the rows of findings are formatted one at a time.
+void WriteCheckTable(const std::vector<TFileCheck>& files, TCheckFormatter& format,
+                     const TTextSink& sink);

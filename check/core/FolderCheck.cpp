@@ -140,19 +140,42 @@ TFileCheck CheckMonthFile(const TMonthFileName& file, const TCheckLimits& limits
     return out;
 }
 
-TResult<std::vector<TFileCheck>> CheckFolder(const QString& folder, const TCheckFilter& filter,
-                                             const TCheckLimits& limits,
-                                             const TCheckProgress& next) {
+namespace {
+
+TResult<std::vector<TMonthFileName>> FilesToCheck(const QString& folder,
+                                                  const TCheckFilter& filter) {
     const TResult<std::vector<TMonthFileName>> listed = ListMonthFiles(folder);
     if (!listed) return TError{listed.error()};
     std::vector<TMonthFileName> files;
     for (const TMonthFileName& f : listed.value())
         if (filter.Matches(f)) files.push_back(f);
+    return files;
+}
+
+} // namespace
+
+TStatus CheckFolderEach(const QString& folder, const TCheckFilter& filter,
+                        const TCheckLimits& limits, const TEachFileCheck& each) {
+    const TResult<std::vector<TMonthFileName>> files = FilesToCheck(folder, filter);
+    if (!files) return TError{files.error()};
+    TCheckScratch scratch;
+    const std::vector<TMonthFileName>& list = files.value();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!each(i, list.size(), CheckMonthFile(list[i], limits, scratch))) break;
+    return {};
+}
+
+TResult<std::vector<TFileCheck>> CheckFolder(const QString& folder, const TCheckFilter& filter,
+                                             const TCheckLimits& limits,
+                                             const TCheckProgress& next) {
+    const TResult<std::vector<TMonthFileName>> files = FilesToCheck(folder, filter);
+    if (!files) return TError{files.error()};
+    const std::vector<TMonthFileName>& list = files.value();
     std::vector<TFileCheck> out;
     TCheckScratch scratch;
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (next && !next(i, files.size(), files[i])) break;
-        out.push_back(CheckMonthFile(files[i], limits, scratch));
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (next && !next(i, list.size(), list[i])) break;
+        out.push_back(CheckMonthFile(list[i], limits, scratch));
     }
     return out;
 }

@@ -61,6 +61,12 @@ TResult<std::vector<TFileCheck>> CheckFolder(const QString& folder, const TCheck
                                              const TCheckLimits& limits,
                                              const TCheckProgress& next = {});
 
+// The same, each file handed to `each` as soon as it is checked, in the same order, so that
+// the results need not be kept; `each` returns false to stop there.
+using TEachFileCheck = std::function<bool(size_t index, size_t total, TFileCheck&& file)>;
+TStatus CheckFolderEach(const QString& folder, const TCheckFilter& filter,
+                        const TCheckLimits& limits, const TEachFileCheck& each);
+
 // "2024-03": year and month; false for anything else.
 bool ParseMonthText(const QString& text, int& year, int& month);
 

@@ -1,0 +1,25 @@
+#pragma once
+// The texts of a check run, made by one formatter per run: the date and the time of day of the
+// findings' times are each formatted once and then looked up, since a run with many findings
+// spends most of its time on those texts otherwise.
+#include "platform/DateTime.h"
+#include "platform/FormatSettings.h"
+
+#include <QString>
+#include <cstdint>
+#include <unordered_map>
+
+class TCheckFormatter {
+public:
+    explicit TCheckFormatter(const TFormatSettings& fs = FormatSettings());
+    const TFormatSettings& Settings() const { return FFs; }
+    // As FindingTimeText: short date and long time of the locale; "ungültig" for no date.
+    QString Time(TDateTime t);
+
+private:
+    TFormatSettings FFs;
+    QString FDatePattern, FTimePattern, FPattern;
+    // Whether date and time patterns format apart what the whole pattern formats.
+    bool FSplit = false;
+    std::unordered_map<int64_t, QString> FDates, FTimes;
+};
