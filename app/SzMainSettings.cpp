@@ -1,54 +1,23 @@
 // Start-up of the main window and the settings file.
 #include "app/SzMain.h"
-#include "check/core/CheckSettings.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
-#include "logic/SettingsRead.h"
-#include "logic/SettingsText.h"
-#include "platform/DateFormat.h"
-#include "platform/IniFile.h"
+#include "logic/ProgramSettings.h"
 #include "platform/RegularFile.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QSpinBox>
 #include <cmath>
 
-namespace {
-
-bool ForceFolder(const QString& path) {
-    return !path.isEmpty() && QDir().mkpath(path);
-}
-
-const QString kConfig = QStringLiteral("Config");
-const QString kExport = QStringLiteral("Export");
-const QString kImport = QStringLiteral("Import");
-
-TDateTime ReadDateTime(const TIniFile& ini, const QString& key, TDateTime def) {
-    TDateTime value = def;
-    if (!TryReadDateTime(ini.ReadString(kConfig, key, QString()), value)) return def;
-    return value;
-}
-
-} // namespace
-
 void TfrmMain::FormCreate() {
     const QFileInfo prg(FStart.ProgramFile);
     PrgName = DeleteExt(prg.fileName());
     PrgPath = AddPathDelim(prg.absolutePath());
-    const QString documents = GetSpecialFolder(5);
     DataPath = DefaultDataPath();
-
-    QString iniFolder = GetSpecialFolder(26);
-    if (!iniFolder.isEmpty()) {
-        iniFolder = AddPathDelim(iniFolder) + QStringLiteral("Tarnwick");
-        if (!ForceFolder(iniFolder)) iniFolder.clear();
-    }
-    if (iniFolder.isEmpty()) iniFolder = PrgPath;
-    IniName = MakeFilename(iniFolder, PrgName, QStringLiteral("ini"));
+    IniName = SettingsFileName(PrgPath, PrgName, true);
 
     ReadSettings();
 
@@ -66,16 +35,16 @@ void TfrmMain::FormCreate() {
     FDt = ADt;
     SetRangePickers();
     MData.clear();
-    if (!ForceFolder(DataPath)) {
-        // A folder on a disk that is not mounted now is still the user's: it is written back
-        // at exit until another one is chosen.
-        FUnreachablePath = DataPath;
-        DataPath = documents;
+    // A folder on a disk that is not mounted now is still the user's: it is written back at
+    // exit until another one is chosen.
+    const TDataFolder folder = SettleDataFolder(DataPath);
+    DataPath = folder.Path;
+    FUnreachablePath = folder.Unreachable;
+    if (!FUnreachablePath.isEmpty())
         InfoDialog(QStringLiteral("Das Datenverzeichnis %1 ist nicht erreichbar.\n"
                                   "Stattdessen wird %2 verwendet, bis mit F4 ein anderes "
                                   "gewählt wird.")
-                       .arg(FUnreachablePath, documents));
-    }
+                       .arg(FUnreachablePath, DataPath));
     DataName.clear();
     SetDisplayMode();
     Chart->edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
@@ -103,61 +72,58 @@ void TfrmMain::TakeCommandLineFile(const QString& path) {
     }
 }
 
+// The one place where the window's fields are filled from the settings file.
 void TfrmMain::ReadSettings() {
-    const TIniFile ini(IniName);
-    const TDateTime now = Now();
-    DataPath = ReadDataPath(ini, DataPath);
-    ImpName = ini.ReadString(kConfig, QStringLiteral("Import"), QString());
-    MdbName = ini.ReadString(kConfig, QStringLiteral("MdbFile"), QString());
-    ExpName = ini.ReadString(kConfig, QStringLiteral("Export"), QString());
-    // A value outside the selector's range is taken as the nearest sensor.
-    edtSensor->setValue(ini.ReadInteger(kConfig, QStringLiteral("Sensor"), 1));
-    SRg = ini.ReadFloat(kConfig, QStringLiteral("Range"), 1.0);
-    GRg = ini.ReadFloat(kConfig, QStringLiteral("GRange"), 100.0);
-    WRg = ini.ReadFloat(kConfig, QStringLiteral("WRange"), 10.0);
-    ADt = ReadDateTime(ini, QStringLiteral("From"), now - 1);
-    EDt = ReadDateTime(ini, QStringLiteral("To"), now);
-    const TExportFormat exp = ReadExportSettings(ini);
-    Sep = exp.Sep;
-    CWidth = exp.CWidth;
-    Fill = exp.Fill;
-    Enclose = exp.Enclose;
-    const TImportSettings imp = ReadImportSettings(ini);
-    ColSep = imp.ColSep;
-    QuoteChar = imp.QuoteChar;
-    DecSep = imp.DecSep;
-    FirstLine = imp.FirstLine;
-    Columns = imp.Columns;
-    CheckLimits = ReadCheckLimits(ini);
+    const TProgramSettings s = TProgramSettings::Load(IniName);
+    DataPath = s.Config.Path;
+    ImpName = s.Config.Import;
+    MdbName = s.Config.MdbFile;
+    ExpName = s.Config.Export;
+    edtSensor->setValue(s.Config.Sensor);
+    SRg = s.Config.Range;
+    GRg = s.Config.GRange;
+    WRg = s.Config.WRange;
+    ADt = s.Config.From;
+    EDt = s.Config.To;
+    Sep = s.Export.Sep;
+    CWidth = s.Export.CWidth;
+    Fill = s.Export.Fill;
+    Enclose = s.Export.Enclose;
+    ColSep = s.Import.ColSep;
+    QuoteChar = s.Import.QuoteChar;
+    DecSep = s.Import.DecSep;
+    FirstLine = s.Import.FirstLine;
+    Columns = s.Import.Columns;
+    CheckLimits = s.Check;
 }
 
+// ... and the one place where they are written back.
 void TfrmMain::WriteSettings() {
-    TIniFile ini(IniName);
-    ini.WriteString(kConfig, QStringLiteral("Path"),
-                    FUnreachablePath.isEmpty() ? DataPath : FUnreachablePath);
-    ini.WriteString(kConfig, QStringLiteral("Import"), ImpName);
-    ini.WriteString(kConfig, QStringLiteral("MdbFile"), MdbName);
-    ini.WriteString(kConfig, QStringLiteral("Export"), ExpName);
-    ini.WriteInteger(kConfig, QStringLiteral("Sensor"), Sensor());
-    ini.WriteString(kConfig, QStringLiteral("Range"), RangeText(SRg));
-    ini.WriteString(kConfig, QStringLiteral("GRange"), RangeText(GRg));
-    ini.WriteString(kConfig, QStringLiteral("WRange"), RangeText(WRg));
-    ini.WriteString(kConfig, QStringLiteral("From"), DateTimeToStr(ADt));
-    ini.WriteString(kConfig, QStringLiteral("To"), DateTimeToStr(EDt));
-    ini.WriteInteger(kExport, QStringLiteral("Separator"), Sep.unicode());
-    ini.WriteInteger(kExport, QStringLiteral("Colwidth"), CWidth);
-    ini.WriteBool(kExport, QStringLiteral("Fill"), Fill);
-    ini.WriteBool(kExport, QStringLiteral("Enclose"), Enclose);
-    ini.WriteInteger(kImport, QStringLiteral("ColSeparator"), ColSep.unicode());
-    ini.WriteInteger(kImport, QStringLiteral("QuoteCharacter"), QuoteChar.unicode());
-    ini.WriteInteger(kImport, QStringLiteral("DecSeparator"), DecSep.unicode());
-    ini.WriteInteger(kImport, QStringLiteral("FirstLine"), FirstLine);
-    ini.WriteString(kImport, QStringLiteral("Columns"), ColumnsText(Columns));
-    WriteCheckLimits(ini, CheckLimits);
-    if (!ini.UpdateFile())
+    TProgramSettings s = TProgramSettings::Load(IniName);
+    s.Config.Path = FUnreachablePath.isEmpty() ? DataPath : FUnreachablePath;
+    s.Config.Import = ImpName;
+    s.Config.MdbFile = MdbName;
+    s.Config.Export = ExpName;
+    s.Config.Sensor = Sensor();
+    s.Config.Range = SRg;
+    s.Config.GRange = GRg;
+    s.Config.WRange = WRg;
+    s.Config.From = ADt;
+    s.Config.To = EDt;
+    s.Export.Sep = Sep;
+    s.Export.CWidth = CWidth;
+    s.Export.Fill = Fill;
+    s.Export.Enclose = Enclose;
+    s.Import.ColSep = ColSep;
+    s.Import.QuoteChar = QuoteChar;
+    s.Import.DecSep = DecSep;
+    s.Import.FirstLine = FirstLine;
+    s.Import.Columns = Columns;
+    s.Check = CheckLimits;
+    if (const TStatus saved = s.Save(IniName); !saved)
         ErrorDialog(QStringLiteral("Strovia"),
                     QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\n") +
-                        IniName + QStringLiteral("\n") + ini.ErrorString());
+                        IniName + QStringLiteral("\n") + saved.error());
 }
 
 // Puts ADt and EDt into the four range pickers without running their handlers.

@@ -1,8 +1,8 @@
 #pragma once
 // What the tool's commands share: the settings in force, the exit codes, the streams and the
 // parsing of a command's options with its German help.
+#include "logic/ProgramSettings.h"
 #include "platform/DateTime.h"
-#include "platform/IniFile.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>
@@ -16,8 +16,9 @@
 enum TExitCode { ecOk = 0, ecFailed = 1, ecUsage = 2 };
 
 struct TCliContext {
-    QString DataPath;         // the data folder in force
-    const TIniFile* Settings; // the program's settings, read only
+    QString DataPath;          // the data folder in force
+    TProgramSettings Settings; // the program's settings, read only
+    QString SettingsFile;      // where they were read from
 };
 
 // Data go to standard output as they stand; messages to standard error, one line each,

@@ -3,7 +3,6 @@
 #include "cli/Commands.h"
 
 #include "check/core/CheckRun.h"
-#include "check/core/CheckSettings.h"
 
 int RunCheck(const TCliContext& context, const QStringList& args) {
     const QString kJson = QStringLiteral("json");
@@ -36,7 +35,7 @@ int RunCheck(const TCliContext& context, const QStringList& args) {
         r.Filter.Year = YearOf(month);
         r.Filter.Month = MonthOf(month);
     }
-    if (context.Settings) r.Limits = ReadCheckLimits(*context.Settings);
+    r.Limits = context.Settings.Check;
     // The findings go out as they are made; the unreadable files' reasons after them.
     QByteArray err;
     const int result = RunFolderCheck(

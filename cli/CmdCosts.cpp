@@ -195,7 +195,7 @@ int RunCosts(const TCliContext& context, const QStringList& args) {
     TDateTime from = 0, to = 0;
     if (!ParseSpan(p, from, to, code)) return code;
 
-    const TTariffs tariffs = ReadTariffs(*context.Settings);
+    const TTariffs tariffs = context.Settings.Tarife;
     for (const auto& [key, value] : tariffs.Malformed)
         PrintError(QStringLiteral("Fehlerhafte Zeile in [Tarife], nicht berücksichtigt: %1=%2")
                        .arg(key, value));

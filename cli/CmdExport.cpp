@@ -5,7 +5,6 @@
 
 #include "export/core/CsvExport.h"
 #include "logic/ExportForms.h"
-#include "logic/SettingsRead.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -161,8 +160,8 @@ int RunExport(const TCliContext& context, const QStringList& args) {
         if (!state) return Fail(state.error());
         if (form == TExportForm::Csv) {
             Notes(state->MLen, 0);
-            return Write(output, BuildExport(state->MData, false, from, state->dm,
-                                             ReadExportSettings(*context.Settings)));
+            return Write(
+                output, BuildExport(state->MData, false, from, state->dm, context.Settings.Export));
         }
         book = MonthWorkbook(state->MData, state->MLen, false, from, sensor);
     } else {
@@ -172,7 +171,7 @@ int RunExport(const TCliContext& context, const QStringList& args) {
         if (form == TExportForm::Csv) {
             Notes(int(book.Readings.size()), 0);
             return Write(output, BuildExportOf(book.Readings, DisplayModeOf(sensor),
-                                               ReadExportSettings(*context.Settings)));
+                                               context.Settings.Export));
         }
     }
     int skipped = 0;

@@ -9,7 +9,6 @@
 
 #include "import/core/BulkImport.h"
 #include "import/core/TextImport.h"
-#include "logic/SettingsRead.h"
 
 #include <functional>
 
@@ -188,7 +187,7 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     const int sensor = a.Sensor;
     TDateTime month = a.Month;
     const QString file = a.Files.first();
-    TImportOptions o = StartOptions(file, ReadImportSettings(*context.Settings).Options());
+    TImportOptions o = StartOptions(file, context.Settings.Import.Options());
     if (!ReadOptions(p, o, code)) return code;
     if (p.IsSet(kAll) && o.Cols[dcAdr] <= 0) {
         const QString text = QString::fromUtf8(BulkNeedsAddressText);

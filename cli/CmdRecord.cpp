@@ -36,7 +36,7 @@ bool ReadProtocol(const QString& t, TMeterProtocol& p) {
 
 // The recorder's memory of the last reading, beside the settings file.
 QString StateFileOf(const TCliContext& context, int sensor) {
-    const QString folder = QFileInfo(context.Settings->FileName()).absolutePath();
+    const QString folder = QFileInfo(context.SettingsFile).absolutePath();
     QDir().mkpath(folder);
     return AddPathDelim(folder) + QStringLiteral("strovia-record-%1.ini").arg(sensor);
 }

@@ -1,8 +1,6 @@
 // Parsing the sensor, gas sensor and interval of the smart-meter commands.
 #include "MeterOptions.h"
 
-#include "logic/SettingsRead.h"
-
 namespace {
 const QString kGasSensor = QStringLiteral("gas-sensor");
 const QString kInterval = QStringLiteral("interval");
@@ -34,7 +32,7 @@ bool ReadMeterTarget(const TCommandParser& p, const TCliContext& context, int se
             return false;
         }
     }
-    t.Interval = ReadMeterInterval(*context.Settings);
+    t.Interval = context.Settings.Meter.Iv;
     if (p.IsSet(kInterval)) {
         t.Interval = p.Value(kInterval).toInt(&ok);
         if (!ok || t.Interval < 1 || t.Interval > 60) {

@@ -2,7 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/DrawPlugin.h"
 
-#include "logic/SettingsRead.h"
+#include "logic/ProgramSettings.h"
 #include "logic/VersionInfo.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
@@ -34,23 +34,21 @@ QString VersionText() {
     return VersionLines(QStringLiteral("strovia-cli"));
 }
 
-// The program's own settings file; nothing is created.
+// The program's own settings file, found as the window finds it; nothing is created.
 QString DefaultSettingsFile() {
-    const QString config = GetSpecialFolder(26);
-    const QString folder = config.isEmpty() ? QCoreApplication::applicationDirPath()
-                                            : AddPathDelim(config) + QStringLiteral("Tarnwick");
-    return MakeFilename(folder, QStringLiteral("strovia"), QStringLiteral("ini"));
+    return SettingsFileName(AddPathDelim(QCoreApplication::applicationDirPath()),
+                            QStringLiteral("strovia"), false);
 }
 
-// As the program settles the data folder at start: created with its parents, else the
+// As the window settles the data folder at start: created with its parents, else the
 // documents folder stands in, with a note.
 QString SettleDataPath(const QString& path) {
-    if (!path.isEmpty() && QDir().mkpath(path)) return path;
-    const QString documents = GetSpecialFolder(5);
-    PrintError(QStringLiteral("Das Datenverzeichnis %1 ist nicht erreichbar; stattdessen wird %2 "
-                              "verwendet.")
-                   .arg(path, documents));
-    return documents;
+    const TDataFolder folder = SettleDataFolder(path);
+    if (!folder.Unreachable.isEmpty())
+        PrintError(QStringLiteral("Das Datenverzeichnis %1 ist nicht erreichbar; stattdessen wird "
+                                  "%2 verwendet.")
+                       .arg(folder.Unreachable, folder.Path));
+    return folder.Path;
 }
 
 // The command is only asked for its help: nothing is created for it (no data folder).
@@ -144,17 +142,17 @@ int main(int argc, char** argv) {
     const QString settingsFile = p.IsSet(kSettings) ? p.Value(kSettings) : DefaultSettingsFile();
     if (p.IsSet(kSettings) && !QFileInfo(settingsFile).isFile())
         return Fail(QStringLiteral("Einstellungsdatei nicht gefunden: ") + settingsFile);
-    const TIniFile settings(settingsFile); // read only: nothing is ever written to it
     TCliContext context;
-    context.Settings = &settings;
+    context.Settings = TProgramSettings::Load(settingsFile); // never written by the tool
+    context.SettingsFile = settingsFile;
     if (p.IsSet(kData)) {
         context.DataPath = p.Value(kData);
         if (!QFileInfo(context.DataPath).isDir())
             return Fail(QStringLiteral("Datenverzeichnis nicht gefunden: ") + context.DataPath);
     } else if (AsksForHelp(all.mid(i + 1))) {
-        context.DataPath = ReadDataPath(settings, DefaultDataPath());
+        context.DataPath = context.Settings.Config.Path; // nothing is made for the help
     } else {
-        context.DataPath = SettleDataPath(ReadDataPath(settings, DefaultDataPath()));
+        context.DataPath = SettleDataPath(context.Settings.Config.Path);
     }
     return command->Run(context, all.mid(i));
 }

@@ -3,6 +3,8 @@
 #include "platform/Convert.h"
 #include "platform/FloatFormat.h"
 
+#include <QLocale>
+
 namespace {
 
 // Reads Count digits at most (at least one) at pos.
@@ -175,4 +177,32 @@ bool TryReadDateTime(const QString& Text, TDateTime& Value, const TFormatSetting
         return false;
     Value = date < 0 ? date - time : date + time;
     return true;
+}
+
+bool ReadSettingFloat(const QString& Text, double& Value, const TFormatSettings& fs) {
+    const QChar own = fs.DecimalSeparator;
+    const QChar dot = QLatin1Char('.'), comma = QLatin1Char(',');
+    for (QChar sep : {own, own == comma ? dot : comma, dot}) {
+        double v = 0;
+        if (TryStrToFloat(Text, v, sep)) {
+            Value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadSettingDateTime(const QString& Text, TDateTime& Value, const TFormatSettings& fs) {
+    static const TFormatSettings german = GermanFormatSettings();
+    static const TFormatSettings iso = [] {
+        TFormatSettings f = GermanFormatSettings();
+        f.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+        f.LongTimeFormat = QStringLiteral("hh:nn:ss");
+        return f;
+    }();
+    static const TFormatSettings c = FormatSettingsFromLocale(QLocale::c());
+    QString isoText = Text.trimmed();
+    if (isoText.size() > 10 && isoText.at(10) == QLatin1Char('T')) isoText[10] = QLatin1Char(' ');
+    return TryReadDateTime(Text, Value, fs) || TryReadDateTime(Text, Value, german) ||
+           TryReadDateTime(isoText, Value, iso) || TryReadDateTime(Text, Value, c);
 }

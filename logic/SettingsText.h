@@ -18,3 +18,10 @@ QString RangeText(double Value, const TFormatSettings& fs = FormatSettings());
 // does not match that form or names no valid date and time.
 bool TryReadDateTime(const QString& Text, TDateTime& Value,
                      const TFormatSettings& fs = FormatSettings());
+
+// A settings file may have been written under another locale: a float is read with fs's decimal
+// separator and then with the other of "." and ","; a date-time in fs's form, then in the German
+// form, the ISO form ("2024-03-05 10:17:00", also with "T") and the form of the C locale
+// ("5 Mar 2024 10:17:00"). False, and Value unchanged, when none fits.
+bool ReadSettingFloat(const QString& Text, double& Value, const TFormatSettings& fs);
+bool ReadSettingDateTime(const QString& Text, TDateTime& Value, const TFormatSettings& fs);

@@ -1,9 +1,7 @@
 #pragma once
-// The check's limits and their section of the settings file: [Check] MaxPower (kW), MaxGasFlow
-// and MaxWaterFlow (m³/h), above which a mean power or flow counts as a spike.
+// The check's limits, above which a mean power (kW) or flow (m³/h) counts as a spike; kept in
+// the settings file's section [Check] (logic/ProgramSettings).
 #include "store/Records.h"
-
-class TIniFile;
 
 struct TCheckLimits {
     double MaxPower = 50.0;
@@ -13,7 +11,3 @@ struct TCheckLimits {
         return dm == dmGas ? MaxGasFlow : dm == dmWasser ? MaxWaterFlow : MaxPower;
     }
 };
-
-// A limit that is missing, no number or not above 0 takes its default.
-TCheckLimits ReadCheckLimits(const TIniFile& ini);
-void WriteCheckLimits(TIniFile& ini, const TCheckLimits& limits);

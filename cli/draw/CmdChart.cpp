@@ -47,11 +47,8 @@ QCommandLineOption OutputOption(const QString& what) {
 }
 
 // The scale box's value for the kind of meter, as the window keeps it in the settings.
-double SettingsScale(const TIniFile& ini, TDisplayMode dm) {
-    const QString config = QStringLiteral("Config");
-    if (dm == dmGas) return ini.ReadFloat(config, QStringLiteral("GRange"), 100.0);
-    if (dm == dmWasser) return ini.ReadFloat(config, QStringLiteral("WRange"), 10.0);
-    return ini.ReadFloat(config, QStringLiteral("Range"), 1.0);
+double SettingsScale(const TConfigSettings& config, TDisplayMode dm) {
+    return dm == dmGas ? config.GRange : dm == dmWasser ? config.WRange : config.Range;
 }
 
 } // namespace
@@ -144,7 +141,7 @@ int RunChart(const TCliContext& context, const QStringList& args) {
     view.Power.Mode = s.dm;
     view.Power.ADt = from;
     view.Power.EDt = to;
-    view.Power.FullScale = SettingsScale(*context.Settings, s.dm);
+    view.Power.FullScale = SettingsScale(context.Settings.Config, s.dm);
     if (p.IsSet(kScale)) {
         bool ok = false;
         const double v =

@@ -80,7 +80,9 @@ TEST_F(StartupTest, FirstStartOnACleanHomeTakesTheDefaultsAndWritesThemOnExit) {
                                              QStringLiteral("[Check]"),
                                              QStringLiteral("MaxPower"),
                                              QStringLiteral("MaxGasFlow"),
-                                             QStringLiteral("MaxWaterFlow")}));
+                                             QStringLiteral("MaxWaterFlow"),
+                                             QStringLiteral("[Meter]"),
+                                             QStringLiteral("Iv")}));
     const std::pair<const char*, const char*> values[] = {
         {"Sensor", "1"},        {"Range", "1,0"},
         {"GRange", "100,0"},    {"WRange", "10,0"},
@@ -146,10 +148,12 @@ struct BadSetting {
 TEST_F(StartupTest, UnreadableValuesTakeTheirDefaults) {
     const BadSetting cases[] = {
         {"[Config]\nRange=abc", [](TfrmMain& w) { EXPECT_DOUBLE_EQ(w.SRg, 1.0); }},
-        {"[Config]\nRange=2.5", [](TfrmMain& w) { EXPECT_DOUBLE_EQ(w.SRg, 1.0); }},
+        {"[Config]\nRange=2.5.0", [](TfrmMain& w) { EXPECT_DOUBLE_EQ(w.SRg, 1.0); }},
+        {"[Config]\nRange=1000,5", [](TfrmMain& w) { EXPECT_DOUBLE_EQ(w.SRg, 1.0); }},
         {"[Config]\nGRange=", [](TfrmMain& w) { EXPECT_DOUBLE_EQ(w.GRg, 100.0); }},
         {"[Config]\nSensor=sieben", [](TfrmMain& w) { EXPECT_EQ(w.Sensor(), 1); }},
-        {"[Config]\nSensor=99", [](TfrmMain& w) { EXPECT_EQ(w.Sensor(), 23); }},
+        // Outside the selector's range: the default, not the nearest sensor.
+        {"[Config]\nSensor=99", [](TfrmMain& w) { EXPECT_EQ(w.Sensor(), 1); }},
         {"[Config]\nFrom=gestern\nTo=31.02.2024 10:00:00",
          [](TfrmMain& w) {
              EXPECT_NEAR(w.EDt, Now(), 5 * OneSecond);

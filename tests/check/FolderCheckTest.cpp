@@ -3,10 +3,8 @@
 #include "check/core/FolderCheck.h"
 #include "check/core/CheckJson.h"
 #include "check/core/CheckRun.h"
-#include "check/core/CheckSettings.h"
 #include "check/core/CheckTable.h"
 #include "check/core/CheckText.h"
-#include "platform/IniFile.h"
 #include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
 
@@ -301,27 +299,6 @@ TEST(CheckTable, ListsMonthsThenFindingsInColumns) {
             "     9  02.2024  Nicht lesbar                                            "
             "Die Datei \"/d/EM09-202402.dat\" konnte nicht gelesen werden.\n"));
     EXPECT_EQ(CheckTableText({}), QStringLiteral("Keine Monatsdateien.\n"));
-}
-
-TEST(CheckSettings, LimitsReadAndWrittenInTheirSection) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("strovia.ini"));
-    testutil::WriteFile(path, "[Check]\nMaxPower=62,5\nMaxGasFlow=abc\nMaxWaterFlow=-1\n");
-    {
-        const TCheckLimits l = ReadCheckLimits(TIniFile(path));
-        EXPECT_EQ(l.MaxPower, 62.5);
-        EXPECT_EQ(l.MaxGasFlow, 20.0);
-        EXPECT_EQ(l.MaxWaterFlow, 5.0);
-    }
-    {
-        TIniFile ini(dir.filePath(QStringLiteral("new.ini")));
-        TCheckLimits l;
-        l.MaxWaterFlow = 2.5;
-        WriteCheckLimits(ini, l);
-        ASSERT_TRUE(ini.UpdateFile());
-    }
-    EXPECT_EQ(testutil::ReadFile(dir.filePath(QStringLiteral("new.ini"))),
-              QByteArray("[Check]\nMaxPower=50\nMaxGasFlow=20\nMaxWaterFlow=2,5\n"));
 }
 
 } // namespace

@@ -74,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TExportCase{"Defaults", 3, ""},
                       TExportCase{"SemicolonFilledUnquotedGas", 9,
                                   "[Export]\nSeparator=59\nColwidth=12\nFill=1\nEnclose=0\n"},
-                      TExportCase{"TabWater", 17, "[Export]\nSeparator=9\n"}),
+                      TExportCase{"TabWater", 17, "[Export]\nSeparator=9\n"},
+                      // Outside the export window's 1 to 999: the default width.
+                      TExportCase{"HugeWidthIsTheDefault", 3,
+                                  "[Export]\nColwidth=100000\nFill=1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TTotalsCase {
@@ -131,6 +134,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CliTotalsTest,
                          ::testing::Values(TTotalsCase{3, "Strom", "kWh"},
                                            TTotalsCase{9, "Gas", "m³"},
                                            TTotalsCase{17, "Wasser", "m³"}));
+
+// A width outside the range of the export window is read as the default 20: the export is
+// as small as ever (it once grew by 100000 characters a field).
+TEST_F(CliOutputTest, AWidthOutsideItsRangeExportsWithTheDefault) {
+    WriteIni(QStringLiteral("[Export]\nColwidth=100000\nFill=1\nEnclose=0\n"));
+    March(3);
+    const TCliRun run = Cli({QStringLiteral("export"), QStringLiteral("--sensor=3"),
+                             QStringLiteral("--month=2024-03")});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    const QList<QByteArray> lines = run.Out.split('\n');
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines.at(1), QByteArray("    2024-03-01 00:00,                   3,"
+                                      "               0,100,                1,50,\r"));
+}
 
 TEST_F(CliOutputTest, MissingMonthIsEmpty) {
     const TCliRun run = Cli({QStringLiteral("totals"), QStringLiteral("--sensor=4"),
