@@ -181,6 +181,7 @@ void TfrmMain::itmReportClick() {
     in.Sensor = Sensor();
     in.DataName = DataName;
     in.ReportDate = Now();
+    in.Tariffs = &Tariffs;
     if (const TStatus st = WriteMonthReport(dlg.selectedFiles().constFirst(), in); !st)
         ErrorDialog(st.error());
 }

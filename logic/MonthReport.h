@@ -1,8 +1,10 @@
 #pragma once
 // The month report: one PDF with the month's consumption chart and power chart, its total,
 // record count, the days of highest and lowest consumption and every day's total, the figures
-// the readings table shows, and a footer naming sensor, kind of meter, month, file and date.
+// the readings table shows, and a footer naming sensor, kind of meter, month, file and date;
+// with a tariff, a page of the month's cost per tariff period.
 #include "logic/MonthTable.h"
+#include "logic/Tariffs.h"
 #include "platform/DateTime.h"
 #include "platform/Result.h"
 #include "store/Records.h"
@@ -17,6 +19,8 @@ struct TMonthReportInput {
     int Sensor = 1;
     QString DataName; // the month file
     TDateTime ReportDate = 0;
+    // With a tariff for the sensor, a page of what the month cost.
+    const TTariffs* Tariffs = nullptr;
 };
 
 // The figures of the report, as the readings table computes them.

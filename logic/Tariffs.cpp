@@ -262,3 +262,11 @@ QString MalformedTariffsText(const TTariffs& t) {
     for (const auto& [key, value] : t.Malformed) s += QStringLiteral("\n%1=%2").arg(key, value);
     return s;
 }
+
+QStringList MalformedTariffMessages(const TTariffs& t) {
+    QStringList lines;
+    for (const auto& [key, value] : t.Malformed)
+        lines << QStringLiteral("Fehlerhafte Zeile in [Tarife], nicht berücksichtigt: %1=%2")
+                     .arg(key, value);
+    return lines;
+}

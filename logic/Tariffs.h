@@ -76,6 +76,8 @@ void NumberTariffKeys(TTariffs& t);
 
 // The German message naming the malformed lines, one a line; empty without any.
 QString MalformedTariffsText(const TTariffs& t);
+// The same as one message per line, for the tool's standard error.
+QStringList MalformedTariffMessages(const TTariffs& t);
 
 // Number texts as the section holds them: at least minDecimals decimals, more when the value
 // needs them; "." as separator.

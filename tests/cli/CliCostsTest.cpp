@@ -6,10 +6,12 @@
 #include "app/PaintBox.h"
 #include "logic/Costs.h"
 #include "store/MonthStore.h"
+#include "tests/output/OutputTestUtil.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -260,6 +262,37 @@ TEST_F(CliCostsTest, PagesShowTheToolsFigures) {
                       .replace(QLatin1Char('.'), QLatin1Char(',')) +
                   QStringLiteral(" kWh"));
     EXPECT_TRUE(w.Costs->edtMonthKwh->isVisibleTo(&w));
+}
+
+TEST_F(CliCostsTest, MonthReportGetsACostPage) {
+    WriteIni(QLatin1String(kTariffs));
+    March(1);
+    const QString pdf = Home() + QStringLiteral("/bericht.pdf");
+    const TCliRun r =
+        Cli({QStringLiteral("report"), QStringLiteral("-s"), QStringLiteral("1"),
+             QStringLiteral("-m"), QStringLiteral("2024-03"), QStringLiteral("-o"), pdf});
+    ASSERT_EQ(r.Code, 0) << r.Err.constData();
+    EXPECT_EQ(outputtest::PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("3"));
+    const QString text = outputtest::PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Kosten März 2024")));
+    const QRegularExpression rows[] = {
+        QRegularExpression(
+            QStringLiteral("01.03.2024 – 15.03.2024 +Strom1 +15,250 kWh +0,3000 €/kWh +4,58 €")),
+        QRegularExpression(
+            QStringLiteral("16.03.2024 – 31.03.2024 +Strom2 +15,750 kWh +0,4000 €/kWh +6,30 €")),
+        QRegularExpression(QStringLiteral("Grundpreis +13,55 €")),
+        QRegularExpression(QStringLiteral("Summe +31,000 kWh +24,42 €"))};
+    for (const QRegularExpression& re : rows)
+        EXPECT_TRUE(re.match(text).hasMatch()) << re.pattern().toStdString() << "\n"
+                                               << text.toStdString();
+
+    // Without a tariff for the sensor the report keeps its two pages.
+    WriteIni(QStringLiteral("[Tarife]\nGas1=2024-01-01;0.10;15.00;0.95;11.2\n"));
+    ASSERT_EQ(Cli({QStringLiteral("report"), QStringLiteral("-s"), QStringLiteral("1"),
+                   QStringLiteral("-m"), QStringLiteral("2024-03"), QStringLiteral("-o"), pdf})
+                  .Code,
+              0);
+    EXPECT_EQ(outputtest::PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
 }
 
 } // namespace

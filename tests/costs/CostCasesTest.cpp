@@ -1,6 +1,7 @@
 // Costs against figures worked out by hand: price changes, the low rate over midnight, gas in
 // kWh, the Grundpreis of days with readings, days before the first period, a sensor's own
 // tariff; and the cents they are shown in.
+#include "logic/CostReport.h"
 #include "logic/Costs.h"
 #include "tests/support/MonthData.h"
 
@@ -333,6 +334,42 @@ TEST(Costs, CentsRoundHalfAwayFromZero) {
     german.DecimalSeparator = QLatin1Char(',');
     EXPECT_EQ(EuroText(12.344, german), QString::fromUtf8("12,34 €"));
     EXPECT_EQ(EuroText(-0.001, german), QString::fromUtf8("0,00 €"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CostReport, RowsPerPeriodThenBaseAndTotal) {
+    TTariffs t;
+    t.Gas = {Period(2024, 1, 1, 0.10, 15, "Gas1", 0.95, 11.2),
+             Period(2024, 3, 16, 0.12, 15, "Gas2", 0.95, 10.0)};
+    const TDataArray d = March(9);
+    TFormatSettings german;
+    german.DecimalSeparator = QLatin1Char(',');
+    german.DateSeparator = QLatin1Char('.');
+    german.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    const std::vector<TCostReportRow> rows =
+        CostReportRows(MonthCost(t, 9, d, int(d.size())), german);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].Period, QStringLiteral("01.03.2024 – 15.03.2024"));
+    EXPECT_EQ(rows[0].Rate, QStringLiteral("Gas1"));
+    EXPECT_EQ(rows[0].Consumption, QStringLiteral("15,250 m³ = 162,3 kWh"));
+    EXPECT_EQ(rows[0].Price, QStringLiteral("0,1000 €/kWh"));
+    EXPECT_EQ(rows[0].Amount, QStringLiteral("16,23 €"));
+    EXPECT_EQ(rows[1].Amount, QStringLiteral("17,96 €")); // 17.955
+    EXPECT_EQ(rows[2].Rate, QStringLiteral("Grundpreis"));
+    EXPECT_EQ(rows[2].Amount, QStringLiteral("15,00 €"));
+    EXPECT_EQ(rows[3].Rate, QStringLiteral("Summe"));
+    EXPECT_EQ(rows[3].Consumption, QStringLiteral("31,000 m³ = 311,9 kWh"));
+    // Rounded once from the unrounded sum (49.181), not from the rounded rows (49.19).
+    EXPECT_EQ(rows[3].Amount, QStringLiteral("49,18 €"));
+    EXPECT_TRUE(CostReportNote(MonthCost(t, 9, d, int(d.size()))).isEmpty());
+
+    t.Gas.erase(t.Gas.begin());
+    const TCostSum late = MonthCost(t, 9, d, int(d.size()));
+    EXPECT_EQ(CostReportRows(late, german).back().Amount, QStringLiteral("–"));
+    EXPECT_TRUE(CostReportNote(late).contains(QStringLiteral("15 Tage")));
 }
 
 } // namespace

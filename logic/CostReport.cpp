@@ -1,0 +1,53 @@
+// Texts of the reports' cost section.
+#include "logic/CostReport.h"
+
+#include "platform/DateFormat.h"
+
+namespace {
+
+QString Fixed(double v, int decimals, const TFormatSettings& fs) {
+    QString s = QString::number(v, 'f', decimals);
+    s.replace(QLatin1Char('.'), fs.DecimalSeparator);
+    return s;
+}
+
+QString Amount(double consumption, double kwh, TDisplayMode dm, bool kwhKnown,
+               const TFormatSettings& fs) {
+    QString s = Fixed(consumption, 3, fs) +
+                (dm == dmStrom ? QStringLiteral(" kWh") : QStringLiteral(" m³"));
+    if (dm == dmGas)
+        s += QStringLiteral(" = ") +
+             (kwhKnown ? Fixed(kwh, 1, fs) + QStringLiteral(" kWh") : QStringLiteral("– kWh"));
+    return s;
+}
+
+} // namespace
+
+QStringList CostReportCaptions() {
+    return {QStringLiteral("Zeitraum"), QStringLiteral("Tarif"), QStringLiteral("Verbrauch"),
+            QStringLiteral("Preis"), QStringLiteral("Betrag")};
+}
+
+std::vector<TCostReportRow> CostReportRows(const TCostSum& sum, const TFormatSettings& fs) {
+    std::vector<TCostReportRow> rows;
+    const QString per = sum.Mode == dmWasser ? QStringLiteral(" €/m³") : QStringLiteral(" €/kWh");
+    for (const TCostLine& l : sum.Lines)
+        rows.push_back({DateToStr(l.From, fs) + QStringLiteral(" – ") + DateToStr(l.To - 1, fs),
+                        l.Rate, Amount(l.Consumption, l.Kwh, sum.Mode, true, fs),
+                        Fixed(l.Price, 4, fs) + per, EuroText(l.Cost, fs)});
+    rows.push_back({QString(), QStringLiteral("Grundpreis"), QString(), QString(),
+                    EuroText(sum.BaseCost, fs), true});
+    rows.push_back({QString(), QStringLiteral("Summe"),
+                    Amount(sum.Consumption, sum.Kwh, sum.Mode, sum.Priced(), fs), QString(),
+                    CostText(sum, true, fs), true});
+    return rows;
+}
+
+QString CostReportNote(const TCostSum& sum) {
+    if (sum.Priced()) return {};
+    const int n = int(sum.UnpricedDays.size());
+    return QStringLiteral("Für %1 vor dem ersten Tarifzeitraum (%2 bis %3) ist kein Preis "
+                          "bekannt: die Summe bleibt offen.")
+        .arg(n == 1 ? QStringLiteral("einen Tag") : QStringLiteral("%1 Tage").arg(n),
+             DateToStr(*sum.UnpricedDays.begin()), DateToStr(*sum.UnpricedDays.rbegin()));
+}
