@@ -1,3 +1,4 @@
+// The special folders on freedesktop systems, through Qt's standard locations.
 #include "SpecialFolders.h"
 
 #include <QStandardPaths>
