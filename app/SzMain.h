@@ -171,6 +171,9 @@ public:
     // file (it is kept). Failures are reported. With Reload the month is read back and shown
     // afterwards, as the imports show it. True when the file was written.
     bool SaveMonthFile(bool Reload) override;
+    // The imports': when another program wrote the file meanwhile, reapply merges the
+    // imported readings into the month as it is now (TSaveOptions::Reapply) instead.
+    bool SaveMonthFile(bool Reload, const std::function<TResult<bool>(TMonthState&)>& reapply);
     // Shown while a month loads; made once after start-up.
     TProgressWindow* ProgressWindow = nullptr;
     void SetupProgress();

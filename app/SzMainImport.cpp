@@ -81,10 +81,11 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     host.Sensor = Sensor();
     host.Mode = dm;
     host.DisplayStart = [this] { return ADt; };
-    host.AskMoveDisplay = [this](TDateTime first, TDateTime last) {
+    bool overwrite = false;
+    host.AskMoveDisplay = [this, &overwrite](TDateTime first, TDateTime last) {
         if (!ConfirmDialog(QString(), MoveDisplayQuestion(first, last))) return false;
         SetStartDate(DateOf(first)); // shows the month of the file
-        return true;
+        return overwrite = true;
     };
     const TResult<TImportResult> r = ::ImportFile(FileName, o, host, MData, MLen);
     if (!r) {
@@ -103,5 +104,14 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     }
     pbLeistung->update();
     New = true;
-    return SaveMonthFile(true); // shows what the file holds now
+    // Another program wrote the month meanwhile: the same readings go into its file.
+    const auto reapply = [&](TMonthState& now) -> TResult<bool> {
+        const TResult<TTimeSpan> span = ReadTimeSpan(FileName, o);
+        if (!span) return TError{span.error()};
+        const TResult<TImportResult> again = ImportSpan(
+            FileName, o, span.value(), overwrite, host.Sensor, now.dm, ADt, now.MData, now.MLen);
+        if (!again) return TError{again.error()};
+        return again->Status == isImported;
+    };
+    return SaveMonthFile(true, reapply); // shows what the file holds now
 }

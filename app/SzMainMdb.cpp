@@ -24,5 +24,8 @@ void TfrmMain::itmEnProfClick() {
     if (r.Status != msInserted) return;
     pbLeistung->update();
     New = true;
-    SaveMonthFile(true); // shows what the file holds now
+    // Another program wrote the month meanwhile: the same readings go into its file.
+    SaveMonthFile(true, [&data](TMonthState& now) -> TResult<bool> {
+        return MergeReadings(now.MData, now.MLen, data).Status == msInserted;
+    });
 }

@@ -16,13 +16,19 @@ bool TfrmMain::LoadMonth(bool Force, TDateTime Date) {
 }
 
 bool TfrmMain::SaveMonthFile(bool Reload) {
+    return SaveMonthFile(Reload, {});
+}
+
+bool TfrmMain::SaveMonthFile(bool Reload,
+                             const std::function<TResult<bool>(TMonthState&)>& reapply) {
     // Another program's change is not undone: the month is shown as it is on disk now. The
     // check runs under the writers' lock, so no other writer can come between it and the write.
     TSaveCheck seen = scUnchanged;
     TSaveOptions options;
     options.Seen = &seen;
+    options.Reapply = reapply;
     TStatus saved = SaveMonth(Month, cbxMonth->currentIndex() + 1, options);
-    const bool changed = seen == scChanged;
+    const bool changed = !saved && seen == scChanged;
     if (changed) saved = TError{ChangedOutsideText(DataName)};
     if (Reload || changed) ShowMonth(true);
     if (!saved) ErrorDialog(saved.error());

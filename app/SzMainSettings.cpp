@@ -95,6 +95,7 @@ void TfrmMain::ReadSettings() {
     FirstLine = s.Import.FirstLine;
     Columns = s.Import.Columns;
     CheckLimits = s.Check;
+    Tariffs = s.Tarife;
 }
 
 // ... and the one place where they are written back.

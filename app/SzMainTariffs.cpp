@@ -1,5 +1,5 @@
-// Tariffs: the section read at start, the "Tarife" window and its menu item, the section
-// written on its OK.
+// Tariffs: its malformed lines named at start, the "Tarife" window and its menu item, the
+// section written on its OK, and the costs the pages show.
 #include "app/CostDisplay.h"
 #include "app/SzMain.h"
 #include "app/TariffDlg.h"
@@ -11,7 +11,7 @@
 #include <QTabWidget>
 
 void TfrmMain::SetupTariffs() {
-    Tariffs = ReadTariffs(TIniFile(IniName));
+    // Tariffs came with the other settings (ReadSettings); what could not be read is named once.
     if (const QString bad = MalformedTariffsText(Tariffs); !bad.isEmpty()) InfoDialog(bad);
     TariffDialog = new TTariffDialog(this);
     // With the commands on the month files, before the separator of the printing commands.

@@ -195,15 +195,8 @@ int RunCosts(const TCliContext& context, const QStringList& args) {
     TDateTime from = 0, to = 0;
     if (!ParseSpan(p, from, to, code)) return code;
 
-<<<<<<< HEAD
-    const TTariffs tariffs = ReadTariffs(*context.Settings);
+    const TTariffs& tariffs = context.Settings.Tarife;
     for (const QString& line : MalformedTariffMessages(tariffs)) PrintError(line);
-=======
-    const TTariffs tariffs = context.Settings.Tarife;
-    for (const auto& [key, value] : tariffs.Malformed)
-        PrintError(QStringLiteral("Fehlerhafte Zeile in [Tarife], nicht berücksichtigt: %1=%2")
-                       .arg(key, value));
->>>>>>> main
     bool covered = false;
     for (int n = all ? 1 : sensor; n <= (all ? 23 : sensor); ++n)
         covered = covered || TariffCovers(tariffs, n, from, to);

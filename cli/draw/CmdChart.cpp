@@ -199,7 +199,7 @@ int RunReport(const TCliContext& context, const QStringList& args) {
                       ? context.DataPath + QLatin1Char('/') + GetDataFileName(a.Sensor, a.Month)
                       : s.DataName;
     in.ReportDate = Now();
-    const TTariffs tariffs = ReadTariffs(*context.Settings);
+    const TTariffs& tariffs = context.Settings.Tarife;
     for (const QString& line : MalformedTariffMessages(tariffs)) PrintError(line);
     in.Tariffs = &tariffs;
     if (const TStatus st = WriteMonthReport(output, in); !st) return Fail(st.error());

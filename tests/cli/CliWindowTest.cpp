@@ -1,5 +1,6 @@
 // The window and the tool on one data folder: a month the window holds in memory is not
-// written over the tool's change when the window saves a record edit.
+// written over the tool's change when the window saves a record edit, and a window import
+// goes into the file as the tool left it.
 #include "CliFixture.h"
 
 #include "app/TableModel.h"
@@ -69,6 +70,31 @@ TEST_F(CliWindowTest, AnEditInTheWindowKeepsTheToolsReadings) {
     TDataArray data;
     ASSERT_TRUE(LoadDataFile(MonthPath(name), data));
     EXPECT_FLOAT_EQ(data[1].Data.E, 7.5f);
+}
+
+} // namespace
+
+namespace {
+
+// An import in the window after the tool wrote the month: both end in the file, no question.
+TEST_F(CliWindowTest, AnImportInTheWindowGoesIntoTheToolsFile) {
+    const TDateTime d = EncodeDate(2024, 3, 1);
+    const QString name = GetDataFileName(3, d);
+    WriteMonth(name, {Reading(d, 3, 0.5f), Reading(d + 1, 3, 0.5f), Reading(d + 2, 3, 0.5f)});
+    TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
+    ASSERT_EQ(w.MLen, 3);
+    const QString tool = TextFile(QStringLiteral("t.csv"), "04.03.2024 00:00;3;1,5;1\n");
+    ASSERT_EQ(Cli({QStringLiteral("import"), tool, QStringLiteral("--sensor=3"),
+                   QStringLiteral("--decimal=,")})
+                  .Code,
+              0);
+    const QString mine = TextFile(QStringLiteral("w.csv"), "05.03.2024 00:00;3;2,5;1\n"
+                                                           "05.03.2024 00:15;3;3,5;1\n");
+    ASSERT_TRUE(w.ImportFile(mine, QLatin1Char(';'), QChar(0), QLatin1Char(','), 1, 0,
+                             TDatColOrder{1, 2, 3, 4}));
+    EXPECT_EQ(TimesOnDisk(MonthPath(name)),
+              (std::vector<TDateTime>{d, d + 1, d + 2, d + 3, d + 4, d + 4 + 15 * OneMinute}));
+    EXPECT_EQ(w.MLen, 6);
 }
 
 } // namespace
