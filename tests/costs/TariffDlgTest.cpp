@@ -3,6 +3,7 @@
 // Escape, the section written as the settings file holds it and read back; the pages' costs.
 #include "app/TariffDlg.h"
 #include "app/CostDisplay.h"
+#include "app/PaintBox.h"
 #include "controls/NumberEd.h"
 #include "tests/support/KeyTest.h"
 #include "tests/support/MainWindowFixture.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 
@@ -212,6 +214,35 @@ TEST_F(TariffDlgTest, MalformedLineNamedOnceAtStart) {
     ASSERT_EQ(ModalSeam::Log().size(), 1);
     EXPECT_TRUE(ModalSeam::Log().first().contains(QStringLiteral("Strom2=2024-02-30;0.30;12.00")));
     EXPECT_EQ(w.Tariffs.Strom.size(), 1u);
+}
+
+TEST_F(TariffDlgTest, PagesShowTheNewCostsAtOnce) {
+    // 97 readings of 0.25 kWh from 10 March 00:00 to 11 March 00:00, every 15 minutes: all
+    // counted to the 10th (the last one closes it).
+    TZArray r;
+    for (int i = 0; i < 97; ++i)
+        r.push_back(Reading(EncodeDate(2024, 3, 10) + i * 15 * OneMinute, 1, 0.25f, 0, 15));
+    WriteMonth(QStringLiteral("EM01-202403.dat"), r);
+    WriteIni(
+        QStringLiteral("[Config]\nSensor=1\nFrom=10.03.2024 00:01:00\nTo=11.03.2024 00:00:00\n"));
+    TfrmMain& w = StartShown();
+    w.PageControl->setCurrentWidget(w.tsTabelle);
+    EXPECT_FALSE(w.Costs->edtMonthCost->isVisibleTo(&w));
+    ModalSeam::Push([](QDialog* dlg) {
+        auto* d = DialogAs<TTariffDialog>(dlg);
+        if (!d) return int(QDialog::Rejected);
+        Add(d, d->btnAdd, 2024, 1, 1);
+        Type(d->edtPrice, "0,5");
+        Type(d->edtBase, "31");
+        return keytest::PressOn(d, QStringLiteral("OKBtn"), Qt::Key_Return);
+    });
+    w.itmTariffs->trigger();
+    // 97 readings at 0.50 and the Grundpreis of one day (31/31).
+    EXPECT_TRUE(w.Costs->edtMonthCost->isVisibleTo(&w));
+    EXPECT_EQ(w.Costs->edtMonthCost->text(), QStringLiteral("13,13 €"));
+    w.PageControl->setCurrentWidget(w.tsDiagramm);
+    w.pbLeistung->grab();
+    EXPECT_EQ(w.Costs->lblRangeCost->text(), QStringLiteral("Kosten: 12,00 €"));
 }
 
 } // namespace
