@@ -1,7 +1,8 @@
 #pragma once
 // What a load saw of a file, so that a later save can tell whether another program (a second
-// copy of this one, the command-line tool, any writer) changed it in between. Nothing is
-// locked: the save compares and refuses, it never waits.
+// copy of this one, the command-line tool, any writer) changed it in between. The save
+// compares under the writers' lock (MonthSave.cpp), so that no other writer comes between the
+// check and the write.
 //
 // The file system's identity, size and times tell changes apart, except for a change made
 // within the time resolution of the file system after the one the load saw (it may carry the

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -75,11 +76,18 @@ TEST(FileLock, OneHolderPerRegionAndADeadHoldersLockIsGone) {
     // A holder that is killed: the system drops its lock.
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
+    const QByteArray native = QFile::encodeName(file);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        TFileLock mine = LockRegion(file, 7, 0);
-        const char c = mine.Held() ? '1' : '0';
+        // Only system calls after the fork of a process with threads.
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 7;
+        fl.l_len = 1;
+        const int fd = ::open(native.constData(), O_RDWR);
+        const char c = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? '1' : '0';
         if (write(ready[1], &c, 1) != 1) _exit(1);
         pause();
         _exit(0);
