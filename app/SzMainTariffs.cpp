@@ -51,6 +51,8 @@ void TfrmMain::ShowMonthCost() {
     if (!Costs) return;
     Costs->ShowMonth(MonthCost(Tariffs, Sensor(), MData, MLen),
                      MLen > 0 && !PeriodsOf(Tariffs, Sensor()).empty());
+    // An empty month shows no record, so no day's cost either.
+    if (MLen == 0) Costs->ShowDay(TCostSum(), false);
 }
 
 void TfrmMain::ShowDayCost(int a) {

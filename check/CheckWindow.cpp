@@ -2,6 +2,7 @@
 
 #include "check/FindingsModel.h"
 #include "check/core/CheckText.h"
+#include "controls/ButtonKeys.h"
 #include "controls/ProgWind.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ void TCheckWindow::Execute(const QString& dataPath, int sensor, TDateTime shown,
     show();
     raise();
     activateWindow();
+    FocusFirstField(this);
     Run();
 }
 

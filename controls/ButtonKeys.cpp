@@ -1,7 +1,9 @@
 #include "ButtonKeys.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -42,4 +44,20 @@ bool PressFocusedButton(QWidget* dialog, const QKeyEvent* key) {
         return false;
     button->click();
     return true;
+}
+
+void FocusFirstField(QWidget* dialog) {
+    for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(dialog))
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly()) continue;
+        if (auto* radio = qobject_cast<QRadioButton*>(w); radio && !radio->isChecked()) {
+            bool anyChecked = false;
+            for (auto* r : radio->parentWidget()->findChildren<QRadioButton*>())
+                anyChecked = anyChecked || (r->autoExclusive() && r->isChecked());
+            if (anyChecked) continue;
+        }
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }

@@ -1,9 +1,16 @@
 #include "StroviaApplication.h"
 
+#include "controls/AccessKeys.h"
 #include "controls/ErrorDisplay.h"
 
+#include <QAbstractItemView>
+#include <QDialog>
 #include <QDir>
+#include <QHash>
 #include <QIcon>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -30,6 +37,18 @@ QIcon StroviaIcon() {
 }
 
 bool TStroviaApplication::notify(QObject* receiver, QEvent* event) {
+    // Every window and menu of the program gets its access keys as it is shown.
+    if (event->type() == QEvent::Show && receiver->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(receiver);
+        if (auto* menu = qobject_cast<QMenu*>(w))
+            AssignMenuAccessKeys(menu);
+        else if (w->isWindow() && (qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w)))
+            AssignAccessKeys(w);
+        // Tab moves on from a table or list in a dialog instead of from cell to cell.
+        if (w->isWindow() && qobject_cast<QDialog*>(w))
+            for (auto* view : w->findChildren<QAbstractItemView*>())
+                view->setTabKeyNavigation(false);
+    }
     // The last resort: handlers catch their own exceptions at their edge (ErrorDisplay.h).
     bool handled = false;
     ShowingErrors([&] { handled = QApplication::notify(receiver, event); });

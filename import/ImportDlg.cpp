@@ -1,6 +1,7 @@
 // Opening the import options window and its click handlers.
 #include "import/ImportDlg.h"
 
+#include "controls/ButtonKeys.h"
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "import/core/TextLines.h"
@@ -77,6 +78,7 @@ bool TImportDialog::Execute(const QString& AFilename, QChar& Delim, QChar& Quote
     else if (Dec == QLatin1Char('.'))
         rbPunkt->setChecked(true);
     SelectQuote(Quote);
+    FocusFirstField(this);
 
     if (ModalSeam::Exec(this) != QDialog::Accepted) return false;
     Delim = NDel;

@@ -210,6 +210,7 @@ bool TImportMdbDialog::Execute(QString& MdbName, int Sensor, TDateTime ADT, TZAr
                            .arg(unsigned(FSensor))
                            .arg(GermanMonthNames()[MonthOf(ADT) - 1])
                            .arg(unsigned(YearOf(ADT))));
+    FocusFirstField(this);
     if (ModalSeam::Exec(this) != QDialog::Accepted) return false;
     MdbName = edDbFile->text();
     IData = std::move(FIData);

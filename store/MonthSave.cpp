@@ -75,6 +75,7 @@ TStatus WriteMonthFile(const QString& fileName, const QByteArray& bytes) {
 // as before, by the stamp check alone: refusing every save there would lose more than it guards.
 TResult<TFileLock> LockMonthFile(const QString& fileName, int waitMs,
                                  const std::function<void(const QString&)>& waiting) {
+    if (fileName.isEmpty()) return TFileLock(); // no month loaded: no folder to lock in
     TFileLock lock = LockRegion(LockFileOf(fileName), RegionOf(fileName), std::max(waitMs, 0),
                                 waiting ? [&] { waiting(fileName); } : std::function<void()>());
     if (lock.State() == lsBusy) return TError{BusyText(fileName, waitMs)};

@@ -112,7 +112,7 @@ TEST_F(CheckWindowTest, TimesSortByTimeAndTheShownMonthAlone) {
               (testutil::TTextList{"10.02.2024 10:05:00", "", "05.03.2024 10:55:00"}));
 
     QTest::mouseClick(c.rbShown, Qt::LeftButton);
-    EXPECT_EQ(c.rbShown->text(), QStringLiteral("Angezeigter Monat (Sensor 1, 03.2024)"));
+    EXPECT_EQ(testutil::Shown(c.rbShown->text()), QStringLiteral("Angezeigter Monat (Sensor 1, 03.2024)"));
     QTest::mouseClick(c.btnRun, Qt::LeftButton);
     EXPECT_EQ(Column(c.lvwMonths, TMonthsModel::colSensor), (testutil::TTextList{"1"}));
     EXPECT_EQ(Column(c.lvwFindings, TFindingsModel::colKind), (testutil::TTextList{"Lücke"}));

@@ -240,6 +240,13 @@ TEST_F(TariffDlgTest, PagesShowTheNewCostsAtOnce) {
     // 97 readings at 0.50 and the Grundpreis of one day (31/31).
     EXPECT_TRUE(w.Costs->edtMonthCost->isVisibleTo(&w));
     EXPECT_EQ(w.Costs->edtMonthCost->text(), QStringLiteral("13,13 €"));
+    EXPECT_TRUE(w.Costs->edtDayCost->isVisibleTo(&w));
+    // A month without readings shows no cost at all.
+    w.btnNextMonthClick();
+    EXPECT_FALSE(w.Costs->edtMonthCost->isVisibleTo(&w));
+    EXPECT_FALSE(w.Costs->edtDayCost->isVisibleTo(&w));
+    w.btnPriorMonthClick();
+    EXPECT_EQ(w.Costs->edtMonthCost->text(), QStringLiteral("13,13 €"));
     w.PageControl->setCurrentWidget(w.tsDiagramm);
     w.pbLeistung->grab();
     EXPECT_EQ(w.Costs->lblRangeCost->text(), QStringLiteral("Kosten: 12,00 €"));

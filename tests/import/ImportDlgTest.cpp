@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -121,8 +122,9 @@ TEST_F(ImportDlgTest, RelabellingByAddress) {
         Settings s;
         const QString path = File(c.line);
         ModalSeam::Push([&](QDialog*) {
-            EXPECT_EQ(fresh.laDelta->text(), QString::fromUtf8(c.delta)) << c.line;
-            EXPECT_EQ(fresh.laGesamt->text(), QString::fromUtf8(c.gesamt)) << c.line;
+            EXPECT_EQ(testutil::Shown(fresh.laDelta->text()), QString::fromUtf8(c.delta)) << c.line;
+            EXPECT_EQ(testutil::Shown(fresh.laGesamt->text()), QString::fromUtf8(c.gesamt))
+                << c.line;
             return int(QDialog::Rejected);
         });
         fresh.Execute(path, s.delim, s.quote, s.dec, s.fline, s.tmKorr, s.cols);
@@ -271,4 +273,24 @@ TEST_F(ImportDlgTest, MegabyteLineIsShownCutAndReadWhole) {
     ASSERT_EQ(mlen, 2);
     EXPECT_FLOAT_EQ(mdata[0].Data.E, 1.5f);
     EXPECT_FLOAT_EQ(mdata[0].Data.P, 7.0f);
+}
+
+// Reused, the window opens on its first field (the chosen separator), not on the button its
+// last use ended on.
+TEST_F(ImportDlgTest, OpensOnItsFirstFieldEachTime) {
+    Settings s;
+    const QString path = File("01.03.2024 00:00;3;1.5;2\n");
+    QWidget* first = nullptr;
+    EXPECT_FALSE(Run(path, s, [&](TImportDialog& d) {
+        first = d.focusWidget();
+        d.CancelBtn->setFocus();
+        return ModalSeam::Click(&d, QStringLiteral("CancelBtn"));
+    }));
+    EXPECT_EQ(first, dlg.rbSemi);
+    QWidget* again = nullptr;
+    EXPECT_FALSE(Run(path, s, [&](TImportDialog& d) {
+        again = d.focusWidget();
+        return int(QDialog::Rejected);
+    }));
+    EXPECT_EQ(again, dlg.rbSemi);
 }

@@ -173,7 +173,7 @@ TEST_F(DirDialog, NewFolderIsCreatedWithItsParentsAndSelected) {
         Answer([name](QDialog* d) {
             auto* ask = DialogAs<QInputDialog>(d);
             if (!ask) return int(QDialog::Rejected);
-            EXPECT_EQ(ask->labelText(), QStringLiteral("Neues Unterverzeichnis:"));
+            EXPECT_EQ(testutil::Shown(ask->labelText()), QStringLiteral("Neues Unterverzeichnis:"));
             ask->setTextValue(name);
             return int(QDialog::Accepted);
         });

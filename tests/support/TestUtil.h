@@ -33,6 +33,13 @@ struct TTexts : std::vector<QString> {
     TTexts(std::initializer_list<TText> texts) : std::vector<QString>(texts.begin(), texts.end()) {}
 };
 
+// A control's text as the user reads it: without the "&" that marks its access key.
+inline QString Shown(QString text) {
+    const qsizetype i = text.indexOf(QLatin1Char('&'));
+    if (i >= 0 && i + 1 < text.size() && text[i + 1] != QLatin1Char('&')) text.remove(i, 1);
+    return text;
+}
+
 // Writes bytes to a file, creating or replacing it; fails the test on error.
 void WriteFile(const QString& path, const QByteArray& bytes);
 // Reads a whole file; empty when it cannot be read.
