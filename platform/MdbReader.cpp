@@ -2,6 +2,7 @@
 
 #include "platform/ChildLimits.h"
 #include "platform/MdbProtocol.h"
+#include "platform/ProgramFolder.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -181,14 +182,6 @@ QString CannotStartText(const QString& program, const QString& fileName) {
 
 constexpr qsizetype MaxDiagnostics = 4096;
 
-QString ExecutableSuffix() {
-#ifdef _WIN32
-    return QStringLiteral(".exe");
-#else
-    return QString();
-#endif
-}
-
 } // namespace
 
 bool TMdbValue::ToDouble(double& out) const {
@@ -229,12 +222,11 @@ QString MdbReaderProgram() {
     const QString dir = QCoreApplication::applicationDirPath();
     // Installed, the child lives in libexec; in the build folder it sits beside the program.
 #ifdef STROVIA_LIBEXEC_FROM_BIN
-    const QString installed =
-        QDir::cleanPath(dir + QStringLiteral("/" STROVIA_LIBEXEC_FROM_BIN "/strovia-mdbread")) +
-        ExecutableSuffix();
+    const QString installed = ExecutableFileName(
+        QDir::cleanPath(dir + QStringLiteral("/" STROVIA_LIBEXEC_FROM_BIN "/strovia-mdbread")));
     if (QFileInfo(installed).isExecutable()) return installed;
 #endif
-    return dir + QStringLiteral("/strovia-mdbread") + ExecutableSuffix();
+    return ExecutableFileName(dir + QStringLiteral("/strovia-mdbread"));
 }
 
 void SetMdbReaderProgram(const QString& path) {
