@@ -52,6 +52,7 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
     SetupImport();
     SetupMdb();
     SetupProgress();
+    SetupFollower();
     SetupPath();
     SetupExport();
     SetupOutput();

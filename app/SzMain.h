@@ -59,6 +59,7 @@ class TRangeEdit;
 class TShellDirDialog;
 class TShellFileDialog;
 class TImportDialog;
+class TMonthFollower;
 struct TImportOptions;
 
 // Where the program lives and what it was started with; tests pass their own.
@@ -170,10 +171,15 @@ public:
     // was loaded (the month is then loaded again and the change is not made) or is no month
     // file (it is kept). Failures are reported. With Reload the month is read back and shown
     // afterwards, as the imports show it. True when the file was written.
-    bool SaveMonthFile(bool Reload) override;
-    // The imports': when another program wrote the file meanwhile, reapply merges the
-    // imported readings into the month as it is now (TSaveOptions::Reapply) instead.
-    bool SaveMonthFile(bool Reload, const std::function<TResult<bool>(TMonthState&)>& reapply);
+    // reapply (the imports, a record edit): when another program wrote the file meanwhile, the
+    // change is made again on the month as it is now (TSaveOptions::Reapply) and shown.
+    bool SaveMonthFile(bool Reload, const TReapply& reapply = {}) override;
+    // The month file on disk changed (SzMainFollow.cpp): reloaded and shown, no question.
+    TMonthFollower* Follower = nullptr;
+    void SetupFollower();
+    void MonthFileChanged();
+    void FollowNow();
+    TDateTime FLastNow = 0;
     // Shown while a month loads; made once after start-up.
     TProgressWindow* ProgressWindow = nullptr;
     void SetupProgress();

@@ -1,4 +1,5 @@
 // The window side of loading a month: caption, table and progress window.
+#include "app/MonthFollower.h"
 #include "app/SzMain.h"
 #include "controls/MsgBoxes.h"
 #include "controls/ProgWind.h"
@@ -15,12 +16,7 @@ bool TfrmMain::LoadMonth(bool Force, TDateTime Date) {
     return ::LoadMonth(Month, Force, Date, Sensor(), this);
 }
 
-bool TfrmMain::SaveMonthFile(bool Reload) {
-    return SaveMonthFile(Reload, {});
-}
-
-bool TfrmMain::SaveMonthFile(bool Reload,
-                             const std::function<TResult<bool>(TMonthState&)>& reapply) {
+bool TfrmMain::SaveMonthFile(bool Reload, const TReapply& reapply) {
     // Another program's change is not undone: the month is shown as it is on disk now. The
     // check runs under the writers' lock, so no other writer can come between it and the write.
     TSaveCheck seen = scUnchanged;
@@ -29,6 +25,8 @@ bool TfrmMain::SaveMonthFile(bool Reload,
     options.Reapply = reapply;
     TStatus saved = SaveMonth(Month, cbxMonth->currentIndex() + 1, options);
     const bool changed = !saved && seen == scChanged;
+    // Made again on the file as another program left it: the window shows that month.
+    if (saved && seen == scChanged) Reload = true;
     if (changed) saved = TError{ChangedOutsideText(DataName)};
     if (Reload || changed) ShowMonth(true);
     if (!saved) ErrorDialog(saved.error());
@@ -36,6 +34,7 @@ bool TfrmMain::SaveMonthFile(bool Reload,
 }
 
 void TfrmMain::MonthChanging(const QString& dataName) {
+    if (Follower) Follower->Follow(dataName);
     setWindowTitle(MonthCaption(dataName));
     Table->ClearTable();
 }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -285,9 +286,27 @@ void TTablePage::btnSetValuesClick() {
     TRecordEdit edit{edtTime->isModified(), edtTime->text(), edtEnergy->Value(), edtMaxP->Value()};
     edit.energyChanged = edit.energy != FShownEnergy;
     edit.lastValueChanged = edit.lastValue != FShownLastValue;
-    if (ConfirmDialog(QStringLiteral("Strovia"), QStringLiteral("Ausgewählten Datensatz ändern?")))
-        ApplyRecordEdit(MData[record].Data, edit, FormatSettings());
-    FHost.SaveMonthFile(false);
+    const TDateTime was = MData[record].Data.Zeit;
+    if (!ConfirmDialog(QStringLiteral("Strovia"),
+                       QStringLiteral("Ausgewählten Datensatz ändern?"))) {
+        FHost.SaveMonthFile(false);
+        RepaintTable();
+        return;
+    }
+    ApplyRecordEdit(MData[record].Data, edit, FormatSettings());
+    // A recorder may have written the file since it was shown: the edit then goes onto the
+    // record of the same time in the file as it is now, beside the new readings.
+    const TZData edited = MData[record].Data;
+    FHost.SaveMonthFile(false, [was, edited](TMonthState& now) -> TResult<bool> {
+        for (int i = 0; i < now.MLen; ++i)
+            if (std::fabs(now.MData[size_t(i)].Data.Zeit - was) < OneSecond / 2) {
+                now.MData[size_t(i)].Data = edited;
+                return true;
+            }
+        return TError{QStringLiteral("Der Datensatz vom %1 wurde inzwischen von einem anderen "
+                                     "Programm entfernt; die Änderung wird nicht geschrieben.")
+                          .arg(DateTimeToStr(was))};
+    });
     RepaintTable();
 }
 

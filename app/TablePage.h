@@ -32,8 +32,10 @@ struct TShownMonth {
 class TTablePageHost {
 public:
     virtual TShownMonth ShownMonth() const = 0;
-    // Writes the month file after a change of readings; true when it was written.
-    virtual bool SaveMonthFile(bool Reload) = 0;
+    // Writes the month file after a change of readings; true when it was written. reapply
+    // makes the change again on the file as another program left it meanwhile.
+    using TReapply = std::function<TResult<bool>(TMonthState&)>;
+    virtual bool SaveMonthFile(bool Reload, const TReapply& reapply = {}) = 0;
     // The progress window over the main window while the rows are made.
     virtual TMonthLoadObserver& Progress() = 0;
 

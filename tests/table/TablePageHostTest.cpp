@@ -25,7 +25,7 @@ public:
     QStringList ProgressLog;
 
     TShownMonth ShownMonth() const override { return Shown; }
-    bool SaveMonthFile(bool Reload) override {
+    bool SaveMonthFile(bool Reload, const TReapply& = {}) override {
         Saves.push_back(Reload);
         return true;
     }

@@ -429,7 +429,8 @@ TEST_F(TablePage, CancellingTheMeterReadingChangesNothing) {
 
 // Two copies of the program on one gas meter's month file. Each change is made in memory first;
 // a window whose file was changed by the other since it loaded must not write its stale month
-// over it: it loads the month again and says so, and the change can then be made anew.
+// over it: it loads the month again and says so, and the change can then be made anew. A record
+// edit is made again on the file as it is now instead.
 TEST_F(TablePage, TwoWindowsOnOneMonthFileNeverUndoEachOther) {
     const QString file = WriteMonthFile(Folder(), 9, 2024, 3,
                                         Series(EncodeDate(2024, 3, 1), 10, 60, 9, 0.5f, 10.0f));
@@ -483,15 +484,15 @@ TEST_F(TablePage, TwoWindowsOnOneMonthFileNeverUndoEachOther) {
     energy[5] = 4.25f;
     EXPECT_EQ(onDisk(), energy);
 
-    // A's next record edit is refused in turn and A shows both changes.
+    // A's next record edit, on its stale month, goes onto the file as B left it: nothing is
+    // lost, nothing undone, and A shows both changes.
     std::swap(frm, other);
-    ModalSeam::PushClick(QStringLiteral("btnOK"));
     editEnergy(1, "2,0");
+    energy[1] = 2.0f;
     ASSERT_EQ(ModalSeam::Pending(), 0);
-    EXPECT_EQ(ModalSeam::Log().last(), changed);
     EXPECT_EQ(onDisk(), energy);
     EXPECT_FLOAT_EQ(float(frm->MData[5].Data.E), 4.25f);
-    EXPECT_FLOAT_EQ(float(frm->MData[1].Data.E), 0.5f);
+    EXPECT_FLOAT_EQ(float(frm->MData[1].Data.E), 2.0f);
     other.reset();
 }
 
