@@ -105,6 +105,11 @@ struct TSaveOptions {
     // Without it such a file is refused and the caller shows the reload message.
     std::function<TResult<bool>(TMonthState&)> Reapply;
     TSaveCheck* Seen = nullptr; // receives what the check under the lock found
+    // For a run of many saves (the bulk import) whose states go once saved: no checksum of the
+    // new file for a later save of the same state, and no look for leftovers beside it (the
+    // run clears them once for the folder, RemoveLeftoversOf).
+    bool Checksum = true;
+    bool Leftovers = true;
 };
 
 // The writers' lock of a month file, waiting up to waitMs for another holder (BusyText when it
