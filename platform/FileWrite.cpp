@@ -30,6 +30,12 @@ constexpr int kMaxLinks = 40;
 
 #ifdef _WIN32
 
+// MinGW runs the destructors of a DLL's thread_local objects after their storage is gone. Qt's
+// regular expressions keep a JIT stack in one for every thread that matched (QDir's name
+// filters do), so the end of a worker thread that listed a folder crashed the process. Without
+// the JIT there is no such stack. Here, because every program that writes links this file.
+[[maybe_unused]] const bool kRegexJitOff = qputenv("QT_ENABLE_REGEXP_JIT", "0");
+
 std::wstring Wide(const QString& path) {
     return QDir::toNativeSeparators(path).toStdWString();
 }

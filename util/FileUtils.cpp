@@ -1,6 +1,7 @@
 #include "FileUtils.h"
 
 #include "platform/FolderTree.h"
+#include "platform/PathStyle.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,16 +13,22 @@ namespace {
 int ExtDot(const QString& fileName) {
     for (int i = fileName.size() - 1; i >= 0; --i) {
         if (fileName.at(i) == QLatin1Char('.')) return i;
-        if (fileName.at(i) == PathDelim) return -1;
+        if (IsPathDelimiter(fileName.at(i), NativePathStyle())) return -1;
     }
     return -1;
 }
 
+// The root ("/", "//", "C:/", "//server/share/") stays as written; below it "." and ".."
+// segments go, and a Windows path's delimiters become "/".
 QString Canonical(const QString& path) {
-    const bool absolute = path.startsWith(PathDelim);
-    const bool network = path.startsWith(QLatin1String("//"));
+    const TPathStyle style = NativePathStyle();
+    qsizetype rootLength = PathRootLength(path, style);
+    if (style == TPathStyle::Posix && path.startsWith(QLatin1String("//"))) rootLength = 2;
+    const bool absolute = rootLength > 0;
+    QString rest = path.mid(rootLength);
+    if (style == TPathStyle::Windows) rest.replace(QLatin1Char('\\'), PathDelim);
     QStringList out;
-    for (const QString& seg : path.split(PathDelim, Qt::SkipEmptyParts)) {
+    for (const QString& seg : rest.split(PathDelim, Qt::SkipEmptyParts)) {
         if (seg == QLatin1String(".")) continue;
         if (seg == QLatin1String("..")) {
             if (!out.isEmpty() && out.last() != QLatin1String(".."))
@@ -33,9 +40,8 @@ QString Canonical(const QString& path) {
         out << seg;
     }
     QString s = out.join(PathDelim);
-    if (path.endsWith(PathDelim) && !s.isEmpty()) s += PathDelim;
-    if (network) return QStringLiteral("//") + s;
-    return absolute ? PathDelim + s : s;
+    if (!path.isEmpty() && IsPathDelimiter(path.back(), style) && !s.isEmpty()) s += PathDelim;
+    return path.left(rootLength) + s;
 }
 
 QString Join(const QString& base, const QString& sub) {
@@ -66,7 +72,7 @@ void Scan(const QString& dir, const QString& sub, const QRegularExpression& matc
 } // namespace
 
 QString AddPathDelim(const QString& path) {
-    if (path.isEmpty() || path.endsWith(PathDelim)) return path;
+    if (path.isEmpty() || IsPathDelimiter(path.back(), NativePathStyle())) return path;
     return path + PathDelim;
 }
 
@@ -99,7 +105,7 @@ QString MakeFilename(const QString& folder, const QString& name, const QString& 
 }
 
 bool IsAbsolutePath(const QString& path) {
-    return path.startsWith(PathDelim);
+    return IsAbsolutePathIn(path, NativePathStyle());
 }
 
 QString ExpandPath(const QString& folder, const QString& path) {
