@@ -14,14 +14,15 @@ void TfrmMain::SetupFollower() {
 
 void TfrmMain::MonthFileChanged() {
     // Our own saves leave the stamp as written: only another writer's change reloads.
-    if (!DataName.isEmpty() && isVisible() && CheckMonthFile(Month) == scChanged) ShowMonth(true);
+    if (!Doc->DataName().isEmpty() && isVisible() && CheckMonthFile(Doc->State()) == scChanged)
+        ShowMonth(true);
     FollowNow();
 }
 
 void TfrmMain::FollowNow() {
     const TDateTime now = Now();
     // The range held the clock and the clock has left it: it moves on by whole days.
-    if (isVisible() && FLastNow >= ADt && FLastNow < EDt && now >= EDt)
-        SetStartDate(DateOf(ADt) + std::ceil(now - EDt + OneSecond));
+    if (isVisible() && FLastNow >= Doc->ADt() && FLastNow < Doc->EDt() && now >= Doc->EDt())
+        SetStartDate(DateOf(Doc->ADt()) + std::ceil(now - Doc->EDt() + OneSecond));
     FLastNow = now;
 }
