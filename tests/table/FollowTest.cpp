@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,11 +104,25 @@ TEST_F(Follow, RangeEndingNowMovesAlong) {
     frm->FollowNow();
     EXPECT_DOUBLE_EQ(frm->ADt, today);
     EXPECT_DOUBLE_EQ(frm->EDt, today + 1);
+    // A range that ends at the clock moves along with it, as long as it was.
+    const TDateTime start = std::floor((Now() - 1) / OneMinute) * OneMinute - OneMinute;
+    const QDateTime t = DateTimeToQDateTime(start);
+    frm->Chart->dtpDAnfang->setDate(t.date());
+    frm->Chart->dtpZAnfang->setTime(t.time());
+    frm->RefreshView();
+    const TDateTime length = frm->EDt - frm->ADt;
+    frm->FollowNow(); // seen ending now
+    frm->FollowNow(); // and a minute behind: moved on
+    EXPECT_GE(frm->EDt, Now() - OneSecond);
+    EXPECT_LT(frm->EDt, Now() + 2 * OneMinute);
+    EXPECT_NEAR(frm->EDt - frm->ADt, length, OneSecond);
     // A range in the past stays where it is.
     frm->Chart->dtpDAnfang->setDate(DateTimeToQDateTime(kDay).date());
     frm->RefreshView();
+    const TDateTime past = frm->ADt;
     frm->FollowNow();
-    EXPECT_DOUBLE_EQ(frm->ADt, kDay);
+    frm->FollowNow();
+    EXPECT_DOUBLE_EQ(frm->ADt, past);
 }
 
 } // namespace
