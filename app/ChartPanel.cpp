@@ -87,7 +87,9 @@ void TChartPanel::BuildControls() {
     edtYRange->setAlignment(Qt::AlignCenter);
     edtYRange->setFixedWidth(52);
     sbScaleUp = ArrowButton(this, "sbScaleUp", Qt::UpArrow, QString());
+    sbScaleUp->setAccessibleName(QStringLiteral("Skala einen Schritt größer"));
     sbScaleDn = ArrowButton(this, "sbScaleDn", Qt::DownArrow, QString());
+    sbScaleDn->setAccessibleName(QStringLiteral("Skala einen Schritt kleiner"));
     lblUnit1 = Named(new QLabel(QStringLiteral("kW"), this), "lblUnit1");
     lblUnit1->setMinimumWidth(26);
     Label2 = Named(new QLabel(QStringLiteral("Summe:"), this), "Label2");

@@ -4,6 +4,8 @@
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
 #include "logic/Charts.h"
+#include "logic/MonthTable.h"
+#include "logic/Navigation.h"
 #include "platform/Canvas.h"
 #include "plot/Winplot.h"
 
@@ -39,6 +41,8 @@ void TfrmMain::pbLeistungPaint() {
     TCanvasPaintScope scope(*LCanvas);
     LPlot->SetScreenWindow(shNoMargin, {pbLeistung->width(), pbLeistung->height()});
     DrawPowerChart(*LPlot);
+    pbLeistung->setAccessibleDescription(ChartDescription(QStringLiteral("Leistung"), Sensor(), dm,
+                                                          ADt, EDt, Sum, UnitTextsOf(dm).Unit2));
 }
 
 void TfrmMain::pbVerbrauchPaint() {
@@ -46,6 +50,9 @@ void TfrmMain::pbVerbrauchPaint() {
     TCanvasPaintScope scope(*VCanvas);
     VPlot->SetScreenWindow(shNoMargin, {pbVerbrauch->width(), pbVerbrauch->height()});
     DrawConsumptionChart(*VPlot);
+    pbVerbrauch->setAccessibleDescription(
+        ChartDescription(QStringLiteral("Verbrauch"), Sensor(), dm, MonStart, MonStart - 1,
+                         MonthTotal(MData, MLen), UnitTextsOf(dm).Unit6));
 }
 
 void TfrmMain::DrawPowerChart(TPlot& Plot) {

@@ -78,9 +78,6 @@ void PushClick(const QString& button) {
 void Arm(bool armed) {
     S().armed = armed;
 }
-bool Armed() {
-    return S().armed;
-}
 int Pending() {
     return static_cast<int>(S().answers.size());
 }

@@ -30,7 +30,6 @@ void PushClick(const QString& button);
 // While armed, a question without a queued answer is logged as unexpected and rejected at
 // once instead of blocking the test.
 void Arm(bool armed = true);
-bool Armed();
 int Pending();
 // Title and texts of every question asked since the last Reset, one entry per question.
 const QStringList& Log();

@@ -122,7 +122,18 @@ int ShowMsgDialog(const QString& Title, const QString& Msg, TMsgDlgType DlgType,
         const int need = dlg->fontMetrics().horizontalAdvance(Title) + 50;
         if (dlg->width() < need) dlg->resize(need, dlg->height());
     }
-    if (Pos.x() < 0 && Pos.y() < 0) {
+    // Without a position the question stands over the window that asks (the dialog in front,
+    // else the active window), kept on its screen; only without either on the screen's centre.
+    QWidget* asking = QApplication::activeModalWidget();
+    if (!asking) asking = QApplication::activeWindow();
+    if (Pos.x() < 0 && Pos.y() < 0 && asking) {
+        QRect r(QPoint(), dlg->frameGeometry().size());
+        r.moveCenter(asking->frameGeometry().center());
+        int x = r.x();
+        int y = r.y();
+        FitToWorkArea(x, y, r.width(), r.height());
+        dlg->move(x, y);
+    } else if (Pos.x() < 0 && Pos.y() < 0) {
         const QRect area = MonitorScreen(Monitor)->availableGeometry();
         QRect r(QPoint(), dlg->frameGeometry().size());
         r.moveCenter(area.center());

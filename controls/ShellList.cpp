@@ -94,10 +94,6 @@ QString TShellListView::NameAt(int row) const {
     return FModel->fileName(FModel->index(row, 0, rootIndex()));
 }
 
-QString TShellListView::PathAt(int row) const {
-    return FModel->filePath(FModel->index(row, 0, rootIndex()));
-}
-
 bool TShellListView::IsFolderAt(int row) const {
     return FModel->isDir(FModel->index(row, 0, rootIndex()));
 }

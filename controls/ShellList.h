@@ -22,7 +22,6 @@ public:
 
     int Count() const;
     QString NameAt(int row) const;
-    QString PathAt(int row) const;
     bool IsFolderAt(int row) const;
     int ItemIndex() const;
     void SetItemIndex(int row);

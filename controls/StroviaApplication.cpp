@@ -3,9 +3,11 @@
 #include "controls/AccessKeys.h"
 #include "controls/ErrorDisplay.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
@@ -36,6 +38,34 @@ QIcon StroviaIcon() {
     return icon;
 }
 
+namespace {
+
+// A dialog is at least as wide as its title needs beside the frame's icon and buttons, so that
+// the window manager does not cut it ("Wass… or: 22").
+void FitTitle(QWidget* w) {
+    // The message boxes have a width rule of their own (the title in their font plus 50).
+    if (w->inherits("TMessageForm")) return;
+    const QString title = w->windowTitle();
+    if (title.isEmpty()) return;
+    const QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    const int need = QFontMetrics(font).horizontalAdvance(title) + 110;
+    if (w->width() >= need) return;
+    if (w->minimumWidth() == w->maximumWidth())
+        w->setFixedWidth(need);
+    else
+        w->resize(need, w->height());
+}
+
+// A button that shows only an icon is announced by a screen reader with the name its tooltip
+// gives.
+void NameIconButtons(QWidget* window) {
+    for (auto* b : window->findChildren<QAbstractButton*>())
+        if (b->text().isEmpty() && b->accessibleName().isEmpty() && !b->toolTip().isEmpty())
+            b->setAccessibleName(b->toolTip());
+}
+
+} // namespace
+
 bool TStroviaApplication::notify(QObject* receiver, QEvent* event) {
     // Every window and menu of the program gets its access keys as it is shown.
     if (event->type() == QEvent::Show && receiver->isWidgetType()) {
@@ -44,6 +74,8 @@ bool TStroviaApplication::notify(QObject* receiver, QEvent* event) {
             AssignMenuAccessKeys(menu);
         else if (w->isWindow() && (qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w)))
             AssignAccessKeys(w);
+        if (w->isWindow() && qobject_cast<QDialog*>(w)) FitTitle(w);
+        if (w->isWindow()) NameIconButtons(w);
         // Tab moves on from a table or list in a dialog instead of from cell to cell.
         if (w->isWindow() && qobject_cast<QDialog*>(w))
             for (auto* view : w->findChildren<QAbstractItemView*>())

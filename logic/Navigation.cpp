@@ -1,5 +1,8 @@
 #include "logic/Navigation.h"
 
+#include "platform/DateFormat.h"
+#include "platform/FloatFormat.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -87,4 +90,19 @@ QString MeterKindName(TDisplayMode Mode) {
     return Mode == dmGas      ? QStringLiteral("Gas")
            : Mode == dmWasser ? QStringLiteral("Wasser")
                               : QStringLiteral("Strom");
+}
+
+QString ChartDescription(const QString& chart, int sensor, TDisplayMode mode, TDateTime from,
+                         TDateTime to, double sum, const QString& unit) {
+    QString text =
+        QStringLiteral("%1, Sensor %2 (%3), ").arg(chart).arg(sensor).arg(MeterKindName(mode));
+    if (to >= from)
+        text += FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), from) + QStringLiteral(" bis ") +
+                FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), to);
+    else
+        text += FormatDateTime(QStringLiteral("mmmm yyyy"), from);
+    if (std::isfinite(sum))
+        text +=
+            QStringLiteral(", Summe ") + FloatToStrF(sum, ffFixed, 15, 2) + QLatin1Char(' ') + unit;
+    return text;
 }

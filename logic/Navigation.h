@@ -51,3 +51,9 @@ struct TUnitTexts {
     QString LastCol;
 };
 TUnitTexts UnitTextsOf(TDisplayMode Mode);
+
+// What a screen reader says of a chart: "Leistung, Sensor 3 (Strom), 01.03.2024 00:00 bis
+// 08.03.2024 00:00, Summe 12,34 kWh" (to < from: the month of from; without a sum when the sum
+// is not finite).
+QString ChartDescription(const QString& chart, int sensor, TDisplayMode mode, TDateTime from,
+                         TDateTime to, double sum, const QString& unit);

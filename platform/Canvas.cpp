@@ -132,12 +132,6 @@ TCanvas::~TCanvas() {
     EndPaint();
 }
 
-void TCanvas::SetDevice(QPaintDevice* device) {
-    EndPaint();
-    FDevice = device;
-    FShared = nullptr;
-}
-
 TCanvas::TCanvas(QPainter& shared) : FDevice(shared.device()), FShared(&shared) {}
 
 bool TCanvas::BeginPaint() {

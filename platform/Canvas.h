@@ -120,8 +120,6 @@ public:
     TCanvas& operator=(const TCanvas&) = delete;
 
     QPaintDevice* Device() const { return FDevice; }
-    // Ends painting on the old device first.
-    void SetDevice(QPaintDevice* device);
     // Drawing opens a painter on the device when needed; EndPaint flushes and closes it (a
     // widget must have it closed before its paint event returns: see TCanvasPaintScope).
     bool BeginPaint();

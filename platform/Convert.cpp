@@ -129,11 +129,6 @@ int StrToIntDef(const QString& s, int def) {
     return TryStrToInt(s, v) ? v : def;
 }
 
-int64_t StrToInt64Def(const QString& s, int64_t def) {
-    int64_t v;
-    return TryStrToInt64(s, v) ? v : def;
-}
-
 bool TryStrToFloat(const QString& s, double& value, QChar decimalSeparator) {
     const QString t = s.trimmed();
     std::string a;
@@ -197,10 +192,6 @@ double StrToFloat(const QString& s, const TFormatSettings& fs) {
 double StrToFloatDef(const QString& s, double def, const TFormatSettings& fs) {
     double v;
     return TryStrToFloat(s, v, fs) ? v : def;
-}
-
-QString IntToStr(int64_t value) {
-    return QString::number(value);
 }
 
 int64_t Round(double value) {

@@ -14,7 +14,6 @@ bool TryStrToInt64(const QString& s, int64_t& value);
 int StrToInt(const QString& s);
 int64_t StrToInt64(const QString& s);
 int StrToIntDef(const QString& s, int def);
-int64_t StrToInt64Def(const QString& s, int64_t def);
 
 // Floats: blanks around, an optional sign, digits with at most one decimal separator (at
 // least one digit), an optional exponent "E" or "e" with sign and at least one digit. No
@@ -24,8 +23,6 @@ bool TryStrToFloat(const QString& s, double& value, const TFormatSettings& fs = 
 // Throws EConvertError "'%s' ist kein gültiger Gleitkommawert".
 double StrToFloat(const QString& s, const TFormatSettings& fs = FormatSettings());
 double StrToFloatDef(const QString& s, double def, const TFormatSettings& fs = FormatSettings());
-
-QString IntToStr(int64_t value);
 
 // Nearest integer, a tie going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2);
 // values beyond the 64-bit range give its ends, NaN gives 0.

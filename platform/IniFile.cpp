@@ -133,10 +133,6 @@ bool TIniFile::SectionExists(const QString& section) const {
     return FindSection(FLines, section, nullptr) >= 0;
 }
 
-bool TIniFile::ValueExists(const QString& section, const QString& ident) const {
-    return FindKey(FLines, section, ident) >= 0;
-}
-
 QStringList TIniFile::ReadSections() const {
     QStringList names;
     QString name;

@@ -37,7 +37,6 @@ public:
     void WriteFloat(const QString& section, const QString& ident, double value);
 
     bool SectionExists(const QString& section) const;
-    bool ValueExists(const QString& section, const QString& ident) const;
     QStringList ReadSections() const;
     QStringList ReadSection(const QString& section) const;       // the keys
     QStringList ReadSectionValues(const QString& section) const; // "key=value"

@@ -70,12 +70,6 @@ QByteArray EncodeWin1252(const QString& text) {
     return out;
 }
 
-bool IsValidUtf8(const QByteArray& bytes) {
-    QStringDecoder dec(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    (void)dec.decode(bytes);
-    return !dec.hasError();
-}
-
 QString DecodeUtf8OrWin1252(const QByteArray& bytes) {
     QStringDecoder dec(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString text = dec.decode(bytes);

@@ -146,6 +146,44 @@ TEST_F(AccessKeysTest, TabLeavesTheTablesOfEveryDialog) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
+// A screen reader finds a name for every control that shows no text of its own.
+TEST_F(AccessKeysTest, EveryControlWithoutATextHasAnAccessibleName) {
+    TfrmMain& w = StartShown();
+    QStringList nameless;
+    QList<QWidget*> windows{&w};
+    for (QDialog* d : w.findChildren<QDialog*>())
+        if (d->parentWidget() == &w) windows << d;
+    for (QWidget* window : windows) {
+        window->show();
+        QCoreApplication::processEvents();
+        for (auto* b : window->findChildren<QAbstractButton*>())
+            // Qt's own parts (the corner of a table, the menu bar's overflow) name themselves.
+            if (b->window() == window && b->text().isEmpty() && b->accessibleName().isEmpty() &&
+                !b->objectName().startsWith(QLatin1String("qt_")) &&
+                !b->inherits("QTableCornerButton"))
+                nameless << window->objectName() + QLatin1Char('/') + b->objectName();
+        if (window != &w) window->hide();
+    }
+    EXPECT_TRUE(nameless.isEmpty()) << nameless.join(QLatin1Char('\n')).toStdString();
+}
+
+// The charts tell a screen reader what they show: chart, sensor, range and sum.
+TEST_F(AccessKeysTest, TheChartsDescribeThemselves) {
+    const TDateTime d = EncodeDate(2024, 3, 1);
+    std::vector<TZData> r;
+    for (int i = 1; i <= 8; ++i) r.push_back(Reading(d + i * 0.25, 3, 0.5f, 1.0f, 360));
+    WriteMonth(QStringLiteral("EM03-202403.dat"), r);
+    TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
+    auto* power = w.findChild<QWidget*>(QStringLiteral("pbLeistung"));
+    ASSERT_TRUE(power);
+    power->grab();
+    const QString text = power->accessibleDescription();
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Leistung, Sensor 3 (Strom), 01.03.2024 00:00 bis ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(", Summe "))) << text.toStdString();
+}
+
 // The manager keeps the keys a text has and gives the others a free letter, words first.
 TEST(AccessKeys, FreeLettersWordStartsFirst) {
     QDialog d;

@@ -10,7 +10,7 @@ namespace {
 const QString kTool = QStringLiteral(STROVIA_BINARY_DIR "/strovia-cli");
 
 TCliRun RunProcess(const QString& program, const QStringList& args, const QString& home,
-                   const QByteArray* input = nullptr) {
+                   const QByteArray* input = nullptr, const QStringList& vars = {}) {
     QProcess p;
     QProcessEnvironment env;
     env.insert(QStringLiteral("HOME"), home);
@@ -21,6 +21,7 @@ TCliRun RunProcess(const QString& program, const QStringList& args, const QStrin
     const QString tmp = QFileInfo(home).absolutePath() + QStringLiteral("/cli-tmp");
     QDir().mkpath(tmp);
     env.insert(QStringLiteral("TMPDIR"), tmp);
+    for (const QString& v : vars) env.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
     p.start(program, args);
@@ -46,6 +47,10 @@ TCliRun RunProcess(const QString& program, const QStringList& args, const QStrin
 
 TCliRun CliTest::Cli(const QStringList& args) const {
     return RunProcess(kTool, args, Home());
+}
+
+TCliRun CliTest::CliWithEnv(const QStringList& args, const QStringList& vars) const {
+    return RunProcess(kTool, args, Home(), nullptr, vars);
 }
 
 TCliRun CliTest::CliWithInput(const QStringList& args, const QByteArray& input) const {

@@ -15,6 +15,8 @@ class CliTest : public MainWindowTest {
 protected:
     // The tool with these arguments; German locale, the test's home, nothing else inherited.
     TCliRun Cli(const QStringList& args) const;
+    // The same with these variables ("NAME=value") set or replaced, e.g. LC_ALL or XDG_*.
+    TCliRun CliWithEnv(const QStringList& args, const QStringList& vars) const;
     // The same with input on its standard input.
     TCliRun CliWithInput(const QStringList& args, const QByteArray& input) const;
     // The same under a read-only view of folder (a private mount namespace, so that root is

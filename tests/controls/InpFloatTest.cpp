@@ -6,6 +6,7 @@
 #include "tests/support/TestUtil.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -222,3 +223,20 @@ TEST(RoundDecimals, RoundsHalvesToEvenAndClampsTheDecimals) {
 }
 
 } // namespace
+
+// The dialog is wide enough for its title beside the frame's icon and buttons.
+TEST_F(InpFloat, IsWideEnoughForItsTitle) {
+    double value = 5;
+    int width = 0, need = 0;
+    ModalSeam::Push([&](QDialog* dlg) {
+        width = dlg->width();
+        need = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                   .horizontalAdvance(dlg->windowTitle());
+        return int(QDialog::Rejected);
+    });
+    InputFloat(QPoint(200, 150), QStringLiteral("Wasserzähler - Sensor: 22"),
+               QStringLiteral("Zählerstand:"), QStringLiteral("m³"), QString(), ffFixed, 10, 2, 0,
+               99999, value);
+    EXPECT_GT(need, 100);
+    EXPECT_GE(width, need + 100);
+}

@@ -68,6 +68,33 @@ TEST_F(MsgBoxes, EveryButtonShowsItsCaptionInTableOrderAndClosesWithItsResult) {
     }
 }
 
+// A question without a position stands over the window that asks, not in the middle of the
+// screen (with two windows open it would cover the other one); with none, on the screen.
+TEST_F(MsgBoxes, AQuestionStandsOverTheWindowThatAsks) {
+    const QRect area = WorkArea();
+    QWidget asking;
+    asking.setGeometry(area.x() + 40, area.y() + 60, 420, 300);
+    asking.show();
+    asking.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
+    QPoint centre;
+    ModalSeam::Push([&](QDialog* d) {
+        centre = d->frameGeometry().center();
+        return int(QDialog::Accepted);
+    });
+    MsgDialog(QStringLiteral("Strovia"), QStringLiteral("Weiter?"), mtConfirmation, mbYesNo);
+    EXPECT_LE((centre - asking.frameGeometry().center()).manhattanLength(), 2)
+        << centre.x() << "," << centre.y();
+    asking.hide();
+    QApplication::setActiveWindow(nullptr);
+    ModalSeam::Push([&](QDialog* d) {
+        centre = d->frameGeometry().center();
+        return int(QDialog::Accepted);
+    });
+    MsgDialog(QStringLiteral("Strovia"), QStringLiteral("Weiter?"), mtConfirmation, mbYesNo);
+    EXPECT_LE((centre - area.center()).manhattanLength(), 2) << centre.x() << "," << centre.y();
+}
+
 TEST_F(MsgBoxes, HelpButtonLeavesTheBoxOpen) {
     bool open = false;
     ModalSeam::Push([&](QDialog* dlg) {

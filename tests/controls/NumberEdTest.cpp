@@ -161,6 +161,18 @@ TEST_F(NumUpDown, StepsTheFieldWithinItsBounds) {
     udColWidth->setObjectName(QStringLiteral("udColWidth"));
     udColWidth->SetAssociate(reColWidth);
     EXPECT_EQ(udColWidth->geometry(), QRect(50, 10, 16, 21));
+    // AlignButton puts the button on either side of its field; right is where it starts.
+    EXPECT_EQ(udColWidth->AlignButton(), udRight);
+    udColWidth->SetAlignButton(udLeft);
+    EXPECT_EQ(udColWidth->geometry(), QRect(-6, 10, 16, 21));
+    reColWidth->setGeometry(30, 12, 40, 25);
+    udColWidth->SetAlignButton(udLeft);
+    EXPECT_EQ(udColWidth->geometry(), QRect(14, 12, 16, 25));
+    udColWidth->SetAlignButton(udRight);
+    EXPECT_EQ(udColWidth->geometry(), QRect(70, 12, 16, 25));
+    reColWidth->setGeometry(10, 10, 40, 21);
+    udColWidth->AlignToAssociate();
+    EXPECT_EQ(udColWidth->geometry(), QRect(50, 10, 16, 21));
     box->show();
     int ups = 0;
     QObject::connect(udColWidth, &TNumUpDown::UpClick, [&] { ++ups; });

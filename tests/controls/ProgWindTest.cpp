@@ -69,6 +69,20 @@ TEST_F(ProgWind, LongActionIsShortenedInTheMiddle) {
     EXPECT_LE(w.fontMetrics().horizontalAdvance(shown), w.width() - 16);
 }
 
+// Status shows its text in blue, shortened to the bar; Error in red and whole.
+TEST_F(ProgWind, StatusIsBlueAndShortenedErrorIsRedAndWhole) {
+    w.ShowWindow(nullptr, QStringLiteral("t"), QStringLiteral("a"), 0, 0, 10);
+    auto* label = w.findChild<QLabel*>(QStringLiteral("StatusLabel"));
+    const QString text = QStringLiteral("Die Datei /home/anna/Dokumente/Strovia/") +
+                         QString(80, QLatin1Char('x')) + QStringLiteral(" ist nicht lesbar.");
+    w.SetStatus(text);
+    EXPECT_TRUE(label->styleSheet().contains(QStringLiteral("blue")));
+    EXPECT_NE(label->text(), text);
+    w.SetError(text);
+    EXPECT_TRUE(label->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_EQ(label->text(), text);
+}
+
 TEST_F(ProgWind, TheBoldActionIsMeasuredInBoldAndFitsItsLabel) {
     auto* label = w.findChild<QLabel*>(QStringLiteral("ActionLabel"));
     ASSERT_TRUE(label->font().bold());
