@@ -58,6 +58,7 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
     SetupOutput();
     SetupCheck();
     SetupTariffs();
+    SetupYear();
     InstallEnterKey();
 }
 
@@ -124,8 +125,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* w = qobject_cast<QWidget*>(watched);
+        // The year chart takes Enter itself: it shows the chosen period.
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && w &&
-            w->window() == this) {
+            w->window() == this && !qobject_cast<TYearChartBox*>(w)) {
             focusNextPrevChild(!(key->modifiers() & Qt::ShiftModifier));
             return true;
         }

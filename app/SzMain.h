@@ -16,6 +16,7 @@
 //   SzMainPath.cpp      data folder command (shell)
 //   SzMainCheck.cpp     data check (check)
 //   SzMainTariffs.cpp   tariffs and the costs on the pages (cost)
+//   SzMainYear.cpp      the page "Jahresübersicht" (year)
 //
 // Month state: the month store's TMonthState is the member Month; the short names MData, MLen,
 // DataName, DataPath, MonStart, New and dm are references into it, so every area reads and
@@ -28,6 +29,7 @@
 // keeps each of their handler names as a forwarder.
 #include "app/ChartPanel.h"
 #include "app/TablePage.h"
+#include "app/YearPage.h"
 #include "check/core/CheckSettings.h"
 #include "logic/Tariffs.h"
 #include "platform/DateTime.h"
@@ -72,7 +74,8 @@ struct TStartInfo {
 class TfrmMain : public QMainWindow,
                  private TMonthLoadObserver,
                  private TTablePageHost,
-                 private TChartPanelHost {
+                 private TChartPanelHost,
+                 private TYearPageHost {
     Q_OBJECT
 public:
     explicit TfrmMain(const TStartInfo& start = TStartInfo::FromApplication(),
@@ -296,6 +299,14 @@ public:
     // After a change of tariffs: every cost shown anew.
     void RefreshCosts();
 
+    // ======================= year: the page "Jahresübersicht" (SzMainYear.cpp) ============
+    // The fourth page (tsJahr is the same widget); it reads the month files of the selected
+    // sensor and year itself and is drawn anew whenever it is on display and the view changes.
+    TYearPage* YearPage = nullptr;
+    QWidget* tsJahr = nullptr;
+    void SetupYear();
+    void RefreshYearPage();
+
     // ======================= shell: data folder (SzMainPath.cpp) ==========================
     // The two choosers, made once with the window and reused for every call: the folder
     // chooser for the data folder, the file chooser for every file the program asks for.
@@ -317,6 +328,11 @@ protected:
     TShownMonth ShownMonth() const override;
     TMonthLoadObserver& Progress() override { return *this; }
     void RepaintPowerChart() override;
+    // What the year page asks of the window.
+    int YearPageSensor() const override { return Sensor(); }
+    int YearPageYear() const override;
+    QString YearPageDataPath() const override { return DataPath; }
+    void ShowPeriodOnChart(TDateTime from, TDateTime to) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

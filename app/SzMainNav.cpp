@@ -34,6 +34,8 @@ void TfrmMain::ShowMonth(bool Force) {
         pbLeistung->update();
     else if (PageControl->currentWidget() == tsVerbrauch)
         pbVerbrauch->update();
+    else if (PageControl->currentWidget() == tsJahr)
+        RefreshYearPage();
     else
         PageControlChange();
     ProcessMessages();

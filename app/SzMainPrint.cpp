@@ -8,6 +8,7 @@
 #include "logic/MonthReport.h"
 #include "logic/MonthTable.h"
 #include "logic/ReadingsPrint.h"
+#include "logic/YearChart.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
@@ -55,7 +56,8 @@ void TfrmMain::SetupOutput() {
 }
 
 std::optional<TChartView> TfrmMain::ChartOnDisplay() const {
-    if (PageControl->currentWidget() == tsTabelle) return std::nullopt;
+    if (PageControl->currentWidget() == tsTabelle || PageControl->currentWidget() == tsJahr)
+        return std::nullopt;
     TChartView view;
     view.Consumption = PageControl->currentWidget() == tsVerbrauch;
     view.Mode = dm;
@@ -71,6 +73,13 @@ std::optional<TChartView> TfrmMain::ChartOnDisplay() const {
 }
 
 void TfrmMain::PaintOnPrinter(QPrinter* printer) {
+    if (PageControl->currentWidget() == tsJahr) {
+        QPainter painter;
+        if (!painter.begin(printer)) return;
+        PaintYearChartPage(painter, QSize(printer->width(), printer->height()),
+                           YearPage->ChartArgs());
+        return;
+    }
     if (const auto view = ChartOnDisplay()) {
         QPainter painter;
         if (!painter.begin(printer)) return;
@@ -91,7 +100,7 @@ void TfrmMain::itmPrintClick() {
         InfoDialog(QStringLiteral("Es ist kein Drucker eingerichtet: gedruckt werden kann nur in "
                                   "eine PDF-Datei."));
     QPrinter printer(QPrinter::HighResolution);
-    PreparePrinter(printer, ChartOnDisplay().has_value());
+    PreparePrinter(printer, ChartOnDisplay().has_value() || PageControl->currentWidget() == tsJahr);
     QPrintDialog dlg(&printer, this);
     dlg.setObjectName(QStringLiteral("PrintDialog"));
     if (ModalSeam::Exec(&dlg) != QDialog::Accepted) return;
@@ -106,7 +115,7 @@ void TfrmMain::itmPrintClick() {
 
 void TfrmMain::itmPrintPreviewClick() {
     QPrinter printer(QPrinter::HighResolution);
-    PreparePrinter(printer, ChartOnDisplay().has_value());
+    PreparePrinter(printer, ChartOnDisplay().has_value() || PageControl->currentWidget() == tsJahr);
     QPrintPreviewDialog dlg(&printer, this);
     dlg.setObjectName(QStringLiteral("PrintPreview"));
     dlg.setWindowTitle(QStringLiteral("Druckvorschau"));
@@ -117,12 +126,15 @@ void TfrmMain::itmPrintPreviewClick() {
 
 void TfrmMain::itmSaveChartClick() {
     const auto view = ChartOnDisplay();
-    if (!view) {
-        InfoDialog(QStringLiteral("Bitte zuerst die Seite \"Zeitverlauf\" oder \"Verbrauch\" "
-                                  "wählen: die Tabelle ist kein Diagramm."));
+    const bool year = PageControl->currentWidget() == tsJahr;
+    if (!view && !year) {
+        InfoDialog(QStringLiteral("Bitte zuerst die Seite \"Zeitverlauf\", \"Verbrauch\" oder "
+                                  "\"Jahresübersicht\" wählen: die Tabelle ist kein Diagramm."));
         return;
     }
-    TPaintBox* box = view->Consumption ? pbVerbrauch : pbLeistung;
+    const QWidget* box = year                ? static_cast<QWidget*>(YearPage->pbJahr)
+                         : view->Consumption ? pbVerbrauch
+                                             : pbLeistung;
     QFileDialog dlg(this, QStringLiteral("Diagramm speichern"));
     dlg.setObjectName(QStringLiteral("SaveChartDialog"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -148,7 +160,10 @@ void TfrmMain::itmSaveChartClick() {
         grid->addWidget(sizeEdit, row, 1);
     }
     dlg.setDirectory(ExpName.isEmpty() ? GetSpecialFolder(5) : QFileInfo(ExpName).absolutePath());
-    dlg.selectFile(QFileInfo(ReplaceExt(DataName, QStringLiteral("png"))).fileName());
+    dlg.selectFile(year ? QStringLiteral("EM%1-%2.png")
+                              .arg(Sensor(), 2, 10, QLatin1Char('0'))
+                              .arg(YearPageYear())
+                        : QFileInfo(ReplaceExt(DataName, QStringLiteral("png"))).fileName());
     if (ModalSeam::Exec(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
 
     const QString name = dlg.selectedFiles().constFirst();
@@ -158,7 +173,9 @@ void TfrmMain::itmSaveChartClick() {
                         .arg(sizeEdit->text()));
         return;
     }
-    if (const TStatus st = SaveChartFile(name, size, MData, *view); !st) ErrorDialog(st.error());
+    const TStatus st = year ? SaveYearChartFile(name, size, YearPage->ChartArgs())
+                            : SaveChartFile(name, size, MData, *view);
+    if (!st) ErrorDialog(st.error());
 }
 
 void TfrmMain::itmReportClick() {

@@ -70,6 +70,11 @@ void BM_YearFigures(benchmark::State& state) {
     const double read = BestSecondsPerRun([&] { folder.ReadBytes(); });
     const double once = BestSecondsPerRun(first);
     const double repeated = BestSecondsPerRun(again);
+    std::vector<TZData> buffer;
+    const double store = BestSecondsPerRun([&] {
+        for (const QString& p : folder.paths) ReadMonthRecords(p, buffer);
+    });
+    state.counters["store_ms"] = store * 1e3;
     state.counters["records"] = double(folder.records);
     state.counters["read_ms"] = read * 1e3;
     state.counters["ratio"] = once / read;

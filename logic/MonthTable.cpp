@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -32,22 +33,24 @@ double MonthTotal(const TDataArray& data, int mlen) {
     return sum;
 }
 
+TDayTest::TDayTest(TDateTime t) : FDay(DateOf(t)) {
+    if (!(FDay > 0) || !IsValidDateTime(t)) return;
+    // DateOf rounds to the millisecond first: the bounds are found from the rounding's edges
+    // and then moved to the exact doubles where DateOf changes.
+    const double inf = std::numeric_limits<double>::infinity();
+    double from = (FDay * MSecsPerDay - 0.5) / MSecsPerDay;
+    while (DateOf(from) == FDay) from = std::nextafter(from, -inf);
+    while (DateOf(from) != FDay) from = std::nextafter(from, inf);
+    double to = ((FDay + 1) * MSecsPerDay - 0.5) / MSecsPerDay;
+    while (DateOf(to) != FDay) to = std::nextafter(to, -inf);
+    while (DateOf(to) == FDay) to = std::nextafter(to, inf);
+    FFrom = from;
+    FTo = to;
+    FSlow = false;
+}
+
 TDayRange DayRange(const TDataArray& data, int mlen, int a) {
-    TDayRange r;
-    if (a < 0 || a >= mlen) return r;
-    const TDateTime day = data[a].Data.Zeit;
-    int k = a;
-    while (k > 0 && OnDay(data, k, day)) --k;
-    const int s = k + 1;
-    // A month of one record has no record 1; the range stays empty rather than reaching
-    // into the following month.
-    if (s >= mlen) return r;
-    const TDateTime first = data[s].Data.Zeit;
-    int e = s;
-    while (e < mlen - 1 && OnDay(data, e, first)) ++e;
-    r.first = s;
-    r.last = e;
-    return r;
+    return DayRangeBy(mlen, a, [&data](int i) { return data[size_t(i)].Data.Zeit; });
 }
 
 double DayTotal(const TDataArray& data, int mlen, int a) {

@@ -24,6 +24,42 @@ struct TDayRange {
     int last = -1;
 };
 TDayRange DayRange(const TDataArray& data, int mlen, int a);
+
+// Whether times lie on the calendar day of a given time (as IsSameDay), by two bounds.
+class TDayTest {
+public:
+    explicit TDayTest(TDateTime t);
+    bool On(TDateTime t) const { return FSlow ? DateOf(t) == FDay : (t >= FFrom && t < FTo); }
+    TDateTime Day() const { return FDay; }
+    // For days after 30.12.1899: the first time on the day and the first after it.
+    bool Fast() const { return !FSlow; }
+    TDateTime Start() const { return FFrom; }
+    TDateTime End() const { return FTo; }
+
+private:
+    TDateTime FDay;
+    double FFrom = 0, FTo = 0;
+    bool FSlow = true; // a day before 31.12.1899 or no day at all: DateOf each time
+};
+
+// DayRange on any list of records: time(i) gives the time of record i.
+template <class Time> TDayRange DayRangeBy(int mlen, int a, const Time& time) {
+    TDayRange r;
+    if (a < 0 || a >= mlen) return r;
+    const TDayTest day(time(a));
+    int k = a;
+    while (k > 0 && day.On(time(k))) --k;
+    const int s = k + 1;
+    // A month of one record has no record 1; the range stays empty rather than reaching
+    // into the following month.
+    if (s >= mlen) return r;
+    const TDayTest first(time(s));
+    int e = s;
+    while (e < mlen - 1 && first.On(time(e))) ++e;
+    r.first = s;
+    r.last = e;
+    return r;
+}
 // Sum of E over DayRange; 0 unless 0 <= a < mlen.
 double DayTotal(const TDataArray& data, int mlen, int a);
 

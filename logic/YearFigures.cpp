@@ -21,15 +21,6 @@ double ValueOf(const TRecordValue& value, const TZData& r) {
     return value.Of ? Counted(value.Of(r)) : Counted(double(r.E));
 }
 
-// The sum of the value over the records the table counts as the day of record a.
-double DayValue(const TDataArray& data, int mlen, int a, const TRecordValue& value) {
-    if (!value.Of) return DayTotal(data, mlen, a);
-    const TDayRange r = DayRange(data, mlen, a);
-    double sum = 0;
-    for (int i = r.first; i <= r.last; ++i) sum += ValueOf(value, data[size_t(i)].Data);
-    return sum;
-}
-
 void SetDayMinutes(TMonthFigures& f, int year, int month) {
     f.Days.assign(size_t(DaysInAMonth(year, month)), TDayFigure());
     for (const TClockChange& c : ClockChanges(year, month)) {
@@ -39,80 +30,208 @@ void SetDayMinutes(TMonthFigures& f, int year, int month) {
     }
 }
 
+// The sum of E (or the value) over the records the table counts as the day of record a.
+template <bool Plain>
+double DayValue(std::span<const TZData> records, int a, const TRecordValue& value) {
+    const TDayRange r =
+        DayRangeBy(int(records.size()), a, [&records](int i) { return records[size_t(i)].Zeit; });
+    double sum = 0;
+    for (int i = r.first; i <= r.last; ++i) {
+        const TZData& d = records[size_t(i)];
+        sum += Plain ? Counted(double(d.E)) : ValueOf(value, d);
+    }
+    return sum;
+}
+
+// Which day of the month a time lies on, as the table's day test says; -1 outside the month.
+class TMonthDays {
+public:
+    TMonthDays(int year, int month, int days) : FStart(EncodeDate(year, month, 1)), FDays(days) {
+        FBounds.resize(size_t(days) + 1);
+        for (int d = 0; d < days; ++d) {
+            const TDayTest t(FStart + d);
+            FFast &= t.Fast();
+            FBounds[size_t(d)] = t.Start();
+            FBounds[size_t(d) + 1] = t.End();
+        }
+    }
+    int Index(TDateTime t) const {
+        if (!FFast) {
+            const double d = DateOf(t) - FStart;
+            return IsValidDateTime(t) && d >= 0 && d < FDays ? int(d) : -1;
+        }
+        if (!(t >= FBounds[0] && t < FBounds[size_t(FDays)])) return -1;
+        const auto it = std::upper_bound(FBounds.begin(), FBounds.end(), t);
+        return int(it - FBounds.begin()) - 1;
+    }
+    bool Fast() const { return FFast; }
+    // The times of day index: From up to (not including) To; an empty range when slow.
+    double From(int index) const { return FFast ? FBounds[size_t(index)] : 1.0; }
+    double To(int index) const { return FFast ? FBounds[size_t(index) + 1] : 0.0; }
+
+private:
+    TDateTime FStart;
+    int FDays;
+    bool FFast = true;
+    std::vector<double> FBounds; // the first time of each day, then the first after the month
+};
+
+// One pass over the file's records in file order: the month total, each day's readings and,
+// on the first reading of a day, the table's day total.
+template <bool Plain>
+void AddRecords(TMonthFigures& f, std::span<const TZData> records, int year, int month,
+                const TRecordValue& value) {
+    const TMonthDays days(year, month, int(f.Days.size()));
+    TIntervalCount intervals;
+    uint16_t runIv = 0; // a run of readings of one interval
+    int64_t run = 0;
+    double total = 0;
+    int last = -1;          // day of the reading before
+    TDateTime previous = 0; // time of the in-month reading before
+    bool havePrevious = false;
+    const int n = int(records.size());
+    int i = 0;
+    while (i < n) {
+        const int cur = days.Index(records[size_t(i)].Zeit);
+        if (cur < 0) {
+            const TZData& r = records[size_t(i)];
+            total += Plain ? Counted(double(r.E)) : ValueOf(value, r);
+            if (r.Iv == runIv) {
+                ++run;
+            } else {
+                intervals.Add(runIv, run);
+                runIv = r.Iv;
+                run = 1;
+            }
+            last = -1;
+            ++i;
+            continue;
+        }
+        TDayFigure& d = f.Days[size_t(cur)];
+        // The table lists each day once, with the day total of its first record in the list.
+        // From a record after the first one that total is the sum of the day's run that
+        // starts there, in the same order, plus the reading after the run: taken on the way.
+        // Otherwise the table's own rule counts it.
+        const int first = i;
+        bool listing = false;
+        if (cur != last && !d.Listed) {
+            d.Listed = true;
+            listing = first > 0 && days.Fast();
+            if (!listing) d.Total = DayValue<Plain>(records, first, value);
+        }
+        last = cur;
+        if (!havePrevious) {
+            previous = records[size_t(i)].Zeit - 1.0; // no duplicate of anything
+            havePrevious = true;
+        }
+        // The run of readings on this day, summed in locals; the loop calls nothing, so that
+        // the sums stay in registers.
+        const double from = days.From(cur), to = days.To(cur);
+        double dated = 0;
+        int64_t count = 0, present = 0;
+        for (;;) {
+            int j = i;
+            for (; j < n; ++j) {
+                const TZData& r = records[size_t(j)];
+                const TDateTime t = r.Zeit;
+                if (!(t >= from && t < to) || r.Iv != runIv) break;
+                const double v = Plain ? Counted(double(r.E)) : ValueOf(value, r);
+                total += v;
+                dated += v;
+                // Within a second after the one before it is the same reading twice, as the
+                // check says.
+                present += std::fabs(t - previous) * 86400.0 >= 1.0;
+                previous = t;
+            }
+            run += j - i;
+            count += j - i;
+            const bool sameDay =
+                j < n && records[size_t(j)].Zeit >= from && records[size_t(j)].Zeit < to;
+            // The first reading of a day is always taken, whatever the day test of its bounds.
+            if (j == i && !sameDay) {
+                const TZData& r = records[size_t(j)];
+                const double v = Plain ? Counted(double(r.E)) : ValueOf(value, r);
+                total += v;
+                dated += v;
+                present += std::fabs(r.Zeit - previous) * 86400.0 >= 1.0;
+                previous = r.Zeit;
+                ++count;
+                if (r.Iv == runIv) {
+                    ++run;
+                } else {
+                    intervals.Add(runIv, run);
+                    runIv = r.Iv;
+                    run = 1;
+                }
+                i = j + 1;
+                break;
+            }
+            i = j;
+            if (!sameDay) break;
+            intervals.Add(runIv, run); // a reading of another interval within the day
+            runIv = records[size_t(j)].Iv;
+            run = 0;
+        }
+        if (listing)
+            d.Total = dated + (i < n ? (Plain ? Counted(double(records[size_t(i)].E))
+                                              : ValueOf(value, records[size_t(i)]))
+                                     : 0.0);
+        d.Dated += dated;
+        d.Records += count;
+        d.Present += present;
+    }
+    intervals.Add(runIv, run);
+    f.Records = n;
+    f.Total = total;
+    f.Interval = intervals.Usual();
+}
+
 } // namespace
 
-TMonthFigures MonthFiguresOf(const TDataArray& data, int year, int month,
+TMonthFigures MonthFiguresOf(std::span<const TZData> records, int year, int month,
                              const TRecordValue& value) {
     TMonthFigures f;
     f.Exists = true;
     SetDayMinutes(f, year, month);
-    const int mlen = int(data.size());
-    f.Records = mlen;
-    if (value.Of) {
-        for (const TSData& d : data) f.Total += ValueOf(value, d.Data);
-    } else {
-        f.Total = MonthTotal(data, mlen);
-    }
-    const TDateTime start = EncodeDate(year, month, 1);
-    const TDateTime end = start + double(f.Days.size());
-    TIntervalCount intervals;
-    double lastDay = -1;     // the day of the record before, when it lay in the month
-    TDateTime previous = -1; // time of the in-month record before
-    bool havePrevious = false;
-    for (int i = 0; i < mlen; ++i) {
-        const TZData& r = data[size_t(i)].Data;
-        intervals.Add(r.Iv);
-        const TDateTime t = r.Zeit;
-        if (!(t >= start && t < end)) continue;
-        const double day = std::trunc(t);
-        TDayFigure& d = f.Days[size_t(day - start)];
-        // The table lists each day once, with the day total of its first record in the list.
-        if (day != lastDay && !d.Listed) {
-            d.Listed = true;
-            d.Total = DayValue(data, mlen, i, value);
-        }
-        lastDay = day;
-        d.Dated += ValueOf(value, r);
-        ++d.Records;
-        // Within a second after the one before it is the same reading twice, as the check says.
-        if (!havePrevious || std::fabs(t - previous) * 86400.0 >= 1.0) ++d.Present;
-        previous = t;
-        havePrevious = true;
-    }
-    f.Interval = intervals.Usual();
+    if (value.Of)
+        AddRecords<false>(f, records, year, month, value);
+    else
+        AddRecords<true>(f, records, year, month, value);
     return f;
 }
 
 const TMonthFigures& TMonthFigureCache::Get(const QString& dataPath, int sensor, int year,
                                             int month, const TRecordValue& value) {
-    const QString path =
-        AddPathDelim(dataPath) + GetDataFileName(sensor, EncodeDate(year, month, 1));
-    // Taken before the read: a change while reading leaves a stamp that differs next time.
-    const TFileStamp stamp = StatFileStamp(path);
-    const QString key = value.Id + QLatin1Char('\n') + path;
+    TEntry* e = nullptr;
+    const TKey key{value.Id, dataPath, sensor, year, month};
     auto it = FEntries.find(key);
+    if (it == FEntries.end()) {
+        e = &FEntries[key];
+        e->Path = AddPathDelim(dataPath) + GetDataFileName(sensor, EncodeDate(year, month, 1));
+    } else {
+        e = &it->second;
+    }
+    // Taken before the read: a change while reading leaves a stamp that differs next time.
+    const TFileStamp stamp = StatFileStamp(e->Path);
     // A stamp taken just after a change may not tell the next one: such a file is read again.
-    if (it != FEntries.end() && !it->second.Stamp.Recent && it->second.Stamp.SameEntry(stamp))
-        return it->second.Figures;
+    if (it != FEntries.end() && !e->Stamp.Recent && e->Stamp.SameEntry(stamp)) return e->Figures;
     TMonthFigures figures;
     if (stamp.Exists) {
         ++FReads;
-        TDataArray data;
-        if (LoadDataFile(path, data)) {
-            figures = MonthFiguresOf(data, year, month, value);
+        if (ReadMonthRecords(e->Path, FRecords)) {
+            figures = MonthFiguresOf(FRecords, year, month, value);
         } else {
             SetDayMinutes(figures, year, month);
             figures.Error = QStringLiteral("Die Datei %1 ist keine lesbare Monatsdatei; ihr Monat "
                                            "zählt als einer ohne Messwerte.")
-                                .arg(QDir::toNativeSeparators(path));
+                                .arg(QDir::toNativeSeparators(e->Path));
         }
     } else {
         SetDayMinutes(figures, year, month);
     }
-    TEntry& e = FEntries[key];
-    e.Stamp = stamp;
-    e.Figures = std::move(figures);
-    return e.Figures;
+    e->Stamp = stamp;
+    e->Figures = std::move(figures);
+    return e->Figures;
 }
 
 bool ParseYearBy(const QString& text, TYearBy& by) {
@@ -170,9 +289,22 @@ public:
                 const TRecordValue& value, QStringList& errors)
         : FCache(cache), FPath(dataPath), FSensor(sensor), FValue(value), FErrors(errors) {}
 
+    // Each month file is looked at once per computation.
     const TMonthFigures& Month(int year, int month) {
+        const int key = year * 12 + month - 1;
+        if (key >= FFirstKey && key < FFirstKey + int(FMonths.size()) &&
+            FMonths[size_t(key - FFirstKey)])
+            return *FMonths[size_t(key - FFirstKey)];
         const TMonthFigures& m = FCache.Get(FPath, FSensor, year, month, FValue);
         if (!m.Error.isEmpty() && !FErrors.contains(m.Error)) FErrors.append(m.Error);
+        if (FMonths.empty()) FFirstKey = key;
+        if (key < FFirstKey) {
+            FMonths.insert(FMonths.begin(), size_t(FFirstKey - key), nullptr);
+            FFirstKey = key;
+        }
+        if (key >= FFirstKey + int(FMonths.size()))
+            FMonths.resize(size_t(key - FFirstKey + 1), nullptr);
+        FMonths[size_t(key - FFirstKey)] = &m;
         return m;
     }
     const TDayFigure& Day(TDateTime day) {
@@ -250,6 +382,9 @@ private:
     int FSensor;
     const TRecordValue& FValue;
     QStringList& FErrors;
+    // By year * 12 + month - 1, from FFirstKey on; the cache's entries stay where they are.
+    std::vector<const TMonthFigures*> FMonths;
+    int FFirstKey = 0;
 };
 
 QString TwoDigits(int n) {

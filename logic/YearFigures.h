@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
+#include <tuple>
 #include <vector>
 
 // What a period adds up. Without a function it is the consumption E; another value (a cost)
@@ -54,16 +56,20 @@ public:
     void Clear() { FEntries.clear(); }
 
 private:
+    using TKey =
+        std::tuple<QString, QString, int, int, int>; // value id, folder, sensor, year, month
     struct TEntry {
+        QString Path;
         TFileStamp Stamp;
         TMonthFigures Figures;
     };
-    std::map<QString, TEntry> FEntries; // by value id and path
+    std::map<TKey, TEntry> FEntries;
+    std::vector<TZData> FRecords; // the records of the file read last; only grows
     int64_t FReads = 0;
 };
 
 // The figures of one file's records (the cache's work, open for the tests).
-TMonthFigures MonthFiguresOf(const TDataArray& data, int year, int month,
+TMonthFigures MonthFiguresOf(std::span<const TZData> records, int year, int month,
                              const TRecordValue& value = {});
 
 enum TYearBy { ybMonth, ybWeek, ybDay };

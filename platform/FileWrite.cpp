@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -116,6 +117,21 @@ bool IsTemporaryNameOf(const QString& entry, const QString& target) {
     return true;
 }
 
+namespace {
+
+// Removes entry of folder (already known to have the pattern) when it is a leftover.
+void RemoveIfLeftover(const QDir& folder, const QString& entry, int64_t now) {
+    const QString path = folder.filePath(entry);
+    struct stat st {};
+    if (::lstat(Native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const int64_t modifiedMs = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    if (now - modifiedMs < kLeftoverAgeMs) return; // a write may just have begun
+    if (RegionHeldElsewhere(path, TemporaryInUseRegion)) return;
+    ::unlink(Native(path).constData());
+}
+
+} // namespace
+
 void RemoveLeftovers(const QString& fileName) {
     const QFileInfo target(fileName);
     const QDir folder = target.dir();
@@ -124,19 +140,27 @@ void RemoveLeftovers(const QString& fileName) {
         folder.entryList({QLatin1Char('.') + name + kTempTag + QLatin1Char('*')},
                          QDir::Files | QDir::Hidden | QDir::System);
     const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    for (const QString& entry : entries)
+        if (IsTemporaryNameOf(entry, name)) RemoveIfLeftover(folder, entry, now);
+}
+
+void RemoveLeftoversOf(const QString& folder, const QStringList& targets) {
+    const QDir dir(folder);
+    const QSet<QString> names(targets.begin(), targets.end());
+    const QStringList entries = dir.entryList({QStringLiteral(".*") + kTempTag + QLatin1Char('*')},
+                                              QDir::Files | QDir::Hidden | QDir::System);
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
     for (const QString& entry : entries) {
-        if (!IsTemporaryNameOf(entry, name)) continue;
-        const QString path = folder.filePath(entry);
-        struct stat st {};
-        if (::lstat(Native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        const int64_t modifiedMs = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-        if (now - modifiedMs < kLeftoverAgeMs) continue; // a write may just have begun
-        if (RegionHeldElsewhere(path, TemporaryInUseRegion)) continue;
-        ::unlink(Native(path).constData());
+        const qsizetype tag = entry.lastIndexOf(kTempTag);
+        if (tag <= 1) continue;
+        const QString target = entry.mid(1, tag - 1);
+        if (names.contains(target) && IsTemporaryNameOf(entry, target))
+            RemoveIfLeftover(dir, entry, now);
     }
 }
 
-TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes, TLinkRule links) {
+TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes, TLinkRule links,
+                       bool leftovers) {
     const QString target = links == lrFollow ? FollowLinks(fileName) : fileName;
     const bool existed = !target.isEmpty() && QFileInfo(target).isFile();
     QString reason;
@@ -145,7 +169,7 @@ TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes, TLinkRu
     } else if (QFileInfo(target).isDir()) {
         reason = GermanErrnoText(EISDIR);
     } else {
-        RemoveLeftovers(target);
+        if (leftovers) RemoveLeftovers(target);
         reason = WriteAndRename(target, bytes);
         if (reason.isEmpty()) return {};
     }

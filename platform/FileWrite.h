@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // What a write does with a target that is a symbolic link.
@@ -23,8 +24,9 @@ enum TLinkRule {
 // keeps the old one's permissions. On failure the old file stays; the message names the file
 // and the reason (a full disk as "Nicht genügend Speicherplatz ...") and says that the old
 // file is unchanged when there was one. Leftovers of the target go first (RemoveLeftovers).
-TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes,
-                       TLinkRule links = lrFollow);
+// With leftovers false the clean-up is the caller's (RemoveLeftoversOf, once for many files).
+TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes, TLinkRule links = lrFollow,
+                       bool leftovers = true);
 
 // The region (FileLock.h) of a temporary file that its writer holds while it writes: far
 // behind any data, so that a system whose byte locks bar reads and writes does not bar the
@@ -39,3 +41,5 @@ bool IsTemporaryNameOf(const QString& entry, const QString& target);
 // left: only names of exactly the pattern, plain files, older than a minute and not locked by
 // a writer. Nothing else is touched (".bak", ".backup", other programs' files stay).
 void RemoveLeftovers(const QString& fileName);
+// The same for the files of folder named in targets, with one listing of the folder.
+void RemoveLeftoversOf(const QString& folder, const QStringList& targets);

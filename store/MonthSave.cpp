@@ -64,9 +64,9 @@ TStatus RefuseLink(const QString& fileName) {
     return {};
 }
 
-TStatus WriteMonthFile(const QString& fileName, const QByteArray& bytes) {
+TStatus WriteMonthFile(const QString& fileName, const QByteArray& bytes, bool leftovers = true) {
     if (TStatus plain = RefuseLink(fileName); !plain) return plain;
-    return WriteWholeFile(fileName, bytes, lrReplace);
+    return WriteWholeFile(fileName, bytes, lrReplace, leftovers);
 }
 
 } // namespace
@@ -145,12 +145,13 @@ TStatus SaveMonth(TMonthState& state, int selectedMonth, const TSaveOptions& opt
         break;
     }
     const QByteArray bytes = MonthFileBytes(state.MData, state.MLen, selectedMonth);
-    if (TStatus saved = WriteMonthFile(state.DataName, bytes); !saved) return saved;
+    if (TStatus saved = WriteMonthFile(state.DataName, bytes, options.Leftovers); !saved)
+        return saved;
     // The file is now the program's own: the next save compares with what was written, so
     // that a change right after this one is seen as well. Taken under the lock, the stamp is
     // that of our file, not of a writer that followed.
     state.Loaded = true;
     state.Stamp = StatFileStamp(state.DataName);
-    state.Stamp.Checksum = QCryptographicHash::hash(bytes, kStampHash);
+    if (options.Checksum) state.Stamp.Checksum = QCryptographicHash::hash(bytes, kStampHash);
     return {};
 }

@@ -165,6 +165,32 @@ bool LoadDataFile(const QString& fileName, TDataArray& data, TMonthLoadObserver*
     return true;
 }
 
+bool ReadMonthRecords(const QString& fileName, std::vector<TZData>& records) {
+    QFile f(fileName);
+    int64_t size = 0;
+    if (!OpenMonthFile(f, size)) {
+        records.clear();
+        return false;
+    }
+    // The records are stored as they lie in memory: the bytes go straight into the list (whose
+    // elements are written over, not cleared first).
+    records.resize(static_cast<size_t>(std::max<int64_t>(size - kHeaderSize, 0) / kRecordSize));
+    char* to = reinterpret_cast<char*>(records.data());
+    const int64_t want = int64_t(records.size()) * kRecordSize;
+    int64_t done = 0;
+    while (done < want) {
+        const int64_t r = f.read(to + done, want - done);
+        if (r < 0) {
+            records.clear();
+            return false;
+        }
+        if (r == 0) break; // the file shrank meanwhile
+        done += r;
+    }
+    records.resize(static_cast<size_t>(done / kRecordSize));
+    return true;
+}
+
 bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
                TMonthLoadObserver* observer) {
     TMonthLoadObserver none;

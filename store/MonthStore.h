@@ -60,6 +60,10 @@ QString MonthCaption(const QString& dataName);
 bool LoadDataFile(const QString& fileName, TDataArray& data, TMonthLoadObserver* progress = nullptr,
                   int* ignoredTailBytes = nullptr);
 
+// The whole records of one month file as stored, without the table's marks; a tail of fewer
+// than 20 bytes is left out. False (records empty) as LoadDataFile.
+bool ReadMonthRecords(const QString& fileName, std::vector<TZData>& records);
+
 // Loads the month of Date for Sensor into State.MData, followed by the next month's file,
 // unless Force is false and that month file is already the loaded one (false, nothing
 // changed). True when the month's own file was read. For gas and water every record's P
@@ -105,6 +109,11 @@ struct TSaveOptions {
     // Without it such a file is refused and the caller shows the reload message.
     std::function<TResult<bool>(TMonthState&)> Reapply;
     TSaveCheck* Seen = nullptr; // receives what the check under the lock found
+    // For a run of many saves (the bulk import) whose states go once saved: no checksum of the
+    // new file for a later save of the same state, and no look for leftovers beside it (the
+    // run clears them once for the folder, RemoveLeftoversOf).
+    bool Checksum = true;
+    bool Leftovers = true;
 };
 
 // The writers' lock of a month file, waiting up to waitMs for another holder (BusyText when it

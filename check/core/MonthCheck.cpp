@@ -13,16 +13,16 @@ constexpr double kEndDay = 2958466.0;
 
 } // namespace
 
-void TIntervalCount::Add(uint16_t iv) {
+void TIntervalCount::Add(uint16_t iv, int64_t n) {
     if (iv == 0) return;
     if (FLast < FCounts.size() && FCounts[FLast].Iv == iv) {
-        ++FCounts[FLast].N;
+        FCounts[FLast].N += n;
         return;
     }
     FLast = 0;
     while (FLast < FCounts.size() && FCounts[FLast].Iv != iv) ++FLast;
     if (FLast == FCounts.size()) FCounts.push_back({iv, 0});
-    ++FCounts[FLast].N;
+    FCounts[FLast].N += n;
 }
 
 int TIntervalCount::Usual() const {

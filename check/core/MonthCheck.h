@@ -83,7 +83,7 @@ TMonthCheck CheckMonth(std::span<const TZData> records, int sensor, int year, in
 // every possible one.
 class TIntervalCount {
 public:
-    void Add(uint16_t iv);
+    void Add(uint16_t iv, int64_t n = 1); // n readings of interval iv
     int Usual() const;
 
 private:

@@ -3,8 +3,11 @@
 #include "import/core/BulkRead.h"
 #include "import/core/Merge.h"
 #include "import/core/TextImport.h"
+#include "platform/FileWrite.h"
 #include "store/MonthStore.h"
 #include "util/FileUtils.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +74,8 @@ void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath,
         TSaveOptions so;
         so.WaitMs = writers.WaitMs;
         so.Waiting = writers.Waiting;
+        so.Checksum = false;  // the state goes once saved
+        so.Leftovers = false; // cleared once for the folder
         so.Reapply = [&](TMonthState& s) -> TResult<bool> { return changed = merge(s); };
         if (const TStatus saved = SaveMonth(month, g.Month % 12 + 1, so); !saved) {
             m.Skipped = saved.error();
@@ -165,6 +170,10 @@ TResult<TBulkOutcome> BulkImport(const QString& fileName, const TImportOptions& 
         return a.Sensor != b.Sensor ? a.Sensor < b.Sensor : a.Month < b.Month;
     });
     for (const TBulkGroup& g : groups) out.Months.push_back(Describe(g, dataPath));
+    // One listing of the folder for the leftovers of every month file to be written.
+    QStringList targets;
+    for (const TBulkMonth& m : out.Months) targets << QFileInfo(m.FileName).fileName();
+    RemoveLeftoversOf(dataPath, targets);
     const size_t merged = MergeAll(groups, options, dataPath, writers, out.Months, progress);
     out.Cancelled = merged < groups.size();
     for (size_t i = merged; i < out.Months.size(); ++i)

@@ -5,9 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -25,6 +29,8 @@ struct TLineValues {
 };
 constexpr uint8_t HasT = 1, HasE = 2, HasP = 4;
 
+constexpr size_t kMaxAddress = 23;
+
 int Threads() {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
@@ -41,18 +47,57 @@ template <class Ch> bool ScanAddress(TView<Ch>& f, uint16_t& nr) {
     return true;
 }
 
+// One stretch as its worker leaves it: the readings of each sensor and month in runs, and the
+// lines that need what the stretches before leave (a sensor's lines up to the first line by
+// which the stretch itself has given every value that the options read).
+struct TStretch {
+    struct THeadLine {
+        size_t Seq; // the line's place among the stretch's lines
+        TLineValues V;
+    };
+    struct TRun {
+        size_t Seq; // of its first line
+        uint16_t Sensor = 0;
+        int Month = 0;
+        TZArray Readings;
+    };
+    struct TSensorEnd {
+        bool Complete = false; // the stretch gave every value: Rec is the state at its end
+        TZData Rec;
+        int LastRun = -1; // the run of the sensor's last reading in the stretch
+    };
+    std::vector<THeadLine> Head;
+    std::vector<TRun> Runs;
+    std::array<TSensorEnd, kMaxAddress + 1> End;
+    size_t BadAddress = 0;
+    TStatus Status;
+    bool Done = false;
+};
+
+// Parses the used lines that begin in [from, to) and groups their readings (lines without a
+// sensor left out), with a reader that each worker keeps from stretch to stretch.
 template <class Ch>
-TStatus ParseRange(TUsedLines<Ch>& lines, const TImportOptions& o, qint64 from, qint64 to,
-                   std::vector<TLineValues>& out, size_t& badAddress) {
+void ParseRange(TUsedLines<Ch>& lines, const TImportOptions& o, qint64 from, qint64 to,
+                TStretch& out) {
     // Past the first line every line read lies behind the first used one.
-    if (TStatus st = lines.Seek(from, from > 0 ? std::max<qint64>(o.FLine, 2) : 1); !st) return st;
+    if (TStatus st = lines.Seek(from, from > 0 ? std::max<qint64>(o.FLine, 2) : 1); !st) {
+        out.Status = st;
+        return;
+    }
     lines.SetEnd(to);
     TFieldCutter<Ch> cut(o);
     TTimeCache<Ch> cache;
     const TDatColOrder& c = o.Cols;
     const int lastCol = std::max({c[dcTime], c[dcAdr], c[dcEnergy], c[dcPeakPower]});
+    const uint8_t needed =
+        uint8_t(HasT | (c[dcEnergy] > 0 ? HasE : 0) | (c[dcPeakPower] > 0 ? HasP : 0));
+    std::array<uint8_t, kMaxAddress + 1> known{};
+    std::array<int, kMaxAddress + 1> run;
+    run.fill(-1);
+    for (size_t nr = 1; nr <= kMaxAddress; ++nr) out.End[nr].Rec.Nr = uint16_t(nr);
     const Ch none = Ch(0);
     TView<Ch> rest;
+    size_t seq = 0;
     while (lines.Next(rest)) {
         TLineValues v;
         bool hasNr = false, valid = true, badNr = false;
@@ -76,12 +121,35 @@ TStatus ParseRange(TUsedLines<Ch>& lines, const TImportOptions& o, qint64 from, 
                 v.Has |= HasP;
             }
         }
-        if (valid && badNr)
-            ++badAddress; // counted, so that the summary names them
-        else if (valid && hasNr)
-            out.push_back(v); // no sensor, no group
+        if (valid && badNr) ++out.BadAddress; // counted, so that the summary names them
+        if (!valid || !hasNr) continue;       // no sensor, no group
+        const size_t at = seq++;
+        TStretch::TSensorEnd& s = out.End[v.Nr];
+        if (v.Has & HasT) s.Rec.Zeit = v.T;
+        if (v.Has & HasE) s.Rec.E = v.E;
+        if (v.Has & HasP) s.Rec.P = v.P;
+        known[v.Nr] |= v.Has;
+        if ((known[v.Nr] & needed) != needed) {
+            out.Head.push_back({at, v}); // its values come partly from before the stretch
+            continue;
+        }
+        s.Complete = true;
+        if (!InReadingRange(s.Rec.Zeit)) continue;
+        const int key = MonthKey(s.Rec.Zeit);
+        int& r = run[v.Nr];
+        if (r < 0 || out.Runs[size_t(r)].Month != key) {
+            r = -1;
+            for (size_t i = 0; i < out.Runs.size(); ++i)
+                if (out.Runs[i].Sensor == v.Nr && out.Runs[i].Month == key) r = int(i);
+            if (r < 0) {
+                r = int(out.Runs.size());
+                out.Runs.push_back({at, v.Nr, key, {}});
+            }
+        }
+        out.Runs[size_t(r)].Readings.push_back(s.Rec);
+        s.LastRun = r;
     }
-    return lines.Status();
+    out.Status = lines.Status();
 }
 
 // Where the first line that begins at or after pos begins (the file's size when none does).
@@ -119,60 +187,84 @@ TResult<qint64> OffsetOfLine(const QString& fileName, qint64 line) {
     return QFileInfo(fileName).size();
 }
 
-// Puts the lines of each sensor together with what its earlier lines left: the values a
-// line lacks, the interval of a month's first two readings.
-class TGrouper {
+// Puts the stretches together in file order: the runs join their groups whole, the head
+// lines are finished with what the stretches before left. Then each group's interval, as the
+// single import of a month gives it: from the month's second reading, or, for a month of one
+// reading, from the sensor's last reading after it.
+class TJoiner {
 public:
-    explicit TGrouper(std::vector<TBulkGroup>& groups) : FGroups(groups) {
-        FSensorIndex.assign(65536, -1);
+    explicit TJoiner(std::vector<TBulkGroup>& groups) : FGroups(groups) {
+        for (size_t nr = 0; nr < FSensors.size(); ++nr) {
+            FSensors[nr].Rec.Nr = uint16_t(nr);
+            FSensors[nr].Rec.Iv = 5;
+        }
     }
 
-    void Add(const TLineValues& v) {
-        TSensor& s = Sensor(v.Nr);
-        if (v.Has & HasT) s.Rec.Zeit = v.T;
-        if (v.Has & HasE) s.Rec.E = v.E;
-        if (v.Has & HasP) s.Rec.P = v.P;
-        if (!InReadingRange(s.Rec.Zeit)) return; // no time read for this sensor yet
-        const TZData& r = s.Rec;
-        // As the single import of a month takes it: every later line of the sensor sets the
-        // interval of a month with one reading so far, up to the month's second reading.
-        for (const int pending : s.PendingIv) {
-            TBulkGroup& g = FGroups[size_t(pending)];
-            const double minutes = std::abs(r.Zeit + OneSecond - g.First().Zeit) * 1440.0;
+    void Add(TStretch& st) {
+        std::vector<int> runGroup(st.Runs.size(), -1);
+        size_t h = 0, r = 0;
+        // In line order, so that the groups stand in the order of their first lines.
+        while (h < st.Head.size() || r < st.Runs.size()) {
+            if (r >= st.Runs.size() || (h < st.Head.size() && st.Head[h].Seq < st.Runs[r].Seq)) {
+                AddHead(st.Head[h++].V);
+                continue;
+            }
+            TStretch::TRun& run = st.Runs[r];
+            const int g = GroupOf(run.Sensor, run.Month);
+            runGroup[r++] = g;
+            FGroups[size_t(g)].Count += run.Readings.size();
+            FGroups[size_t(g)].Pieces.push_back(std::move(run.Readings));
+        }
+        for (size_t nr = 1; nr <= kMaxAddress; ++nr) {
+            const TStretch::TSensorEnd& e = st.End[nr];
+            if (!e.Complete) continue;
+            TSensor& s = FSensors[nr];
+            s.Rec = e.Rec;
+            s.Rec.Iv = 5;
+            if (e.LastRun >= 0) {
+                s.LastGroup = runGroup[size_t(e.LastRun)];
+                s.Last = FGroups[size_t(s.LastGroup)].Pieces.back().back().Zeit;
+            }
+        }
+    }
+
+    void SetIntervals() {
+        for (TBulkGroup& g : FGroups) {
+            const TSensor& s = FSensors[size_t(g.Sensor)];
+            TDateTime next = 0;
+            if (g.Count >= 2) {
+                const TZArray& first = g.Pieces.front();
+                next = first.size() >= 2 ? first[1].Zeit : g.Pieces[1].front().Zeit;
+            } else if (s.LastGroup >= 0 && &FGroups[size_t(s.LastGroup)] != &g) {
+                next = s.Last;
+            } else {
+                continue; // no later reading of the sensor: the interval stays
+            }
+            const double minutes = std::abs(next + OneSecond - g.First().Zeit) * 1440.0;
             g.Iv = static_cast<uint16_t>(static_cast<int64_t>(minutes));
         }
-        if (s.Group < 0 || r.Zeit < FGroups[size_t(s.Group)].From ||
-            r.Zeit >= FGroups[size_t(s.Group)].To)
-            s.Group = GroupOf(r.Nr, r.Zeit);
-        TBulkGroup& g = FGroups[size_t(s.Group)];
-        g.Add(r);
-        if (g.Count == 1)
-            s.PendingIv.push_back(s.Group);
-        else if (g.Count == 2)
-            std::erase(s.PendingIv, s.Group);
     }
 
 private:
     struct TSensor {
         TZData Rec;
-        int Group = -1;             // the group of the sensor's line before
-        std::vector<int> PendingIv; // its groups with one reading: their interval may change
+        int LastGroup = -1; // the group of the sensor's last reading so far
+        TDateTime Last = 0; // and its time
     };
 
-    TSensor& Sensor(uint16_t nr) {
-        int& i = FSensorIndex[nr];
-        if (i < 0) {
-            i = int(FSensors.size());
-            TSensor s;
-            s.Rec.Nr = nr;
-            s.Rec.Iv = 5;
-            FSensors.push_back(s);
-        }
-        return FSensors[size_t(i)];
+    void AddHead(const TLineValues& v) {
+        TSensor& s = FSensors[v.Nr];
+        if (v.Has & HasT) s.Rec.Zeit = v.T;
+        if (v.Has & HasE) s.Rec.E = v.E;
+        if (v.Has & HasP) s.Rec.P = v.P;
+        if (!InReadingRange(s.Rec.Zeit)) return; // no time read for this sensor yet
+        const int g = GroupOf(v.Nr, MonthKey(s.Rec.Zeit));
+        FGroups[size_t(g)].Add(s.Rec);
+        s.LastGroup = g;
+        s.Last = s.Rec.Zeit;
     }
 
-    int GroupOf(int sensor, TDateTime t) {
-        const int key = MonthKey(t);
+    int GroupOf(int sensor, int key) {
         auto [it, added] = FIndex.try_emplace({sensor, key}, int(FGroups.size()));
         if (added) {
             TBulkGroup g;
@@ -186,8 +278,7 @@ private:
     }
 
     std::vector<TBulkGroup>& FGroups;
-    std::vector<int> FSensorIndex;
-    std::vector<TSensor> FSensors;
+    std::array<TSensor, kMaxAddress + 1> FSensors;
     std::map<std::pair<int, int>, int> FIndex;
 };
 
@@ -211,43 +302,64 @@ TResult<bool> ReadGroups(const QString& fileName, const TImportOptions& o,
     if (!firstUsed) return TError{firstUsed.error()};
     if (!f.open(QIODevice::ReadOnly)) return TError{ReadErrorText(fileName, f.errorString())};
 
-    const size_t threads = size_t(Threads());
-    std::vector<std::vector<TLineValues>> parts(threads);
-    std::vector<TStatus> status(threads);
-    std::vector<size_t> bad(threads, 0);
+    // The stretches, cut at line starts.
+    std::vector<qint64> cuts{0};
+    while (cuts.back() < size) {
+        const qint64 want = std::max(firstUsed.value(), cuts.back() + stretchBytes);
+        cuts.push_back(std::max(cuts.back() + 1, LineStartFrom(f, want, size)));
+    }
+    cuts.back() = std::min(cuts.back(), size);
+    const size_t count = cuts.size() - 1;
+    std::vector<TStretch> stretches(count);
+
+    // One pool for the whole file: each worker takes the next stretch, parses and groups it.
+    const size_t threads = std::min(size_t(Threads()), std::max<size_t>(count, 1));
     std::vector<std::unique_ptr<TUsedLines<Ch>>> readers;
     for (size_t k = 0; k < threads; ++k) {
         readers.push_back(std::make_unique<TUsedLines<Ch>>(fileName, o, enc));
         if (TStatus st = readers.back()->Open(); !st) return TError{st.error()};
     }
-    TGrouper grouper(groups);
-    qint64 start = 0;
-    while (start < size) {
-        // The block's lines, split at line starts into one stretch per thread.
-        std::vector<qint64> cuts{start};
-        for (size_t k = 1; k <= threads; ++k) {
-            const qint64 want = std::max(firstUsed.value(), start + qint64(k) * stretchBytes);
-            cuts.push_back(std::max(cuts.back(), LineStartFrom(f, want, size)));
+    std::mutex mu;
+    std::condition_variable done;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> pool;
+    for (size_t k = 0; k < threads; ++k)
+        pool.emplace_back([&, k] {
+            for (size_t i; !stop && (i = next++) < count;) {
+                ParseRange<Ch>(*readers[k], o, cuts[i], cuts[i + 1], stretches[i]);
+                {
+                    std::lock_guard lock(mu);
+                    stretches[i].Done = true;
+                }
+                done.notify_all();
+            }
+        });
+    // The stretches are joined in file order as they are done.
+    TJoiner joiner(groups);
+    TResult<bool> result = true;
+    for (size_t i = 0; i < count; ++i) {
+        {
+            std::unique_lock lock(mu);
+            done.wait(lock, [&] { return stretches[i].Done; });
         }
-        std::vector<std::thread> pool;
-        for (size_t k = 0; k < threads; ++k) {
-            parts[k].clear();
-            if (cuts[k] >= cuts[k + 1]) continue;
-            pool.emplace_back([&, k] {
-                status[k] = ParseRange<Ch>(*readers[k], o, cuts[k], cuts[k + 1], parts[k], bad[k]);
-            });
+        TStretch& st = stretches[i];
+        if (!st.Status) {
+            result = TError{st.Status.error()};
+            break;
         }
-        for (std::thread& t : pool) t.join();
-        for (size_t k = 0; k < threads; ++k) {
-            if (!status[k]) return TError{status[k].error()};
-            status[k] = TStatus();
-            for (const TLineValues& v : parts[k]) grouper.Add(v);
+        joiner.Add(st);
+        badAddress += st.BadAddress;
+        st = TStretch(); // its memory goes now
+        if (progress && !progress(int(cuts[i + 1] * 499 / std::max<qint64>(size, 1)))) {
+            result = false;
+            break;
         }
-        start = cuts.back();
-        for (size_t& b : bad) badAddress += std::exchange(b, 0);
-        if (progress && !progress(int(start * 499 / std::max<qint64>(size, 1)))) return false;
     }
-    return true;
+    stop = true;
+    for (std::thread& t : pool) t.join();
+    if (result && result.value()) joiner.SetIntervals();
+    return result;
 }
 
 } // namespace

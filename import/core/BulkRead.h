@@ -1,6 +1,7 @@
 #pragma once
-// The reading half of the bulk import: the used lines of a file parsed on several threads,
-// block after block, and their readings grouped by sensor and month in file order.
+// The reading half of the bulk import: the file cut into stretches at line starts, a pool of
+// workers (started once) that parse a stretch each and group its readings by sensor and month,
+// and the stretches' groups joined in file order without another pass over the readings.
 #include "import/core/BulkImport.h"
 #include "store/Records.h"
 
@@ -14,8 +15,8 @@ struct TBulkGroup {
     TDateTime From = 0, To = 0; // the calendar month
     uint16_t Iv = 5;
     size_t Count = 0;
-    // The readings in pieces of a fixed size: growing never copies them, and memory stays
-    // close to what they need.
+    // The readings in pieces (a stretch's run each, or of a fixed size): growing never copies
+    // them, and memory stays close to what they need.
     std::vector<TZArray> Pieces;
 
     void Add(const TZData& r);

@@ -269,6 +269,10 @@ TEST(BulkImport, ReadingInStretchesGivesWhatOneStretchGives) {
          "2\xC2\xA7"
          "3\r\n",
          1, u'\u00A7'},
+        {"sensors interleaved, values from lines before, months of one reading",
+         "01.03.2024 00:00;3;1;2\n01.03.2024 00:00;5;1;2\n31.03.2024 23:55;5;;3\n"
+         "01.04.2024 00:00;3;2;\n;5;4;5\n01.05.2024 00:00;3;1;1\n01.03.2024 00:05;5;1;1\n",
+         1, u';'},
         {"long line",
          "01.03.2024 00:00;3;1;2;" + QByteArray(100000, 'x') + "\n01.03.2024 00:05;3;2;3\n", 1,
          u';'},

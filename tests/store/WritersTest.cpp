@@ -145,6 +145,33 @@ TEST_F(WritersTest, OnlyTheLeftoverOfADeadWriteIsRemoved) {
                                   QStringLiteral("EM09-202403.dat")));
 }
 
+TEST_F(WritersTest, TheFolderCleanUpOfABulkImportRemovesOnlyTheLeftoversOfItsFiles) {
+    const struct {
+        const char* name;
+        int ageSeconds;
+        bool heldByWriter, removed;
+    } cases[] = {
+        {".EM09-202403.dat.strovia-4246", 3600, false, true},  // a dead process's
+        {".EM10-202405.dat.strovia-17", 3600, false, true},    // of another file written
+        {".EM09-202404.dat.strovia-4245", 3600, false, false}, // of a file not written
+        {".EM09-202403.dat.strovia-4242", 3600, true, false},  // another process writes it
+        {".EM09-202403.dat.strovia-4243", 10, false, false},   // a write may just have begun
+        {".EM09-202403.dat.strovia-42x", 3600, false, false},  // not the pattern
+        {"EM09-202403.dat.bak", 3600, false, false},
+    };
+    std::vector<TFileLock> writers;
+    for (const auto& c : cases) {
+        const QString path = Path(QString::fromLatin1(c.name));
+        testutil::WriteFile(path, QByteArray(900, 'x'));
+        SetAge(path, c.ageSeconds);
+        if (c.heldByWriter) writers.push_back(LockRegion(path, TemporaryInUseRegion, 0));
+    }
+    RemoveLeftoversOf(dir.path(),
+                      {QStringLiteral("EM09-202403.dat"), QStringLiteral("EM10-202405.dat")});
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(Path(QString::fromLatin1(c.name))), !c.removed) << c.name;
+}
+
 TEST_F(WritersTest, AMonthFileThatIsALinkIsReadButNeverWritten) {
     QTemporaryDir outside;
     const QString victim = outside.filePath(QStringLiteral("victim.dat"));

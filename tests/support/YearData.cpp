@@ -54,7 +54,7 @@ bool TYearData::DaySum(TDateTime day, double& sum) const {
     const TZArray& list = Month(YearOf(day), MonthOf(day));
     size_t first = list.size();
     for (size_t i = 0; i < list.size(); ++i)
-        if (std::floor(list[i].Zeit) == day) {
+        if (DateOf(list[i].Zeit) == day) {
             first = i;
             break;
         }
@@ -62,7 +62,7 @@ bool TYearData::DaySum(TDateTime day, double& sum) const {
     sum = 0;
     size_t i = std::max<size_t>(first, 1);
     for (; i < list.size() &&
-           std::floor(list[i].Zeit) == std::floor(list[std::max<size_t>(first, 1)].Zeit);
+           DateOf(list[i].Zeit) == DateOf(list[std::max<size_t>(first, 1)].Zeit);
          ++i)
         sum += list[i].E;
     if (i < list.size()) sum += list[i].E; // the first reading of the next day

@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -193,6 +194,55 @@ TEST_F(YearFiguresTest, AnotherValueOfTheReadings) {
     for (size_t i = 0; i < y.Periods.size(); ++i)
         ASSERT_EQ(y.Periods[i].Figure.Total, 2 * plain.Periods[i].Figure.Total) << i;
     EXPECT_EQ(y.Figure.Total, 2 * plain.Figure.Total);
+}
+
+// The month pass takes its day totals on the way where it can: odd lists must still give
+// what the table's own functions give.
+TEST(MonthFigures, OddListsGiveTheTablesTotals) {
+    using testdata::Reading;
+    const TDateTime d = EncodeDate(2024, 3, 10);
+    const double ms = 1.0 / 86400000.0;
+    const std::vector<std::pair<const char*, TZArray>> cases = {
+        {"record 0 alone on its day",
+         {Reading(d - 1, 1, 1), Reading(d, 1, 2), Reading(d + 0.5, 1, 4), Reading(d + 1, 1, 8)}},
+        {"one record", {Reading(d, 1, 3)}},
+        {"out of order",
+         {Reading(d, 1, 1), Reading(d + 1.2, 1, 2), Reading(d + 0.3, 1, 4), Reading(d + 1.5, 1, 8),
+          Reading(d + 0.7, 1, 16), Reading(d + 2, 1, 32)}},
+        {"outside the month and not a time",
+         {Reading(d, 1, 1), Reading(EncodeDate(2024, 4, 2), 1, 2), Reading(d + 0.5, 1, 4),
+          Reading(std::numeric_limits<double>::quiet_NaN(), 1, 8), Reading(d + 1, 1, 16)}},
+        {"around midnight by the millisecond",
+         {Reading(d, 1, 1), Reading(d + 1 - 0.6 * ms, 1, 2), Reading(d + 1 - 0.4 * ms, 1, 4),
+          Reading(d + 1 + 0.4 * ms, 1, 8), Reading(d + 2 - 0.49 * ms, 1, 16)}},
+        {"intervals change within a day",
+         {Reading(d, 1, 1, 0, 15), Reading(d + 0.2, 1, 2, 0, 5), Reading(d + 0.4, 1, 4, 0, 5),
+          Reading(d + 0.6, 1, 8, 0, 15), Reading(d + 1, 1, 16, 0, 15)}},
+        {"the last day runs to the end",
+         {Reading(d, 1, 1), Reading(d + 1, 1, 2), Reading(d + 1.5, 1, 4)}},
+    };
+    for (const auto& [name, list] : cases) {
+        SCOPED_TRACE(name);
+        const TDataArray rows = testdata::Rows(list);
+        const TMonthFigures f = MonthFiguresOf(list, 2024, 3);
+        EXPECT_EQ(f.Total, MonthTotal(rows, int(rows.size())));
+        std::map<TDateTime, double> table;
+        for (const TDayTotal& t : DayTotals(rows, int(rows.size())))
+            if (t.Day >= EncodeDate(2024, 3, 1) && t.Day < EncodeDate(2024, 4, 1))
+                table[t.Day] = t.Total;
+        for (int day = 1; day <= 31; ++day) {
+            const TDayFigure& fd = f.Days[size_t(day - 1)];
+            const TDateTime when = EncodeDate(2024, 3, day);
+            ASSERT_EQ(fd.Listed, table.count(when) > 0) << day;
+            if (fd.Listed) {
+                EXPECT_EQ(fd.Total, table[when]) << day;
+            }
+        }
+        // The day test's bounds say what IsSameDay says.
+        for (const TZData& a : list)
+            for (const TZData& b : list)
+                EXPECT_EQ(TDayTest(a.Zeit).On(b.Zeit), IsSameDay(a.Zeit, b.Zeit));
+    }
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+// The page "Jahresübersicht": made after the table page, refreshed when on display, and the
+// way from a period to "Zeitverlauf".
+#include "app/PaintBox.h"
+#include "app/SzMain.h"
+#include "app/YearPage.h"
+#include "controls/NumberEd.h"
+
+#include <QTabWidget>
+
+void TfrmMain::SetupYear() {
+    tsJahr = YearPage = new TYearPage(*this);
+    PageControl->insertTab(PageControl->indexOf(tsTabelle) + 1, tsJahr,
+                           QStringLiteral("Jahresübersicht"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == tsJahr) RefreshYearPage();
+    });
+}
+
+void TfrmMain::RefreshYearPage() {
+    if (YearPage) YearPage->Refresh();
+}
+
+int TfrmMain::YearPageYear() const {
+    return YearOf(ADt);
+}
+
+void TfrmMain::ShowPeriodOnChart(TDateTime from, TDateTime to) {
+    ADt = from;
+    EDt = to;
+    SetRangePickers();
+    PageControl->setCurrentWidget(tsDiagramm);
+    RefreshView();
+    pbLeistung->update();
+}
