@@ -1,10 +1,11 @@
 // Importing from a year-long device export of 23 sensors at 5-minute intervals over 12
 // months (about 2.4 million lines, 75 MB), beside the floor: reading the same bytes and
 // finding the line ends without parsing. The counter "ratio" is import time / floor time.
-// Goals: one sensor's month at most 8, also with a separator outside ASCII ("§"); every
-// sensor and month at once (276 month files into an empty folder) at most 12, with a peak
-// memory of at most 100 MB above what the process held before (counter "peak_mb"). Each month
-// file is synced to disk when it is saved; the second case writes to memory instead.
+// Goals: one sensor's month at most 6, also with a separator outside ASCII ("§"); every
+// sensor and month at once (276 month files into an empty folder) at most 10 on disk and 8 in
+// memory, with a peak memory of at most 100 MB above what the process held before (counter
+// "peak_mb"). Each month file is synced to disk when it is saved; the second case writes to
+// memory instead.
 #include "import/core/BulkImport.h"
 #include "import/core/TextImport.h"
 

@@ -140,6 +140,11 @@ bool TCheckWindow::Run() {
     FFindings->SetResults(nullptr);
     FMonths->SetResults(nullptr);
     FResults.clear();
+    // The last run's summary would stand over empty tables: say what is going on instead, and
+    // let no second run start inside this one.
+    lblSummary->setText(QStringLiteral("Die Monatsdateien werden geprüft …"));
+    btnRun->setEnabled(false);
+    lblSummary->repaint();
     TCheckFilter filter;
     if (rbShown->isChecked()) filter = {FSensor, YearOf(FShown), MonthOf(FShown)};
     size_t total = 0;
@@ -160,6 +165,7 @@ bool TCheckWindow::Run() {
             return !stopped;
         });
     ProgressWindow->hide();
+    btnRun->setEnabled(true);
     if (!checked) {
         lblSummary->setText(checked.error());
         return true;

@@ -97,6 +97,7 @@ bool InputFloat(QPoint Pos, const QString& Title, const QString& Desc, const QSt
     if (!InputFloatDialog) InputFloatDialog = new TInputFloatDialog;
     TInputFloatDialog* dlg = InputFloatDialog;
     dlg->move(Pos);
+    dlg->setProperty("strovia_placed", true); // exactly there, without a work-area adjustment
     dlg->setWindowTitle(Title);
     if (!CancelText.isEmpty()) dlg->CancelBtn->setText(CancelText);
     dlg->DescLabel->setText(Desc);

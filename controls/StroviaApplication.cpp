@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -64,6 +66,32 @@ void NameIconButtons(QWidget* window) {
             b->setAccessibleName(b->toolTip());
 }
 
+// Moves a window that would stand partly off the screen of its parent (or its own) onto it,
+// frame included. Before the window manager has framed it the first time, the parent's frame
+// stands in for its own, so that its title bar does not open above the screen.
+void KeepOnScreen(QWidget* w) {
+    // A window placed at a point on purpose stays there (the input dialog at its field).
+    if (w->property("strovia_placed").toBool()) return;
+    QWidget* anchor = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    QScreen* screen = anchor && anchor->screen() ? anchor->screen() : w->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const auto marginsOf = [](const QWidget* x) {
+        const QRect f = x->frameGeometry(), g = x->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                        f.bottom() - g.bottom());
+    };
+    QMargins m = marginsOf(w);
+    if (m.isNull() && anchor) m = marginsOf(anchor);
+    const QRect outer = w->geometry().marginsAdded(m);
+    int dx = 0, dy = 0;
+    if (outer.right() > area.right()) dx = area.right() - outer.right();
+    if (outer.left() + dx < area.left()) dx = area.left() - outer.left();
+    if (outer.bottom() > area.bottom()) dy = area.bottom() - outer.bottom();
+    if (outer.top() + dy < area.top()) dy = area.top() - outer.top();
+    if (dx != 0 || dy != 0) w->move(w->pos() + QPoint(dx, dy));
+}
+
 } // namespace
 
 bool TStroviaApplication::notify(QObject* receiver, QEvent* event) {
@@ -74,7 +102,12 @@ bool TStroviaApplication::notify(QObject* receiver, QEvent* event) {
             AssignMenuAccessKeys(menu);
         else if (w->isWindow() && (qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w)))
             AssignAccessKeys(w);
-        if (w->isWindow() && qobject_cast<QDialog*>(w)) FitTitle(w);
+        if (w->isWindow() && qobject_cast<QDialog*>(w)) {
+            FitTitle(w);
+            KeepOnScreen(w);
+            // Once more when the window manager has put its frame around it.
+            QTimer::singleShot(0, w, [w] { KeepOnScreen(w); });
+        }
         if (w->isWindow()) NameIconButtons(w);
         // Tab moves on from a table or list in a dialog instead of from cell to cell.
         if (w->isWindow() && qobject_cast<QDialog*>(w))

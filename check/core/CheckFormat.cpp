@@ -32,25 +32,38 @@ TCheckFormatter::TCheckFormatter(const TFormatSettings& fs)
         FormatDateTime(FTimePattern, a, FFs) == FormatDateTime(FTimePattern, sameTimeAsA, FFs);
 }
 
-QString TCheckFormatter::Time(TDateTime t) {
-    if (!IsCalendarTime(t)) return QStringLiteral("ungültig");
-    if (!FSplit) return FormatDateTime(FPattern, t, FFs);
+bool TCheckFormatter::Parts(TDateTime t, const QString*& date, const QString*& time) {
+    if (!FSplit) return false;
     int y, mo, d, h, mi, s, ms;
     DecodeDateTime(t, y, mo, d, h, mi, s, ms);
     const int64_t day = (int64_t(y) * 16 + mo) * 32 + d;
-    const int64_t time = ((int64_t(h) * 60 + mi) * 60 + s) * 1000 + ms;
+    const int64_t clock = ((int64_t(h) * 60 + mi) * 60 + s) * 1000 + ms;
     if (FDates.size() > kMaxCached) FDates.clear();
     if (FTimes.size() > kMaxCached) FTimes.clear();
-    auto date = FDates.find(day);
-    if (date == FDates.end())
-        date = FDates.emplace(day, FormatDateTime(FDatePattern, t, FFs)).first;
-    auto clock = FTimes.find(time);
-    if (clock == FTimes.end())
-        clock = FTimes.emplace(time, FormatDateTime(FTimePattern, t, FFs)).first;
+    auto di = FDates.find(day);
+    if (di == FDates.end()) di = FDates.emplace(day, FormatDateTime(FDatePattern, t, FFs)).first;
+    auto ti = FTimes.find(clock);
+    if (ti == FTimes.end()) ti = FTimes.emplace(clock, FormatDateTime(FTimePattern, t, FFs)).first;
+    date = &di->second;
+    time = &ti->second;
+    return true;
+}
+
+QString TCheckFormatter::Time(TDateTime t) {
+    if (!IsCalendarTime(t)) return QStringLiteral("ungültig");
+    const QString *date = nullptr, *time = nullptr;
+    if (!Parts(t, date, time)) return FormatDateTime(FPattern, t, FFs);
     QString out;
-    out.reserve(date->second.size() + 1 + clock->second.size());
-    out += date->second;
+    out.reserve(date->size() + 1 + time->size());
+    out += *date;
     out += QLatin1Char(' ');
-    out += clock->second;
+    out += *time;
     return out;
+}
+
+qsizetype TCheckFormatter::TimeWidth(TDateTime t) {
+    if (!IsCalendarTime(t)) return Time(t).size();
+    const QString *date = nullptr, *time = nullptr;
+    if (!Parts(t, date, time)) return Time(t).size();
+    return date->size() + 1 + time->size();
 }

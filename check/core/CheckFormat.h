@@ -15,6 +15,8 @@ public:
     const TFormatSettings& Settings() const { return FFs; }
     // As FindingTimeText: short date and long time of the locale; "ungültig" for no date.
     QString Time(TDateTime t);
+    // Its length, without making the text when the parts are known.
+    qsizetype TimeWidth(TDateTime t);
 
 private:
     TFormatSettings FFs;
@@ -22,4 +24,6 @@ private:
     // Whether date and time patterns format apart what the whole pattern formats.
     bool FSplit = false;
     std::unordered_map<int64_t, QString> FDates, FTimes;
+    // The cached date and time of day of t; false when t is formatted whole.
+    bool Parts(TDateTime t, const QString*& date, const QString*& time);
 };

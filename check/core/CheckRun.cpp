@@ -12,14 +12,16 @@ void WriteErrors(const std::vector<QString>& errors, const TTextSink& err) {
 int RunJson(const TCheckRequest& request, const TTextSink& out, const TTextSink& err) {
     std::vector<QString> errors;
     bool any = false;
+    // Each file's JSON is made on the thread that checked it.
     const TStatus st = CheckFolderEach(
-        request.DataPath, request.Filter, request.Limits, [&](size_t, size_t, TFileCheck&& file) {
-            out((any ? QByteArrayLiteral(",") : QByteArrayLiteral("{\"files\":[")) +
-                FileCheckJson(file));
+        request.DataPath, request.Filter, request.Limits,
+        [&](size_t, size_t, TFileCheck&& file, QByteArray&& json) {
+            out((any ? QByteArrayLiteral(",") : QByteArrayLiteral("{\"files\":[")) + json);
             any = true;
             if (!file.Error.isEmpty()) errors.push_back(file.Error);
             return true;
-        });
+        },
+        [](const TFileCheck& file) { return FileCheckJson(file); });
     if (!st) {
         err(st.error().toUtf8() + '\n');
         return 1;
@@ -33,13 +35,16 @@ int RunJson(const TCheckRequest& request, const TTextSink& out, const TTextSink&
 
 int RunFolderCheck(const TCheckRequest& request, const TTextSink& out, const TTextSink& err) {
     if (request.Json) return RunJson(request, out, err);
-    const TResult<std::vector<TFileCheck>> checked =
-        CheckFolder(request.DataPath, request.Filter, request.Limits);
-    if (!checked) {
-        err(checked.error().toUtf8() + '\n');
+    std::vector<TFileCheck> files;
+    const TStatus st = CheckFolderEach(request.DataPath, request.Filter, request.Limits,
+                                       [&](size_t, size_t, TFileCheck&& file, QByteArray&&) {
+                                           files.push_back(std::move(file));
+                                           return true;
+                                       });
+    if (!st) {
+        err(st.error().toUtf8() + '\n');
         return 1;
     }
-    const std::vector<TFileCheck>& files = checked.value();
     TCheckFormatter format;
     WriteCheckTable(files, format, out);
     std::vector<QString> errors;

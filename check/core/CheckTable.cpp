@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -101,6 +105,52 @@ QString CheckTableText(const std::vector<TFileCheck>& files, const TFormatSettin
     return QString::fromUtf8(out);
 }
 
+namespace {
+
+// One row of cells: each column as wide as width says (the sensor's to the right), the last
+// never padded, no blanks at the line's end.
+void AppendRow(QString& out, const std::array<QString, fcColumns>& cells,
+               const std::vector<qsizetype>& width) {
+    const qsizetype start = out.size();
+    for (int c = 0; c < fcColumns; ++c) {
+        if (c) out += QLatin1String("  ");
+        const QString& text = cells[size_t(c)];
+        const qsizetype pad = c == fcDetails ? 0 : width[size_t(c)] - text.size();
+        if (c == fcSensor && pad > 0) out += QString(pad, QLatin1Char(' '));
+        out += text;
+        if (c != fcSensor && pad > 0) out += QString(pad, QLatin1Char(' '));
+    }
+    qsizetype end = out.size();
+    while (end > start && out.at(end - 1) == QLatin1Char(' ')) --end;
+    out.truncate(end);
+    out += QLatin1Char('\n');
+}
+
+// The rows of one file's findings (and of the file, when it could not be read).
+QByteArray FileRows(const TFileCheck& f, const std::vector<qsizetype>& width,
+                    TCheckFormatter& format) {
+    std::array<QString, fcColumns> cells;
+    cells[fcSensor] = QString::number(f.Check.Sensor);
+    cells[fcMonth] = MonthText(f.Check.Year, f.Check.Month);
+    QString out;
+    for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k) {
+        if (k < 0) {
+            for (int c = fcKind; c < fcColumns; ++c)
+                cells[size_t(c)] = FindingCell(f, k, c, format);
+        } else {
+            const TFinding& x = f.Check.Findings[size_t(k)];
+            cells[fcKind] = KindText(x.Kind);
+            cells[fcFrom] = format.Time(x.From);
+            cells[fcTo] = format.Time(x.To);
+            cells[fcDetails] = DetailText(x, f.Check, format.Settings());
+        }
+        AppendRow(out, cells, width);
+    }
+    return out.toUtf8();
+}
+
+} // namespace
+
 void WriteCheckTable(const std::vector<TFileCheck>& files, TCheckFormatter& format,
                      const TTextSink& sink) {
     if (files.empty()) {
@@ -141,44 +191,68 @@ void WriteCheckTable(const std::vector<TFileCheck>& files, TCheckFormatter& form
         width[fcMonth] = std::max(width[fcMonth], MonthText(f.Check.Year, f.Check.Month).size());
         for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k) {
             any = true;
-            fill(f, k, false);
-            for (int c = fcKind; c < fcDetails; ++c)
-                width[size_t(c)] = std::max(width[size_t(c)], cells[size_t(c)].size());
+            if (k < 0) {
+                fill(f, k, false);
+                for (int c = fcKind; c < fcDetails; ++c)
+                    width[size_t(c)] = std::max(width[size_t(c)], cells[size_t(c)].size());
+                continue;
+            }
+            const TFinding& x = f.Check.Findings[size_t(k)];
+            width[fcKind] = std::max(width[fcKind], KindText(x.Kind).size());
+            width[fcFrom] = std::max(width[fcFrom], format.TimeWidth(x.From));
+            width[fcTo] = std::max(width[fcTo], format.TimeWidth(x.To));
         }
     }
     if (!any) {
         sink(QByteArrayLiteral("Keine Befunde.\n"));
         return;
     }
-    QString pending;
-    const auto line = [&] {
-        const qsizetype start = pending.size();
-        for (int c = 0; c < fcColumns; ++c) {
-            if (c) pending += QLatin1String("  ");
-            const QString& text = cells[size_t(c)];
-            const qsizetype pad = c == fcDetails ? 0 : width[size_t(c)] - text.size();
-            if (c == fcSensor) pending += QString(pad, QLatin1Char(' '));
-            pending += text;
-            if (c != fcSensor && pad > 0) pending += QString(pad, QLatin1Char(' '));
+    std::array<QString, fcColumns> header;
+    for (int c = 0; c < fcColumns; ++c) header[size_t(c)] = FindingHeader(c);
+    QString head;
+    AppendRow(head, header, width);
+    sink(head.toUtf8());
+    // The files' rows are made on several threads, a formatter each, and written in order.
+    const size_t n = files.size();
+    const size_t threads =
+        std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), n);
+    const size_t ahead = 4 * threads;
+    std::vector<QByteArray> done(n);
+    std::vector<char> ready(n, 0);
+    std::mutex mu;
+    std::condition_variable cv;
+    size_t written = 0;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (size_t k = 0; k < threads; ++k)
+        pool.emplace_back([&] {
+            TCheckFormatter own(fs);
+            for (;;) {
+                const size_t i = next++;
+                if (i >= n) return;
+                {
+                    std::unique_lock lock(mu);
+                    cv.wait(lock, [&] { return i < written + ahead; });
+                }
+                QByteArray rows = FileRows(files[i], width, own);
+                {
+                    std::lock_guard lock(mu);
+                    done[i] = std::move(rows);
+                    ready[i] = 1;
+                }
+                cv.notify_all();
+            }
+        });
+    for (size_t i = 0; i < n; ++i) {
+        QByteArray rows;
+        {
+            std::unique_lock lock(mu);
+            cv.wait(lock, [&] { return ready[i] != 0; });
+            rows = std::move(done[i]);
+            written = i + 1;
         }
-        qsizetype end = pending.size();
-        while (end > start && pending.at(end - 1) == QLatin1Char(' ')) --end;
-        pending.truncate(end);
-        pending += QLatin1Char('\n');
-        if (pending.size() > 32768) {
-            sink(pending.toUtf8());
-            pending.clear();
-        }
-    };
-    for (int c = 0; c < fcColumns; ++c) cells[size_t(c)] = FindingHeader(c);
-    line();
-    for (const TFileCheck& f : files) {
-        cells[fcSensor] = QString::number(f.Check.Sensor);
-        cells[fcMonth] = MonthText(f.Check.Year, f.Check.Month);
-        for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k) {
-            fill(f, k, true);
-            line();
-        }
+        cv.notify_all();
+        if (!rows.isEmpty()) sink(rows);
     }
-    if (!pending.isEmpty()) sink(pending.toUtf8());
+    for (std::thread& t : pool) t.join();
 }

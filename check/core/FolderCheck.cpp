@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -155,13 +159,65 @@ TResult<std::vector<TMonthFileName>> FilesToCheck(const QString& folder,
 } // namespace
 
 TStatus CheckFolderEach(const QString& folder, const TCheckFilter& filter,
-                        const TCheckLimits& limits, const TEachFileCheck& each) {
+                        const TCheckLimits& limits, const TEachFileCheck& each,
+                        const TRenderFileCheck& render) {
     const TResult<std::vector<TMonthFileName>> files = FilesToCheck(folder, filter);
     if (!files) return TError{files.error()};
-    TCheckScratch scratch;
     const std::vector<TMonthFileName>& list = files.value();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (!each(i, list.size(), CheckMonthFile(list[i], limits, scratch))) break;
+    const size_t n = list.size();
+    const size_t threads =
+        std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), n);
+    const size_t ahead = 4 * std::max<size_t>(threads, 1);
+    std::vector<TFileCheck> results(n);
+    std::vector<QByteArray> rendered(n);
+    std::vector<char> ready(n, 0);
+    std::mutex mu;
+    std::condition_variable cv;
+    size_t handed = 0; // files given to each so far
+    bool stop = false;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (size_t k = 0; k < threads; ++k)
+        pool.emplace_back([&] {
+            TCheckScratch scratch;
+            for (;;) {
+                const size_t i = next++;
+                if (i >= n) return;
+                {
+                    std::unique_lock lock(mu);
+                    cv.wait(lock, [&] { return stop || i < handed + ahead; });
+                    if (stop) return;
+                }
+                TFileCheck r = CheckMonthFile(list[i], limits, scratch);
+                QByteArray bytes = render ? render(r) : QByteArray();
+                {
+                    std::lock_guard lock(mu);
+                    results[i] = std::move(r);
+                    rendered[i] = std::move(bytes);
+                    ready[i] = 1;
+                }
+                cv.notify_all();
+            }
+        });
+    for (size_t i = 0; i < n; ++i) {
+        TFileCheck r;
+        QByteArray bytes;
+        {
+            std::unique_lock lock(mu);
+            cv.wait(lock, [&] { return ready[i] != 0; });
+            r = std::move(results[i]);
+            bytes = std::move(rendered[i]);
+            handed = i + 1;
+        }
+        cv.notify_all();
+        if (!each(i, n, std::move(r), std::move(bytes))) break;
+    }
+    {
+        std::lock_guard lock(mu);
+        stop = true;
+    }
+    cv.notify_all();
+    for (std::thread& t : pool) t.join();
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "check/core/MonthCheck.h"
 #include "platform/Result.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <map>
@@ -61,11 +62,16 @@ TResult<std::vector<TFileCheck>> CheckFolder(const QString& folder, const TCheck
                                              const TCheckLimits& limits,
                                              const TCheckProgress& next = {});
 
-// The same, each file handed to `each` as soon as it is checked, in the same order, so that
-// the results need not be kept; `each` returns false to stop there.
-using TEachFileCheck = std::function<bool(size_t index, size_t total, TFileCheck&& file)>;
+// The same on several threads, each file handed to `each` on the calling thread in the same
+// order as soon as it and those before are checked, so that the results need not be kept;
+// `each` returns false to stop there. `render` (when given) runs on the checking thread and
+// its bytes come with the file. Only a few files are checked ahead of `each`.
+using TEachFileCheck =
+    std::function<bool(size_t index, size_t total, TFileCheck&& file, QByteArray&& rendered)>;
+using TRenderFileCheck = std::function<QByteArray(const TFileCheck& file)>;
 TStatus CheckFolderEach(const QString& folder, const TCheckFilter& filter,
-                        const TCheckLimits& limits, const TEachFileCheck& each);
+                        const TCheckLimits& limits, const TEachFileCheck& each,
+                        const TRenderFileCheck& render = {});
 
 // "2024-03": year and month; false for anything else.
 bool ParseMonthText(const QString& text, int& year, int& month);

@@ -112,7 +112,8 @@ TEST_F(CheckWindowTest, TimesSortByTimeAndTheShownMonthAlone) {
               (testutil::TTextList{"10.02.2024 10:05:00", "", "05.03.2024 10:55:00"}));
 
     QTest::mouseClick(c.rbShown, Qt::LeftButton);
-    EXPECT_EQ(testutil::Shown(c.rbShown->text()), QStringLiteral("Angezeigter Monat (Sensor 1, 03.2024)"));
+    EXPECT_EQ(testutil::Shown(c.rbShown->text()),
+              QStringLiteral("Angezeigter Monat (Sensor 1, 03.2024)"));
     QTest::mouseClick(c.btnRun, Qt::LeftButton);
     EXPECT_EQ(Column(c.lvwMonths, TMonthsModel::colSensor), (testutil::TTextList{"1"}));
     EXPECT_EQ(Column(c.lvwFindings, TFindingsModel::colKind), (testutil::TTextList{"Lücke"}));
@@ -156,6 +157,28 @@ TEST_F(CheckWindowTest, CancelOnTheProgressWindowStopsTheCheck) {
         c.lblSummary->text(),
         QStringLiteral("Abbruch durch den Benutzer: 0 von 4 Monatsdateien geprüft, 0 Befunde."));
     EXPECT_EQ(c.lvwMonths->model()->rowCount(), 0);
+}
+
+// A new run says that it checks, over the emptied tables, and cannot be started twice at once.
+TEST_F(CheckWindowTest, ANewRunShowsThatItChecksNotTheLastResult) {
+    WriteMonths();
+    StartIn("01.03.2024 00:00:00", 1);
+    TCheckWindow& c = OpenCheck();
+    ASSERT_TRUE(c.lblSummary->text().contains(QStringLiteral("geprüft,")));
+    QString during;
+    bool runEnabled = true;
+    int rows = -1;
+    QTimer::singleShot(0, &c, [&] {
+        during = c.lblSummary->text();
+        runEnabled = c.btnRun->isEnabled();
+        rows = c.lvwFindings->model()->rowCount();
+    });
+    QTest::mouseClick(c.btnRun, Qt::LeftButton);
+    EXPECT_EQ(during, QString::fromUtf8("Die Monatsdateien werden geprüft …"));
+    EXPECT_FALSE(runEnabled);
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(c.btnRun->isEnabled());
+    EXPECT_TRUE(c.lblSummary->text().contains(QStringLiteral("geprüft,")));
 }
 
 TEST_F(CheckWindowTest, SpikeLimitsComeFromAndGoToTheSettings) {

@@ -344,3 +344,25 @@ TEST_F(MsgBoxes, DelayedBoxClosesItselfWithOkOrReturnsTheButtonPressedMeanwhile)
 }
 
 } // namespace
+
+// Every window opens fully on the screen of its parent, even when it was placed partly off it
+// (a dialog centred over a small window near the top of the screen).
+TEST(WindowPlacement, ADialogOpensFullyOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget parent;
+    parent.setGeometry(area.x() + 10, area.y() + 10, 200, 100);
+    parent.show();
+    QDialog d(&parent);
+    d.resize(300, 200);
+    d.move(area.x() - 80, area.y() - 50);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(d.frameGeometry()))
+        << d.frameGeometry().x() << "," << d.frameGeometry().y();
+    d.hide();
+    d.move(area.right() - 100, area.bottom() - 50);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(d.frameGeometry()))
+        << d.frameGeometry().x() << "," << d.frameGeometry().y();
+}
