@@ -49,7 +49,6 @@ protected:
 private:
     void ButtonClick();
     void CentreButton(int width);
-    QString Shorten(const QString& S, int width) const;
 
     QLabel* ActionLabel;
     QLabel* StatusLabel;

@@ -2,7 +2,6 @@
 
 #include "platform/Convert.h"
 #include "platform/FileWrite.h"
-#include "platform/FloatFormat.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -107,10 +106,6 @@ bool TIniFile::ReadBool(const QString& section, const QString& ident, bool def) 
     return ReadInteger(section, ident, def ? 1 : 0) != 0;
 }
 
-double TIniFile::ReadFloat(const QString& section, const QString& ident, double def) const {
-    return StrToFloatDef(ReadString(section, ident, QString()), def);
-}
-
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
     Change c{Change::Set, OneLine(section), OneLine(ident), OneLine(value)};
     Apply(c);
@@ -123,10 +118,6 @@ void TIniFile::WriteInteger(const QString& section, const QString& ident, int va
 
 void TIniFile::WriteBool(const QString& section, const QString& ident, bool value) {
     WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void TIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
-    WriteString(section, ident, FloatToStr(value));
 }
 
 bool TIniFile::SectionExists(const QString& section) const {

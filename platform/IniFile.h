@@ -27,14 +27,11 @@ public:
     int ReadInteger(const QString& section, const QString& ident, int def) const;
     // A number other than 0 is true; def when missing or not a number.
     bool ReadBool(const QString& section, const QString& ident, bool def) const;
-    // With the locale's decimal separator; def when missing or not a number.
-    double ReadFloat(const QString& section, const QString& ident, double def) const;
 
     // Line breaks in sections, keys and values become blanks: they would start new lines.
     void WriteString(const QString& section, const QString& ident, const QString& value);
     void WriteInteger(const QString& section, const QString& ident, int value);
     void WriteBool(const QString& section, const QString& ident, bool value); // "1" or "0"
-    void WriteFloat(const QString& section, const QString& ident, double value);
 
     bool SectionExists(const QString& section) const;
     QStringList ReadSections() const;

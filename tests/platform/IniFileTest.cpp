@@ -35,7 +35,6 @@ TEST_F(IniFileTest, ReadsWithoutCaseAndTakesTheFirstKey) {
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("Config"), QStringLiteral("Flag"), false));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Config"), QStringLiteral("NAME"), QString()),
               QStringLiteral("first"));
-    EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Config"), QStringLiteral("Float"), 0), 1.5);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Config"), QStringLiteral("Bad"), -3), -3);
     EXPECT_EQ(
         ini.ReadString(QStringLiteral("Config"), QStringLiteral("Missing"), QStringLiteral("def")),
