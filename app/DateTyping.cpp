@@ -1,3 +1,4 @@
+// Typing into the range pickers field by field, as into the original platform's date picker.
 #include "app/DateTyping.h"
 
 #include <QDateTimeEdit>

@@ -1,3 +1,4 @@
+// The help window: the program's German help in a browser of its own.
 #include "app/HelpWindow.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// The plain drawing surface whose owner paints it in OnPaint.
 #include "app/PaintBox.h"
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {

@@ -1,3 +1,4 @@
+// Stepping a date or time picker with the arrow keys or the wheel as one whole new value.
 #include "app/PickerStep.h"
 
 #include <QDateTimeEdit>

@@ -1,3 +1,4 @@
+// The readings table as a virtual list: row texts made only when a row is drawn.
 #include "TableModel.h"
 
 #include "logic/MonthTable.h"

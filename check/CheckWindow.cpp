@@ -1,3 +1,4 @@
+// The data check's window: the check run over the data folder, its findings and its tables.
 #include "CheckWindow.h"
 
 #include "check/FindingsModel.h"

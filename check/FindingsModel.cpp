@@ -1,3 +1,4 @@
+// The check window's two table models: the findings, and the month files with their coverage.
 #include "FindingsModel.h"
 
 #include "check/core/CheckTable.h"

@@ -1,3 +1,4 @@
+// What the tool's commands share: the output streams, the exit codes and the option parser.
 #include "Cli.h"
 
 #include "platform/DateFormat.h"

@@ -1,3 +1,4 @@
+// The table of the tool's commands: one line each.
 #include "Commands.h"
 
 const std::vector<TCommand>& Commands() {

@@ -1,3 +1,4 @@
+// import FILE --all: every sensor and month of a text export into its month file at once.
 #include "ImportAll.h"
 
 #include "import/core/BulkImport.h"

@@ -1,3 +1,4 @@
+// The tool's way to the month files: a month loaded through the store, never a stand-in.
 #include "MonthFiles.h"
 
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// The common end of the tool's imports: the month loaded, the readings merged and saved.
 #include "MonthImport.h"
 
 #include "import/core/TextImport.h"

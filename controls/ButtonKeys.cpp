@@ -1,3 +1,4 @@
+// Enter and Space on a dialog's buttons as on the original platform.
 #include "ButtonKeys.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// The standard exception display and the edge where handlers hand their exceptions to it.
 #include "ErrorDisplay.h"
 
 #include "controls/MsgBoxes.h"

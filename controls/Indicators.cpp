@@ -1,3 +1,4 @@
+// The indicator lamp: a small round lamp in one of two colours.
 #include "Indicators.h"
 
 #include <QMouseEvent>

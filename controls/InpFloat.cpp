@@ -1,3 +1,4 @@
+// The dialog that asks for one number within bounds.
 #include "InpFloat.h"
 
 #include "controls/ButtonKeys.h"

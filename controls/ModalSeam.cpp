@@ -1,3 +1,4 @@
+// The one seam every modal question goes through, and the answers a test gives in advance.
 #include "ModalSeam.h"
 
 #include <QAbstractButton>

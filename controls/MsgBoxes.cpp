@@ -1,3 +1,4 @@
+// The message boxes every question, notice and error of the program goes through.
 #include "MsgBoxes.h"
 
 #include "controls/ModalSeam.h"

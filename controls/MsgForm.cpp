@@ -1,3 +1,4 @@
+// The window of a message box: icon, message text and a row of buttons.
 #include "MsgForm.h"
 
 #include "controls/ButtonKeys.h"

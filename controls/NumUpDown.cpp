@@ -1,3 +1,4 @@
+// The up/down button that steps the numeric edit field it is associated with.
 #include "NumUpDown.h"
 
 #include "controls/ErrorDisplay.h"

@@ -1,3 +1,4 @@
+// The numeric edit fields: integers in four radixes and their range edits.
 #include "NumberEd.h"
 
 #include "controls/ErrorDisplay.h"

@@ -1,3 +1,4 @@
+// The default printer's page size for the plot engine, through Qt PrintSupport.
 #include "controls/PrinterInfo.h"
 
 #include "platform/PrinterPage.h"

@@ -1,3 +1,4 @@
+// The progress window: action, status, a bar and a button while a long operation runs.
 #include "ProgWind.h"
 
 #include "controls/ButtonKeys.h"

@@ -1,3 +1,4 @@
+// The choice box: a question, free-text buttons and a cancel button.
 #include "SelectDlg.h"
 
 #include "controls/ButtonKeys.h"

@@ -1,3 +1,4 @@
+// The file chooser's folder combo box: the root, its sub-folders and the way down.
 #include "ShellCombo.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The folder chooser: a folder tree below a named root, a file list beside it and a history.
 #include "ShellDirDlg.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// What the folder and the file chooser share: places, navigation, history and INI state.
 #include "ShellDlgBase.h"
 
 #include <QBoxLayout>

@@ -1,3 +1,4 @@
+// The file chooser: folder combo box, a file list filtered by type, back navigation.
 #include "ShellFileDlg.h"
 
 #include <QComboBox>

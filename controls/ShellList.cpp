@@ -1,3 +1,4 @@
+// The choosers' file list: one folder of the file-system model in report view.
 #include "ShellList.h"
 
 #include "controls/ShellModel.h"

@@ -1,3 +1,4 @@
+// The file-system model with German column titles and German size, type and date texts.
 #include "ShellModel.h"
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// The named roots of the folder and file choosers and their start-folder rule.
 #include "ShellRoots.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The folder chooser's tree: the file-system model below one named root.
 #include "ShellTree.h"
 
 #include "controls/ShellModel.h"

@@ -1,3 +1,4 @@
+// The program's application object: its icon on every window, escaped exceptions shown.
 #include "StroviaApplication.h"
 
 #include "controls/AccessKeys.h"

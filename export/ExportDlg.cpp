@@ -1,3 +1,4 @@
+// The export's format window "Import-/Exportformat".
 #include "ExportDlg.h"
 
 #include "controls/ModalSeam.h"

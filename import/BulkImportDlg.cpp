@@ -1,3 +1,4 @@
+// The bulk import in the window: the work under the progress window, then its summary.
 #include "import/BulkImportDlg.h"
 
 #include "controls/ModalSeam.h"

@@ -1,3 +1,4 @@
+// The EnergyProfessional database window: the database, a sensor and its readings.
 #include "ImportMdb.h"
 
 #include "controls/ButtonKeys.h"

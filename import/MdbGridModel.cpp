@@ -1,3 +1,4 @@
+// A read-only table model over columns of rows read from an Access database.
 #include "MdbGridModel.h"
 
 #include "platform/DateFormat.h"

@@ -1,3 +1,4 @@
+// The chart pages drawn away from the screen: on printer pages, into PNG, SVG and PDF files.
 #include "logic/ChartOutput.h"
 
 #include "export/core/CsvExport.h"

@@ -1,3 +1,4 @@
+// The two chart pages' drawings on a plot object: mean power over time, month consumption.
 #include "logic/Charts.h"
 #include "plot/Winplot.h"
 

@@ -1,3 +1,4 @@
+// The month report: one PDF with the month's charts, its figures and day totals.
 #include "logic/MonthReport.h"
 
 #include "export/core/CsvExport.h"

@@ -1,3 +1,4 @@
+// The readings table on plain values: totals, marks, day stepping and record edits.
 #include "MonthTable.h"
 
 #include "platform/DateFormat.h"

@@ -1,3 +1,4 @@
+// The arithmetic behind the main window's navigation, on plain values.
 #include "logic/Navigation.h"
 
 #include "platform/DateFormat.h"

@@ -1,3 +1,4 @@
+// The readings table on paper: the month's readings as pages of rows.
 #include "logic/ReadingsPrint.h"
 
 #include "logic/MonthTable.h"

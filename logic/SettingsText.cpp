@@ -1,3 +1,4 @@
+// Text forms of the settings file's values: columns, scales, date-times of either locale.
 #include "logic/SettingsText.h"
 
 #include "platform/Convert.h"

@@ -1,3 +1,4 @@
+// The version record compiled into the program and the text of the version box.
 #include "logic/VersionInfo.h"
 
 #include <QCoreApplication>

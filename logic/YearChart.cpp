@@ -121,8 +121,10 @@ bool NoData(TPlot& plot, double x1, double x2) {
     const double h = plot.GetTextHeight();
     if (x2 - x1 >= h * 1.1) {
         plot.SetTextDir(90);
+        plot.SetTransparent(true);
         plot.PlotColStr((x1 + x2) / 2, kBottom + 0.1, QStringLiteral("keine Daten"), false, 2,
                         kNoData);
+        plot.SetTransparent(false);
         plot.SetTextDir(0);
         return false;
     }
@@ -169,7 +171,9 @@ void PlotYearChart(TPlot& plot, const TYearChartArgs& a) {
         } else {
             Bar(plot, x + gap, x + slot - gap, p.Figure, kNow, kNowPart);
         }
-        if (!p.Figure.HasData) marks |= NoData(plot, x + gap, x + slot - gap);
+        // Beside the year before's bar, in the place of the missing one.
+        if (!p.Figure.HasData)
+            marks |= NoData(plot, a.Previous ? x + slot / 2 : x + gap, x + slot - gap);
     }
     plot.SetColor(0);
     plot.SetLineStyle(0);
@@ -271,6 +275,11 @@ QByteArray SvgBytes(QSize size, const TYearChartArgs& args) {
 }
 
 } // namespace
+
+void PaintYearChart(QPainter& painter, QSize size, const TYearChartArgs& args) {
+    TCanvas canvas(painter);
+    DrawOn(canvas, size, args);
+}
 
 void PaintYearChartPage(QPainter& painter, QSize size, const TYearChartArgs& args) {
     QFont font(QStringLiteral("Arial"));

@@ -32,6 +32,8 @@ double YearChartPeriodCentre(int i, int periods);
 // coverage and the year before.
 QString YearPeriodTip(const TYearFigures& y, int i, bool previous);
 
+// The chart over size (device units) through a painter the caller has begun.
+void PaintYearChart(QPainter& painter, QSize size, const TYearChartArgs& args);
 // A page of paper or PDF: the sensor and year, the chart, and the year's lines beneath it.
 void PaintYearChartPage(QPainter& painter, QSize size, const TYearChartArgs& args);
 // The chart alone, as the page's chart of that size shows it.

@@ -1,3 +1,4 @@
+// The device-context style canvas over QPainter: logical units, mapping modes, primitives.
 #include "platform/Canvas.h"
 
 #include <QFontMetricsF>

@@ -1,3 +1,4 @@
+// Strict conversions between texts and numbers, and rounding, as the original platform has them.
 #include "Convert.h"
 
 #include "platform/Exceptions.h"

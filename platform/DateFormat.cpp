@@ -1,3 +1,4 @@
+// Date-time texts in the original platform's pattern syntax.
 #include "DateFormat.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// OLE Automation date-times: encoding, decoding and calendar arithmetic.
 #include "DateTime.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The original platform's float texts: general, exponent, fixed and number forms.
 #include "FloatFormat.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The locale's number and date forms, filled once from the system locale.
 #include "FormatSettings.h"
 
 #include <optional>

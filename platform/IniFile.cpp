@@ -1,3 +1,4 @@
+// INI files with the Windows rules, changes applied to the file as it is at writing.
 #include "IniFile.h"
 
 #include "platform/Convert.h"

@@ -1,3 +1,4 @@
+// Reading tables of MS-Access (Jet) files through libmdb in a limited child process.
 #include "MdbReader.h"
 
 #include "platform/MdbProtocol.h"

@@ -1,3 +1,4 @@
+// What the plot engine knows about printers, without Qt PrintSupport.
 #include "platform/PrinterPage.h"
 
 namespace {

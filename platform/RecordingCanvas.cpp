@@ -1,3 +1,4 @@
+// The canvas that logs every primitive in logical units with the state it was drawn in.
 #include "platform/RecordingCanvas.h"
 
 #include <cmath>

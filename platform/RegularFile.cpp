@@ -1,3 +1,4 @@
+// Opening a file for reading only when it is a plain file (not a FIFO, device or folder).
 #include "RegularFile.h"
 
 #include "SystemError.h"

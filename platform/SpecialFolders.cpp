@@ -1,3 +1,4 @@
+// The user's special folders, named by the original shell's numbers.
 #include "SpecialFolders.h"
 
 #include <QStandardPaths>

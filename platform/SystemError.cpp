@@ -1,3 +1,4 @@
+// German wording of the system's file errors.
 #include "SystemError.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Windows-1252, the code page of the device software's files, and UTF-8 with it as fallback.
 #include "TextCodec.h"
 
 #include <QStringDecoder>

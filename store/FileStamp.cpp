@@ -1,3 +1,4 @@
+// What a load saw of a file, so that a save can tell whether another program changed it.
 #include "FileStamp.h"
 
 #include "platform/RegularFile.h"

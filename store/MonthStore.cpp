@@ -1,3 +1,4 @@
+// The month files: naming, reading, loading and the checked save of a month.
 #include "MonthStore.h"
 
 #include "platform/DateFormat.h"

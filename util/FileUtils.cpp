@@ -1,3 +1,4 @@
+// Path and folder helpers with the native rules.
 #include "FileUtils.h"
 
 #include <QDir>

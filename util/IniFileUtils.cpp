@@ -1,3 +1,4 @@
+// Single writes into an INI file, each replacing the file at once.
 #include "IniFileUtils.h"
 
 #include "platform/IniFile.h"

@@ -1,3 +1,4 @@
+// The German month names of the month box.
 #include "util/MonthNames.h"
 
 const QStringList& GermanMonthNames() {

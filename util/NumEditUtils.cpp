@@ -1,3 +1,4 @@
+// Integer texts in the radixes of the numeric edit fields, and their text helpers.
 #include "NumEditUtils.h"
 
 #include "platform/Convert.h"

@@ -1,3 +1,4 @@
+// Number texts of the program: engineering and SI-prefix forms, integer padding.
 #include "NumberUtils.h"
 
 #include "platform/Convert.h"

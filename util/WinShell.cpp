@@ -1,3 +1,4 @@
+// Shell services in their native forms: special folders, links, deleting into the trash.
 #include "WinShell.h"
 
 #include "platform/SpecialFolders.h"

@@ -1,3 +1,4 @@
+// The data check's findings in their JSON form.
 #include "CheckJson.h"
 
 #include "check/core/CheckText.h"

@@ -1,3 +1,4 @@
+// The data check as tables of text, the same cells in the window and in the terminal.
 #include "CheckTable.h"
 
 #include "check/core/CheckText.h"

@@ -1,3 +1,4 @@
+// The data check's findings in German words for the window and the terminal.
 #include "CheckText.h"
 
 #include "platform/DateFormat.h"

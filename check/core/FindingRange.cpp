@@ -1,3 +1,4 @@
+// The chart range that shows a finding of the data check.
 #include "FindingRange.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The data check over the month files of a folder: finding, reading and checking each one.
 #include "FolderCheck.h"
 
 #include "platform/RegularFile.h"

@@ -1,3 +1,4 @@
+// The data check of one month's records: gaps, duplicates, order, odd intervals and values.
 #include "MonthCheck.h"
 
 #include <algorithm>

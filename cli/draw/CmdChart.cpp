@@ -4,6 +4,7 @@
 
 #include "logic/ChartOutput.h"
 #include "logic/MonthReport.h"
+#include "logic/YearReport.h"
 #include "platform/DateTime.h"
 
 #include <QDate>
@@ -169,23 +170,48 @@ int RunChart(const TCliContext& context, const QStringList& args) {
 }
 
 int RunReport(const TCliContext& context, const QStringList& args) {
-    TCommandParser p(QStringLiteral("report"),
-                     QStringLiteral("--sensor N --month JJJJ-MM --output DATEI.pdf"),
-                     QStringLiteral("Schreibt den Monatsbericht als PDF: Verbrauchs- und "
-                                    "Leistungsdiagramm des Monats,\nGesamtverbrauch, Zahl der "
-                                    "Messwerte, die Tage mit dem höchsten und niedrigsten\n"
-                                    "Verbrauch und den Verbrauch jedes Tages."));
+    const QString kYear = QStringLiteral("year");
+    TCommandParser p(
+        QStringLiteral("report"),
+        QStringLiteral("--sensor N (--month JJJJ-MM | --year JJJJ) --output DATEI.pdf"),
+        QStringLiteral("Schreibt den Monatsbericht als PDF: Verbrauchs- und "
+                       "Leistungsdiagramm des Monats,\nGesamtverbrauch, Zahl der "
+                       "Messwerte, die Tage mit dem höchsten und niedrigsten\n"
+                       "Verbrauch und den Verbrauch jedes Tages. Mit --year den "
+                       "Jahresbericht: die Monate\nneben dem Vorjahr, die Summe "
+                       "des Jahres, der höchste und der niedrigste Monat."));
     p.AddSensorOption();
     p.AddMonthOption(QStringLiteral("der Monat"));
+    p.AddOption(QCommandLineOption(kYear, QStringLiteral("das Jahr (Jahresbericht)"),
+                                   QStringLiteral("JJJJ")));
     p.AddOption(OutputOption(QStringLiteral("die PDF-Datei")));
     int code = ecOk;
     TSensorMonth a;
-    if (!p.ParseSensorMonth(args, 0, true, a, code)) return code;
+    if (!p.ParseSensorMonth(args, 0, false, a, code)) return code;
+    if (a.MonthGiven == p.IsSet(kYear))
+        return p.UsageError(QStringLiteral("Entweder --month oder --year angeben."));
     if (!p.IsSet(kOutput) || p.Value(kOutput).isEmpty())
         return p.UsageError(QStringLiteral("Die Option --output fehlt."));
     const QString output = p.Value(kOutput);
     if (ChartFileKindOf(output) != TChartFileKind::Pdf)
         return p.UsageError(QStringLiteral("Der Bericht ist eine PDF-Datei: %1").arg(output));
+    if (p.IsSet(kYear)) {
+        bool ok = false;
+        const QString text = p.Value(kYear);
+        const int year = text.toInt(&ok);
+        if (!ok || text.size() != 4 || year < 1901 || year > 2100)
+            return p.UsageError(
+                QStringLiteral("Ungültiges Jahr: %1 (erlaubt sind 1901 bis 2100)").arg(text));
+        TMonthFigureCache cache;
+        const TYearFigures y =
+            ComputeYearFigures(cache, context.DataPath, a.Sensor, year, ybMonth, true);
+        for (const QString& e : y.Errors) PrintError(e);
+        TYearReportInput in;
+        in.Figures = &y;
+        in.ReportDate = Now();
+        if (const TStatus st = WriteYearReport(output, in); !st) return Fail(st.error());
+        return y.Errors.isEmpty() ? ecOk : ecFailed;
+    }
 
     const TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, a.Sensor, a.Month);
     if (!loaded) return Fail(loaded.error());

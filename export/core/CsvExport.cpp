@@ -1,3 +1,4 @@
+// Writing a month's readings as delimited text that spreadsheet programs read.
 #include "CsvExport.h"
 
 #include "platform/DateFormat.h"

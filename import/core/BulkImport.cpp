@@ -1,3 +1,4 @@
+// Importing every sensor and month of a text file at once into the month files.
 #include "BulkImport.h"
 
 #include "import/core/BulkRead.h"

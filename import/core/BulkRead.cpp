@@ -1,3 +1,4 @@
+// The reading half of the bulk import: the file read in stretches by a pool of workers.
 #include "BulkRead.h"
 
 #include "import/core/LineScan.h"

@@ -1,3 +1,4 @@
+// The summary of a bulk import as texts: table rows and the JSON form.
 #include "BulkSummary.h"
 
 #include "platform/DateFormat.h"

@@ -1,3 +1,4 @@
+// How a delimited text file is read: the options an import starts from.
 #include "ImportOptions.h"
 
 #include "util/FileUtils.h"

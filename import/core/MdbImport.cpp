@@ -1,3 +1,4 @@
+// The GUI-free side of the database import: tables and fields read, readings taken.
 #include "MdbImport.h"
 
 #include "platform/FloatFormat.h"

@@ -1,3 +1,4 @@
+// Merging a block of new readings into the readings of a month.
 #include "Merge.h"
 
 #include <algorithm>

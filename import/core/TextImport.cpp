@@ -1,3 +1,4 @@
+// Importing readings from a delimited text file into the month on display.
 #include "TextImport.h"
 
 #include "import/core/LineScan.h"

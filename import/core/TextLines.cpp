@@ -1,3 +1,4 @@
+// Reading a text file line by line without holding it whole; CR LF, LF and CR end a line.
 #include "TextLines.h"
 
 #include "platform/RegularFile.h"

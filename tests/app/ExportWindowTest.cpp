@@ -1,3 +1,4 @@
+// The window's export: the question on the table page, the save dialog, the options kept.
 #include "export/ExportDlg.h"
 #include "store/MonthStore.h"
 #include "tests/support/MainWindowFixture.h"

@@ -1,3 +1,4 @@
+// Runs the built strovia-cli as a process in the test's home folder.
 #include "CliFixture.h"
 
 #include <QDir>

@@ -2,7 +2,10 @@
 // sensor with --all, and a damaged month file named with exit code 1 while the rest is shown.
 #include "CliFixture.h"
 
+#include "platform/FloatFormat.h"
+#include "tests/output/OutputTestUtil.h"
 #include "tests/support/YearData.h"
+#include "util/MonthNames.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -152,6 +155,52 @@ TEST_F(CliSummaryTest, AllSensorsAndADamagedMonthFile) {
     EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\n +1  2024-08 +keine Daten"))));
     EXPECT_TRUE(out.contains(QStringLiteral("Sensor 9 (Gas)\nJahr 2024: ")));
     EXPECT_TRUE(text.Err.contains("EM05-202403.dat"));
+}
+
+// The year report through poppler: two pages, the year's figures, the extremes, the table.
+TEST_F(CliSummaryTest, YearReport) {
+    const testdata::TYearData data(3);
+    data.Write(DataFolder());
+    const QString pdf = Home() + QStringLiteral("/jahr.pdf");
+    const TCliRun run =
+        Cli({QStringLiteral("report"), QStringLiteral("-s"), QStringLiteral("3"),
+             QStringLiteral("--year"), QStringLiteral("2024"), QStringLiteral("-o"), pdf});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_EQ(outputtest::PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    const QString text = outputtest::PdfText(pdf);
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Jahresbericht 2024"))) << text.toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Jahr 2023: ")));
+    int high = 1, low = 1;
+    for (int m = 1; m <= 12; ++m) {
+        if (!data.HasFile(2024, m)) continue;
+        if (data.MonthSum(2024, m) > data.MonthSum(2024, high)) high = m;
+        if (data.MonthSum(2024, m) < data.MonthSum(2024, low)) low = m;
+    }
+    const TFormatSettings de = GermanFormatSettings();
+    const auto number = [&de](double v) { return FloatToStrF(v, ffFixed, 15, 2, de); };
+    EXPECT_TRUE(pages[0].contains(
+        QStringLiteral("Höchster Monatsverbrauch: %1 %2 kWh")
+            .arg(GermanMonthNames().at(high - 1), number(data.MonthSum(2024, high)))));
+    EXPECT_TRUE(pages[0].contains(
+        QStringLiteral("Niedrigster Monatsverbrauch: %1 %2 kWh")
+            .arg(GermanMonthNames().at(low - 1), number(data.MonthSum(2024, low)))));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Bericht vom ")));
+    // The table: every month with both years, August without readings.
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Monatsverbrauch 2024")));
+    EXPECT_TRUE(pages[1].contains(
+        QRegularExpression(QStringLiteral("Januar +%1 +%2")
+                               .arg(QRegularExpression::escape(number(data.MonthSum(2024, 1))),
+                                    QRegularExpression::escape(number(data.MonthSum(2023, 1)))))))
+        << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("August +keine Daten"))));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Sensor 3 (Strom), Jahr 2024")));
+
+    const TCliRun both = Cli({QStringLiteral("report"), QStringLiteral("-s"), QStringLiteral("3"),
+                              QStringLiteral("--year=2024"), QStringLiteral("--month=2024-03"),
+                              QStringLiteral("-o"), pdf});
+    EXPECT_EQ(both.Code, 2);
 }
 
 TEST_F(CliSummaryTest, WrongCalls) {

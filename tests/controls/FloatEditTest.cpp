@@ -1,3 +1,4 @@
+// The float edit fields: texts of the formats, reading, range checks and stepping.
 #include "controls/NumUpDown.h"
 #include "controls/NumberEd.h"
 #include "tests/controls/FieldForm.h"

@@ -1,3 +1,4 @@
+// The input float dialog: bounds, start value, cancel, size and keys.
 #include "controls/InpFloat.h"
 #include "controls/ModalSeam.h"
 #include "controls/NumberEd.h"

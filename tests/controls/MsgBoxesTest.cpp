@@ -1,3 +1,4 @@
+// The message boxes: buttons, captions, results, default and escape buttons, keys.
 #include "controls/MsgBoxes.h"
 #include "controls/ModalSeam.h"
 #include "tests/support/KeyTest.h"

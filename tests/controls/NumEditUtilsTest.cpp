@@ -1,3 +1,4 @@
+// Integer texts in the numeric fields' radixes and their text helpers.
 #include "util/NumEditUtils.h"
 #include "platform/Exceptions.h"
 #include "tests/support/TestUtil.h"

@@ -1,3 +1,4 @@
+// The integer edit fields in every mode, their ranges, and the up/down button.
 #include "controls/NumberEd.h"
 #include "controls/NumUpDown.h"
 #include "tests/controls/FieldForm.h"

@@ -1,3 +1,4 @@
+// The progress window: position, width, shortened texts, status and error, keys.
 #include "controls/ProgWind.h"
 #include "controls/ModalSeam.h"
 #include "tests/support/KeyTest.h"

@@ -1,3 +1,4 @@
+// The choice box: its button rows, pre-selection, keys and rebuilding.
 #include "controls/SelectDlg.h"
 #include "controls/ModalSeam.h"
 #include "tests/support/KeyTest.h"

@@ -1,3 +1,4 @@
+// The CSV export's lines and files: quoting, padding, headers, months and marks.
 #include "export/core/CsvExport.h"
 #include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"

@@ -1,3 +1,4 @@
+// The export's format window: separators, width, quotes, OK and cancel, keys.
 #include "export/ExportDlg.h"
 #include "controls/ModalSeam.h"
 #include "controls/NumUpDown.h"

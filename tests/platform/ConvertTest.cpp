@@ -1,3 +1,4 @@
+// Strict conversions of integers and floats, and rounding to the even neighbour.
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
 #include "tests/support/TestUtil.h"

@@ -1,3 +1,4 @@
+// Date-time texts in the program's pattern syntax.
 #include "platform/DateFormat.h"
 #include "tests/support/TestUtil.h"
 

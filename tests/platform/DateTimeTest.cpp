@@ -1,3 +1,4 @@
+// Date-times: encoding and decoding, months, weekdays and times outside the calendar.
 #include "platform/DateTime.h"
 #include "tests/support/TestUtil.h"
 

@@ -1,3 +1,4 @@
+// Float texts of the original platform's forms.
 #include "platform/FloatFormat.h"
 #include "tests/support/TestUtil.h"
 

@@ -1,3 +1,4 @@
+// INI files: reading without case, writing only the lines changed, two writers, failures.
 #include "platform/IniFile.h"
 #include "platform/SpecialFolders.h"
 #include "tests/support/TestUtil.h"

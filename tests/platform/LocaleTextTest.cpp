@@ -1,3 +1,4 @@
+// The number and date forms of Qt locales, and today's date.
 #include "platform/DateFormat.h"
 #include "platform/FormatSettings.h"
 #include "platform/TextCodec.h"

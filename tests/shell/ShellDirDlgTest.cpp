@@ -1,3 +1,4 @@
+// The folder chooser: start folder, OK, navigation, history and new folders.
 #include "controls/ShellDirDlg.h"
 #include "controls/ShellList.h"
 #include "controls/ShellTree.h"

@@ -1,3 +1,4 @@
+// The file chooser: type filter, proposed file, folders, back, up and home.
 #include "controls/ShellFileDlg.h"
 #include "controls/ShellCombo.h"
 #include "controls/ShellList.h"

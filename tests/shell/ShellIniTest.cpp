@@ -1,3 +1,4 @@
+// The choosers' state in an INI file: written only when a caller asked for it.
 #include "controls/ShellDirDlg.h"
 #include "controls/ShellFileDlg.h"
 #include "platform/IniFile.h"

@@ -1,3 +1,4 @@
+// The month files: byte-exact reading and writing, bad files, loading months.
 #include "store/MonthStore.h"
 #include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"

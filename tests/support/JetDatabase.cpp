@@ -1,3 +1,4 @@
+// Writes small MS-Access (Jet 4) database files for tests.
 #include "JetDatabase.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// A fresh home folder per test and the main window started as the program starts it.
 #include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Readings and month files made in a test.
 #include "MonthData.h"
 
 #include "TestUtil.h"

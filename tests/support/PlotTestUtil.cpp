@@ -1,3 +1,4 @@
+// Helpers of the plot tests: images, pixels, ink and a plot on a recording canvas.
 #include "tests/support/PlotTestUtil.h"
 
 static QRect Bounds(const QImage& img, const QRect& area, bool (*hit)(QRgb, TColor), TColor c) {

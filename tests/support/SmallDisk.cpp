@@ -1,3 +1,4 @@
+// A file system of a few pages in a temporary folder, to see how writers meet a full disk.
 #include "SmallDisk.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// The common run of every test executable: offscreen Qt, a throw-away home, German forms.
 #include "TestRun.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Shared helpers of the tests: file reading and writing.
 #include "TestUtil.h"
 
 #include <QFile>

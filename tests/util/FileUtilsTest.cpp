@@ -1,3 +1,4 @@
+// Path names, folder counting and deleting, links and the trash, the INI writers.
 #include "util/FileUtils.h"
 #include "platform/IniFile.h"
 #include "tests/support/TestUtil.h"

@@ -1,3 +1,4 @@
+// The program's number texts: significant digits, engineering and SI-prefix forms, padding.
 #include "util/NumberUtils.h"
 #include "tests/support/TestUtil.h"
 
