@@ -69,8 +69,8 @@ void Run(benchmark::State& state, bool findings, bool json) {
     for (auto _ : state) benchmark::DoNotOptimize(f.Check(json));
     const double read = BestSecondsPerRun([&] { f.ReadBytes(); }, 2, 5);
     const double check = BestSecondsPerRun([&] { f.Check(json); }, 1, 3);
-    const int64_t start = testutil::CurrentMemory();
     testutil::ResetPeakMemory();
+    const int64_t start = testutil::CurrentMemory();
     state.counters["out_mb"] = double(f.Check(json)) / 1e6;
     state.counters["peak_mb"] = double(testutil::PeakMemory() - start) / 1e6;
     state.counters["files"] = double(f.paths.size());

@@ -11,7 +11,7 @@ const std::vector<TCommand>& Commands() {
         {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
         {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", nullptr},
         {"costs", "was die Messwerte einer Zeitspanne nach den Tarifen kosten", RunCosts},
-        {"report", "den Monatsbericht eines Monats als PDF schreiben", nullptr},
+        {"report", "den Monats- oder Jahresbericht als PDF schreiben", nullptr},
         {"record", "Messwerte eines Smart Meters laufend aufzeichnen", RunRecord},
     };
     return table;

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <malloc.h>
+
 namespace testutil {
 
 namespace {
@@ -24,6 +26,8 @@ int64_t StatusKilobytes(const char* key) {
 } // namespace
 
 bool ResetPeakMemory() {
+    // Freed memory that the allocator still holds would count as the start otherwise.
+    malloc_trim(0);
     // "5" resets the peak resident size to the current one.
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;

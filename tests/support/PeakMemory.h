@@ -5,7 +5,8 @@
 
 namespace testutil {
 
-// Starts the peak afresh at the current resident size; false where the system cannot.
+// Starts the peak afresh at the current resident size (the allocator's free memory given
+// back first); false where the system cannot.
 bool ResetPeakMemory();
 // The peak resident size in bytes since the last reset (or the start); -1 when unknown.
 int64_t PeakMemory();
