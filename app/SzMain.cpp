@@ -30,7 +30,7 @@ TStartInfo TStartInfo::FromApplication() {
 
 TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(parent), FStart(start) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Strovia"));
+    setWindowTitle(QStringLiteral("Strovia") + start.TitleNote);
     // The window was laid out for a small sans-serif face; Arial maps to Liberation Sans.
     setFont(QFont(QStringLiteral("Arial"), 8));
     BuildMenu();

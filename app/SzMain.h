@@ -68,6 +68,9 @@ struct TImportOptions;
 struct TStartInfo {
     QString ProgramFile;   // full path of the program file
     QStringList Arguments; // command-line arguments without the program itself
+    // A session with places of its own (the demonstration): this settings file and data
+    // folder instead of the user's, and a note after the title.
+    QString SettingsFile, DataFolder, TitleNote;
     static TStartInfo FromApplication();
 };
 

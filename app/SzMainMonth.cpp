@@ -35,7 +35,7 @@ bool TfrmMain::SaveMonthFile(bool Reload, const TReapply& reapply) {
 
 void TfrmMain::MonthChanging(const QString& dataName) {
     if (Follower) Follower->Follow(dataName);
-    setWindowTitle(MonthCaption(dataName));
+    setWindowTitle(MonthCaption(dataName) + FStart.TitleNote);
     Table->ClearTable();
 }
 

@@ -17,9 +17,11 @@ void TfrmMain::FormCreate() {
     PrgName = DeleteExt(prg.fileName());
     PrgPath = AddPathDelim(prg.absolutePath());
     DataPath = DefaultDataPath();
-    IniName = SettingsFileName(PrgPath, PrgName, true);
+    IniName = FStart.SettingsFile.isEmpty() ? SettingsFileName(PrgPath, PrgName, true)
+                                            : FStart.SettingsFile;
 
     ReadSettings();
+    if (!FStart.DataFolder.isEmpty()) DataPath = FStart.DataFolder;
 
     QString cmdFile;
     if (!FStart.Arguments.isEmpty()) {

@@ -25,6 +25,7 @@ QString TerminalAnswer(const QStringList& arguments) {
         if (IsHelp(a))
             return QStringLiteral(
                 "Aufruf: strovia [MONATSDATEI]\n"
+                "        strovia --demo\n"
                 "Zeigt die Messwerte des Energiemonitors EM1000: Zeitverlauf, Verbrauch und\n"
                 "Messwerte-Tabelle der Monatsdateien im Datenverzeichnis.\n"
                 "\n"
@@ -33,6 +34,11 @@ QString TerminalAnswer(const QStringList& arguments) {
                 "                            Messwert das Programm beginnt\n"
                 "\n"
                 "Optionen:\n"
+                "  --demo                    mit Demonstrationsdaten beginnen: ein Jahr Messwerte\n"
+                "                            dreier Sensoren (Strom, Gas, Wasser) in einem\n"
+                "                            temporären Ordner, der beim Beenden gelöscht wird;\n"
+                "                            die eigenen Einstellungen und Daten bleiben "
+                "unberührt\n"
                 "  -h, --help                diese Hilfe zeigen\n"
                 "  -v, --version             die Version zeigen\n"
                 "\n"

@@ -1,16 +1,21 @@
 // The program: the main window with its reusable dialogs, then the message loop.
 #include "app/SzMain.h"
 #include "app/TerminalAnswers.h"
+#include "controls/MsgBoxes.h"
 #include "controls/PrinterInfo.h"
 #include "controls/StroviaApplication.h"
+#include "logic/DemoData.h"
 #include "platform/MdbReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -50,6 +55,28 @@ int AnswerOnTerminal(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// With --demo the session runs on demonstration readings made now in a temporary folder, with
+// settings of its own there: the user's settings file and data folder are never opened. False
+// (after saying why) when the folder cannot be made.
+bool StartDemo(TStartInfo& start, std::unique_ptr<QTemporaryDir>& folder) {
+    if (!start.Arguments.removeAll(QStringLiteral("--demo"))) return true;
+    start.Arguments.clear(); // a month file of the user's is not read either
+    folder =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/strovia-demo-XXXXXX"));
+    TStatus made =
+        folder->isValid() ? MakeDemoFolder(folder->path()) : TStatus(TError{folder->errorString()});
+    if (!made) {
+        ErrorDialog(QStringLiteral("Die Demonstrationsdaten konnten nicht angelegt werden:\n") +
+                    made.error());
+        return false;
+    }
+    const TDemoPlaces places = DemoPlaces(folder->path());
+    start.SettingsFile = places.SettingsFile;
+    start.DataFolder = places.DataFolder;
+    start.TitleNote = DemoTitleNote();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,7 +90,10 @@ int main(int argc, char** argv) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
     // Runs FormCreate, then makes the dialogs in their order.
-    auto* frmMain = new TfrmMain;
+    TStartInfo start = TStartInfo::FromApplication();
+    std::unique_ptr<QTemporaryDir> demo; // removed with its readings at exit
+    if (!StartDemo(start, demo)) return 1;
+    auto* frmMain = new TfrmMain(start);
     frmMain->show();
     if (qEnvironmentVariableIsSet("STROVIA_EXIT_AFTER_START")) ExitAfterStart(frmMain);
     const int rc = QApplication::exec();

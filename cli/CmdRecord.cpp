@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/MeterOptions.h"
 
+#include "export/core/StreamForms.h"
 #include "meter/core/Recorder.h"
 #include "platform/DateFormat.h"
 #include "platform/SerialPort.h"
@@ -12,8 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -44,15 +43,7 @@ QString StateFileOf(const TCliContext& context, int sensor) {
 void PrintReading(const TZData& r, bool json, int dropped) {
     const TDisplayMode dm = DisplayModeOf(r.Nr);
     if (json) {
-        QJsonObject o;
-        o.insert(QStringLiteral("time"),
-                 FormatDateTime(QStringLiteral("yyyy-mm-dd\"T\"hh:nn:ss"), r.Zeit));
-        o.insert(QStringLiteral("sensor"), int(r.Nr));
-        o.insert(QStringLiteral("interval"), int(r.Iv));
-        o.insert(QStringLiteral("E"), double(r.E));
-        o.insert(QStringLiteral("P"), double(r.P));
-        o.insert(QStringLiteral("dropped"), dropped);
-        WriteOut(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+        WriteOut(RecordedReadingJson(r, dropped) + '\n');
         return;
     }
     const QString e = FloatToStrNum(ffFixed, 15, 3, r.E);

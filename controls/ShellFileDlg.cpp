@@ -143,6 +143,8 @@ bool TShellFileDialog::Execute(const QString& ATitle, const QString& TypeFilter,
     FOptions = Options;
     const ShellRoots::TStart start = ShellRoots::StartFolder(InitialDir, DefaultDir);
     ShellComboBox->SetRootPath(start.Root, start.Dir);
+    // Read afresh: a file may have changed since the chooser last listed its folder.
+    ShellListView->Refresh();
     FLastPaths.clear();
     FLastPath = start.Dir;
     spbLast->setEnabled(false);

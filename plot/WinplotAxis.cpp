@@ -1,6 +1,7 @@
 // Plot engine: numbered axes for linear and logarithmic user scales, and step proposals.
 #include "plot/Winplot.h"
 
+#include "platform/FormatSettings.h"
 #include "util/NumberUtils.h"
 
 #include <algorithm>
@@ -75,11 +76,13 @@ void TPlot::AxisGridLine(int v, double t) {
 
 void TPlot::AxisLabel(int v, double t, double value, int digits, TAxisStyles AxStyle, TColor Farbe,
                       double lx, double ly, int code) {
+    // The decimal separator of the locale, as in every other number the program shows.
+    const QChar sep = FormatSettings().DecimalSeparator;
     QString text;
     if (AxStyle.Contains(asPrefix))
-        text = FloatToStrPrefix(digits, QString(), QLatin1Char(','), value);
+        text = FloatToStrPrefix(digits, QString(), sep, value);
     else if (AxStyle.Contains(asFixed))
-        text = FloatToStrDigits(digits, QLatin1Char(','), value);
+        text = FloatToStrDigits(digits, sep, value);
     else
         text = FloatToPlotStr(value, digits);
     const double x = Xsc[v].hor ? t : lx, y = Xsc[v].hor ? ly : t;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 QString FloatToPlotStr(double Value, int n) {
-    QString s = FloatToStrNormalized(n, QLatin1Char(','), Value);
+    QString s = FloatToStrNormalized(n, FormatSettings().DecimalSeparator, Value);
     const qsizetype e = s.indexOf(QLatin1Char('E'));
     if (e >= 0) {
         s.replace(e, 1, QString::fromUtf8("·10^"));

@@ -54,6 +54,12 @@ TStreamOutcome BuildJsonLines(const std::vector<TZData>& readings) {
     return out;
 }
 
+QByteArray RecordedReadingJson(const TZData& r, int dropped) {
+    return "{\"time\":\"" + IsoTime(r.Zeit) + "\",\"sensor\":" + QByteArray::number(r.Nr) +
+           ",\"interval\":" + QByteArray::number(r.Iv) + ",\"E\":" + NumberOrNull(r.E) +
+           ",\"P\":" + NumberOrNull(r.P) + ",\"dropped\":" + QByteArray::number(dropped) + '}';
+}
+
 QByteArray EscapeLineProtocolTag(const QString& s) {
     QByteArray out;
     for (const char c : s.toUtf8()) {

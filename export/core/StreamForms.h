@@ -18,6 +18,11 @@ struct TStreamOutcome {
 // so the reading is kept; a reading with an invalid time is skipped.
 TStreamOutcome BuildJsonLines(const std::vector<TZData>& readings);
 
+// {"time":"2024-03-01T00:05:00","sensor":1,"interval":5,"E":0.004,"P":0.1,"dropped":0}: a
+// reading as the recorder wrote it, with the frames dropped so far; E and P as the shortest
+// decimals of their singles, null when not finite.
+QByteArray RecordedReadingJson(const TZData& r, int dropped);
+
 // "strovia,sensor=1,kind=Strom consumption=0.004,power=0.1 1709251500000000000" per line: the
 // field of the second value is "power" for electricity and "meter" for gas and water; the time
 // is the local time stamp taken through the system's time zone, in nanoseconds since the epoch.

@@ -5,6 +5,7 @@
 #   check.sh package BUILD_DIR
 #   check.sh terminal PROGRAM VERSION
 #   check.sh completion SCRIPT TOOL
+#   check.sh demo PROGRAM
 # Everything is written into a temporary folder that is removed afterwards.
 set -euo pipefail
 what=$1
@@ -174,6 +175,33 @@ check_completion() {
   ' completion "$script" "$tool" || fail "bash completion"
 }
 
+# --demo shows readings of its own, leaves the user's settings file and data folder as they
+# were, byte for byte, and removes its folder at exit.
+check_demo() {
+  local program=$1 out
+  export HOME=$tmp/home
+  unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_DOCUMENTS_DIR
+  local ini=$HOME/.config/Tarnwick/strovia.ini data=$HOME/Documents/Strovia
+  mkdir -p "$(dirname "$ini")" "$data"
+  printf '[Config]\nSensor=5\nFrom=05.03.2024 00:00:00\nTo=06.03.2024 00:00:00\n' >"$ini"
+  write_month_file "$data/EM05-202403.dat"
+  local before
+  before=$(cd "$HOME" && find .config Documents -print0 | sort -z | xargs -0 ls -ld --time-style=+%s.%N && find .config Documents -type f -print0 | sort -z | xargs -0 sha256sum)
+  out=$(cd "$tmp" && STROVIA_EXIT_AFTER_START=1 timeout 60 "$program" --demo) ||
+    fail "the demonstration did not end by itself: $out"
+  echo "$out"
+  grep -qx 'sensor=1' <<<"$out" || fail "the demonstration does not start on sensor 1"
+  grep -Eqx "month=$TMPDIR/strovia-demo-[^/]+/Daten/EM01-[0-9]{6}\.dat" <<<"$out" ||
+    fail "the demonstration's month file is not in its own folder"
+  grep -Eqx 'records=[1-9][0-9]*' <<<"$out" || fail "the demonstration shows no readings"
+  [ -z "$(ls -A "$TMPDIR" | grep strovia-demo || true)" ] || fail "the demonstration's folder is left"
+  local after
+  after=$(cd "$HOME" && find .config Documents -print0 | sort -z | xargs -0 ls -ld --time-style=+%s.%N && find .config Documents -type f -print0 | sort -z | xargs -0 sha256sum)
+  [ "$before" = "$after" ] || fail "the user's settings or data changed:
+$before
+$after"
+}
+
 case $what in
 entry) check_entry "$@" ;;
 metainfo) check_metainfo "$@" ;;
@@ -182,5 +210,6 @@ install) check_install "$@" ;;
 package) check_package "$@" ;;
 terminal) check_terminal "$@" ;;
 completion) check_completion "$@" ;;
+demo) check_demo "$@" ;;
 *) fail "unknown check $what" ;;
 esac

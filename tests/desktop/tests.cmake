@@ -15,6 +15,7 @@ add_test(NAME desktop.InstalledProgramStartsWithAMonthFile
   COMMAND ${check} install ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${with_cli})
 add_test(NAME desktop.HelpAndVersionWithoutDisplay
   COMMAND ${check} terminal $<TARGET_FILE:strovia> ${PROJECT_VERSION})
+add_test(NAME desktop.DemoLeavesTheUsersFilesAlone COMMAND ${check} demo $<TARGET_FILE:strovia>)
 if(with_cli)
   add_test(NAME desktop.BashCompletesCommandsAndOptions
     COMMAND ${check} completion ${CMAKE_SOURCE_DIR}/desktop/strovia-cli.bash-completion
@@ -22,4 +23,5 @@ if(with_cli)
 endif()
 add_test(NAME desktop.PackageHasNoLintianErrors COMMAND ${check} package ${CMAKE_BINARY_DIR})
 set_tests_properties(desktop.InstalledProgramStartsWithAMonthFile desktop.PackageHasNoLintianErrors
+  desktop.DemoLeavesTheUsersFilesAlone
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
@@ -102,4 +104,56 @@ TEST_F(BerlinZone, LineProtocolTimesAreNanosecondsThroughTheSystemZone) {
                                     "1711846800000000000\n"
                                     "strovia,sensor=9,kind=Gas consumption=0.25,meter=812.5 "
                                     "1719828000000000000\n"));
+}
+
+// Whether a shorter decimal would read back to the same single: then the text is too long.
+bool ShorterWouldDo(const QByteArray& text, float v) {
+    int digits = 0;
+    for (const char c : text.left(text.indexOf('e') < 0 ? text.size() : text.indexOf('e')))
+        if (c >= '0' && c <= '9' && (digits > 0 || c != '0')) ++digits;
+    for (int p = 1; p < digits; ++p) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.*g", p, double(v));
+        if (float(std::strtod(buf, nullptr)) == v) return true;
+    }
+    return false;
+}
+
+// The recorder's lines: every single reads back equal from text no longer than it needs;
+// the time and the counts as they are, non-finite values as null.
+TEST(JsonLines, RecordedReadingsAreTheirSinglesShortest) {
+    const std::pair<float, float> values[] = {
+        {22.76f, 1234.567f}, {0.1f, 0.004f},   {1e-7f, 3.4028235e38f}, {16777217.0f, 0.0f},
+        {-0.5f, 2.5e-45f},   {1.0f / 3, 7.0f}, {123456.79f, 0.3f},
+    };
+    for (const auto& [e, p] : values) {
+        const TZData r = Reading(EncodeDateTime(2024, 3, 1, 0, 5), 17, e, p, 15);
+        const QByteArray line = RecordedReadingJson(r, 3);
+        QJsonParseError err;
+        const QJsonObject o = QJsonDocument::fromJson(line, &err).object();
+        ASSERT_EQ(err.error, QJsonParseError::NoError) << line.constData();
+        EXPECT_EQ(o[QStringLiteral("time")].toString(), QStringLiteral("2024-03-01T00:05:00"));
+        EXPECT_EQ(o[QStringLiteral("sensor")].toInt(), 17);
+        EXPECT_EQ(o[QStringLiteral("interval")].toInt(), 15);
+        EXPECT_EQ(o[QStringLiteral("dropped")].toInt(), 3);
+        EXPECT_EQ(float(o[QStringLiteral("E")].toDouble()), e) << line.constData();
+        EXPECT_EQ(float(o[QStringLiteral("P")].toDouble()), p) << line.constData();
+        const auto number = [&](const char* key) {
+            const qsizetype at =
+                line.indexOf(QByteArray("\"") + key + "\":") + qsizetype(strlen(key)) + 3;
+            return line.mid(at, line.indexOf(',', at) - at);
+        };
+        EXPECT_FALSE(ShorterWouldDo(number("E"), e)) << line.constData();
+        EXPECT_FALSE(ShorterWouldDo(number("P"), p)) << line.constData();
+    }
+    EXPECT_TRUE(RecordedReadingJson(Reading(EncodeDateTime(2024, 3, 1, 0, 5), 1, 22.76f, 1, 5), 0)
+                    .contains("\"E\":22.76,"));
+    const QJsonObject odd =
+        QJsonDocument::fromJson(
+            RecordedReadingJson(Reading(EncodeDateTime(2024, 3, 1, 0, 5), 1, std::nanf(""),
+                                        std::numeric_limits<float>::infinity(), 5),
+                                0))
+            .object();
+    EXPECT_TRUE(odd[QStringLiteral("E")].isNull());
+    EXPECT_TRUE(odd[QStringLiteral("P")].isNull());
 }

@@ -2,6 +2,10 @@
 #include "tests/support/PlotTestUtil.h"
 #include "tests/support/TestUtil.h"
 
+#include "platform/FormatSettings.h"
+
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -78,6 +82,34 @@ TEST(PlotAxis, PrefixLabelsWithoutZero) {
     EXPECT_EQ(ticks[17].size(), 6u);
     EXPECT_EQ(ticks[17][0], f.Y(5, 0));
     EXPECT_EQ(Labels(f.rp.Canvas), (testutil::TTexts{"200", "400", "600", "800", "1,0k"}));
+}
+
+// The labels use the locale's decimal separator, as the value fields beside the chart do.
+TEST(PlotAxis, LabelsFollowTheLocalesDecimalSeparator) {
+    const struct {
+        QLocale locale;
+        const char *prefix, *plain;
+    } cases[] = {{QLocale(QLocale::German, QLocale::Germany), "1,0k", "0,80"},
+                 {QLocale::c(), "1.0k", "0.80"},
+                 {QLocale(QLocale::English, QLocale::UnitedStates), "1.0k", "0.80"}};
+    for (const auto& c : cases) {
+        SetFormatSettings(FormatSettingsFromLocale(c.locale));
+        AxisFixture f;
+        f.plot.DefUserScale(5, {stLin, stVert}, 0, 1000);
+        f.plot.Axis(5, 1.0, 200, 10, {asPrefix, asNoZero}, 0);
+        EXPECT_EQ(Labels(f.rp.Canvas).back(), QString::fromLatin1(c.prefix));
+        AxisFixture g;
+        g.plot.DefUserScale(5, {stLin, stVert}, 0, 1);
+        g.plot.Axis(5, 1.0, 0.2, 10, {asFixed}, 0);
+        const std::vector<QString> labels = Labels(g.rp.Canvas);
+        EXPECT_NE(std::find(labels.begin(), labels.end(), QString::fromLatin1(c.plain)),
+                  labels.end())
+            << c.plain;
+        EXPECT_EQ(FloatToPlotStr(1500, 0), QString::fromUtf8("1") +
+                                               FormatSettings().DecimalSeparator +
+                                               QString::fromUtf8("5·10^3_"));
+    }
+    SetFormatSettings(GermanFormatSettings());
 }
 
 TEST(PlotAxis, MultiplesFallingShortStillCountAsMajor) {

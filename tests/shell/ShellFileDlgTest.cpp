@@ -453,3 +453,33 @@ TEST_F(FileDialog, ColumnsHaveTheirWidthsInLetters) {
 }
 
 } // namespace
+
+namespace {
+
+// The size column of the file named name, as the list shows it ("" until it is listed).
+QString SizeShown(TShellListView* list, const QString& name) {
+    for (int r = 0; r < list->Count(); ++r)
+        if (list->NameAt(r) == name)
+            return list->FileModel()->index(r, 1, list->rootIndex()).data().toString();
+    return QString();
+}
+
+} // namespace
+
+// A file that grew after the chooser last listed its folder shows its new size when the chooser
+// opens again: the lists are read afresh on every opening.
+TEST_F(FileDialog, TheListShowsTheFolderAsItIsWhenTheChooserOpens) {
+    MakeTree(root, {"big.slk"});
+    testutil::WriteFile(Path("big.slk"), QByteArray(2000, 'x'));
+    While(root, [&] {
+        EXPECT_TRUE(WaitFor([&] {
+            return SizeShown(dlg.List(), QStringLiteral("big.slk")) == QStringLiteral("2 KB");
+        }));
+    });
+    testutil::WriteFile(Path("big.slk"), QByteArray(100 * 1024, 'x'));
+    While(root, [&] {
+        EXPECT_TRUE(WaitFor([&] {
+            return SizeShown(dlg.List(), QStringLiteral("big.slk")) == QStringLiteral("100 KB");
+        })) << SizeShown(dlg.List(), QStringLiteral("big.slk")).toStdString();
+    });
+}
