@@ -64,7 +64,7 @@ void TfrmMain::itmExportClick() {
     if (form != TExportForm::Csv) {
         int skipped = 0;
         const TResult<QByteArray> bytes = BuildExportForm(
-            form, MonthWorkbook(MData, MLen, onlySelected, ADt, Sensor()), &skipped);
+            form, MonthWorkbook(MData, MLen, onlySelected, ADt, Sensor(), &Tariffs), &skipped);
         const TStatus written =
             bytes ? WriteExportFile(ExpName, bytes.value()) : TStatus(TError{bytes.error()});
         if (!written)

@@ -163,9 +163,11 @@ int RunExport(const TCliContext& context, const QStringList& args) {
             return Write(
                 output, BuildExport(state->MData, false, from, state->dm, context.Settings.Export));
         }
-        book = MonthWorkbook(state->MData, state->MLen, false, from, sensor);
+        book =
+            MonthWorkbook(state->MData, state->MLen, false, from, sensor, &context.Settings.Tarife);
     } else {
-        TResult<TXlsxWorkbook> span = SpanWorkbook(load, sensor, from, to, true);
+        TResult<TXlsxWorkbook> span =
+            SpanWorkbook(load, sensor, from, to, true, &context.Settings.Tarife);
         if (!span) return Fail(span.error());
         book = std::move(span.value());
         if (form == TExportForm::Csv) {

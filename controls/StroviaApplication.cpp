@@ -105,8 +105,8 @@ bool TStroviaApplication::notify(QObject* receiver, QEvent* event) {
             AssignAccessKeys(w);
         if (w->isWindow() && qobject_cast<QDialog*>(w)) {
             FitTitle(w);
-            KeepOnScreen(w);
-            // Once more when the window manager has put its frame around it.
+            // Once the dialog has placed itself (a move now would keep it from centring itself
+            // over its parent).
             QTimer::singleShot(0, w, [w] { KeepOnScreen(w); });
         }
         if (w->isWindow()) NameIconButtons(w);

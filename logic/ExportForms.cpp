@@ -2,6 +2,7 @@
 #include "logic/ExportForms.h"
 
 #include "export/core/StreamForms.h"
+#include "logic/Costs.h"
 #include "logic/MonthTable.h"
 
 #include <QFileInfo>
@@ -40,15 +41,30 @@ QString ExportFormExtension(TExportForm form) {
 
 namespace {
 
-void AddDays(TXlsxWorkbook& book, const TDataArray& data, int mlen, TDateTime from, TDateTime to) {
-    for (const TDayTotal& d : DayTotals(data, mlen))
-        if (d.Day >= from && d.Day < to) book.Days.push_back({d.Day, d.Total, std::nullopt});
+void AddDays(TXlsxWorkbook& book, const TDataArray& data, int mlen, TDateTime from, TDateTime to,
+             const TTariffs* tariffs) {
+    const bool priced = tariffs && TariffCovers(*tariffs, book.Sensor, from, to);
+    book.WithCosts = book.WithCosts || priced;
+    int a = 0;
+    for (const TDayTotal& d : DayTotals(data, mlen)) {
+        if (d.Day < from || d.Day >= to) continue;
+        std::optional<double> cost;
+        if (priced) {
+            // A record of the day: its day cost is the day's.
+            while (a < mlen && !IsSameDay(data[size_t(a)].Data.Zeit, d.Day)) ++a;
+            if (a < mlen) {
+                const TCostSum sum = DayCost(*tariffs, book.Sensor, data, mlen, a);
+                if (sum.Priced()) cost = sum.Total();
+            }
+        }
+        book.Days.push_back({d.Day, d.Total, cost});
+    }
 }
 
 } // namespace
 
 TXlsxWorkbook MonthWorkbook(const TDataArray& data, int mlen, bool selectedOnly, TDateTime adt,
-                            int sensor) {
+                            int sensor, const TTariffs* tariffs) {
     TXlsxWorkbook book;
     book.Sensor = sensor;
     book.From = StartOfTheMonth(adt);
@@ -56,13 +72,13 @@ TXlsxWorkbook MonthWorkbook(const TDataArray& data, int mlen, bool selectedOnly,
     for (const TSData& s : data)
         if (selectedOnly ? s.IsSelected : IsSameMonth(s.Data.Zeit, adt))
             book.Readings.push_back(s.Data);
-    AddDays(book, data, mlen, book.From, book.To);
+    AddDays(book, data, mlen, book.From, book.To, tariffs);
     book.Months.push_back({book.From, mlen, MonthTotal(data, mlen), std::nullopt});
     return book;
 }
 
 TResult<TXlsxWorkbook> SpanWorkbook(const TMonthLoader& load, int sensor, TDateTime from,
-                                    TDateTime to, bool withPrevious) {
+                                    TDateTime to, bool withPrevious, const TTariffs* tariffs) {
     TXlsxWorkbook book;
     book.Sensor = sensor;
     book.From = from;
@@ -77,7 +93,7 @@ TResult<TXlsxWorkbook> SpanWorkbook(const TMonthLoader& load, int sensor, TDateT
             const TDateTime t = z.Zeit;
             if (t >= from && t < to) book.Readings.push_back(z);
         }
-        AddDays(book, s.MData, n, from, to);
+        AddDays(book, s.MData, n, from, to, tariffs);
         TXlsxMonth line{m, n, MonthTotal(s.MData, n), std::nullopt};
         if (withPrevious) {
             const TResult<TMonthState> before = load(sensor, IncMonth(m, -12));

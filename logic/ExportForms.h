@@ -4,6 +4,7 @@
 // window and the tool both build their exports here, so that the same month gives the same
 // file.
 #include "export/core/XlsxExport.h"
+#include "logic/Tariffs.h"
 #include "platform/Result.h"
 #include "store/MonthStore.h"
 
@@ -24,8 +25,10 @@ QString ExportFormExtension(TExportForm form);
 
 // The month of a window: the readings the CSV export takes (the marked ones, or those in the
 // month of adt, walking the whole list) with the day totals of the month's own records.
+// With tariffs that price the sensor, every day carries its cost (the readings of its day total
+// and its Grundpreis) where a tariff covers it.
 TXlsxWorkbook MonthWorkbook(const TDataArray& data, int mlen, bool selectedOnly, TDateTime adt,
-                            int sensor);
+                            int sensor, const TTariffs* tariffs = nullptr);
 
 // A month's records as the program loads them (an error when the file cannot be read).
 using TMonthLoader = std::function<TResult<TMonthState>(int sensor, TDateTime month)>;
@@ -33,7 +36,8 @@ using TMonthLoader = std::function<TResult<TMonthState>(int sensor, TDateTime mo
 // their day totals and a line per month, with the same month of the year before when
 // withPrevious.
 TResult<TXlsxWorkbook> SpanWorkbook(const TMonthLoader& load, int sensor, TDateTime from,
-                                    TDateTime to, bool withPrevious);
+                                    TDateTime to, bool withPrevious,
+                                    const TTariffs* tariffs = nullptr);
 
 // The bytes of a form other than CSV; skipped counts the readings the form could not carry.
 TResult<QByteArray> BuildExportForm(TExportForm form, const TXlsxWorkbook& book,

@@ -60,12 +60,13 @@ TEST_F(DataPathTest, TheMonthComesFromTheChosenFolder) {
     EXPECT_EQ(w.DataName, other + QStringLiteral("/EM01-202401.dat"));
     EXPECT_EQ(w.MData.size(), 5u);
 
-    // The same folder again, or cancel: nothing is read anew.
-    WriteMonthIn(other, 7);
+    // The same folder again, or cancel: nothing is read anew. (What is in memory is marked by
+    // a record dropped there; a file changed on disk would be followed by the window anyway.)
+    w.MData.pop_back();
     ChooseFolder(w, other);
     ChooseFolder(w, QString());
     EXPECT_EQ(w.DataPath, other + QLatin1Char('/'));
-    EXPECT_EQ(w.MData.size(), 5u);
+    EXPECT_EQ(w.MData.size(), 4u);
 
     ChooseFolder(w, DataFolder());
     EXPECT_EQ(w.MData.size(), 3u);

@@ -1,5 +1,6 @@
 // The XLSX workbook read back by an independent reader: cell values and types, date-times,
 // the day and month totals, the frozen and filtered header, the properties.
+#include "logic/Costs.h"
 #include "logic/ExportForms.h"
 #include "logic/MonthTable.h"
 #include "tests/support/MonthData.h"
@@ -135,4 +136,41 @@ TEST(XlsxExport, ASpanOfMonthsGetsAMonthSheetWithTheYearBefore) {
     EXPECT_TRUE(Cell(months, "C3").isEmpty());
     EXPECT_TRUE(Cell(months, "D3").isEmpty());
     EXPECT_TRUE(Cell(months, "D4").isEmpty()); // March 2023 has no readings
+}
+
+// With a tariff the day sheet carries each day's cost as the readings table computes it; a day
+// before the first period has none (never 0).
+TEST(XlsxExport, DaysCarryTheirCostWhereATariffPricesThem) {
+    QTemporaryDir dir;
+    const TDateTime d = EncodeDate(2024, 3, 1);
+    TDataArray data;
+    for (int i = 1; i <= 12; ++i) data.push_back(Row(d + i * 0.25, 3, 0.5f, 1.0f, 360));
+    const int mlen = int(data.size());
+    TTariffs tariffs;
+    tariffs.Strom.push_back({EncodeDate(2024, 3, 2), 0.30, 12.0, 1, 1, QStringLiteral("Strom1")});
+    const TXlsxWorkbook made = MonthWorkbook(data, mlen, false, d, 3, &tariffs);
+    EXPECT_TRUE(made.WithCosts);
+    ASSERT_EQ(made.Days.size(), 4u);             // 1 to 3 March and the 00:00 reading of the 4th
+    EXPECT_FALSE(made.Days[0].Cost.has_value()); // 1 March: before the first period
+    const QJsonObject days = Sheet(Written(made, dir), "Tage");
+    EXPECT_EQ(Cell(days, "C1")[QStringLiteral("value")].toString(), QString::fromUtf8("Kosten/€"));
+    EXPECT_TRUE(Cell(days, "C2").isEmpty());
+    // As the readings table shows them: "–" (here an empty cell) where a day's readings reach
+    // into an unpriced day.
+    int priced = 0;
+    for (int row = 3; row <= 5; ++row) {
+        int a = 0;
+        while (!IsSameDay(data[size_t(a)].Data.Zeit, made.Days[size_t(row - 2)].Day)) ++a;
+        const TCostSum want = DayCost(tariffs, 3, data, mlen, a);
+        const QJsonObject cell = Cell(days, ("C" + QByteArray::number(row)).constData());
+        if (want.Priced()) {
+            EXPECT_DOUBLE_EQ(cell[QStringLiteral("value")].toDouble(), want.Total()) << row;
+            ++priced;
+        } else {
+            EXPECT_TRUE(cell.isEmpty()) << row;
+        }
+    }
+    EXPECT_GE(priced, 2);
+    // Without tariffs: no cost column.
+    EXPECT_FALSE(MonthWorkbook(data, mlen, false, d, 3).WithCosts);
 }
