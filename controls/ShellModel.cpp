@@ -1,14 +1,19 @@
 // The file-system model with German column titles and German size, type and date texts.
 #include "ShellModel.h"
 
+#include "platform/DateFormat.h"
+#include "platform/FormatSettings.h"
+
 #include <QDateTime>
-#include <QLocale>
 
 QString ShellSizeText(qint64 size) {
-    const QLocale de(QLocale::German);
     if (size == 1) return QStringLiteral("1 Byte");
     if (size < 1024) return QStringLiteral("%1 Bytes").arg(size);
-    return de.toString((size + 1023) / 1024) + QStringLiteral(" KB");
+    // Thousands grouped with the locale's separator, as file managers show sizes.
+    QString n = QString::number((size + 1023) / 1024);
+    for (qsizetype at = n.size() - 3; at > 0; at -= 3)
+        n.insert(at, FormatSettings().ThousandSeparator);
+    return n + QStringLiteral(" KB");
 }
 
 QVariant TShellFileModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -43,7 +48,8 @@ QVariant TShellFileModel::data(const QModelIndex& index, int role) const {
         return ext.isEmpty() ? QStringLiteral("Datei") : ext.toUpper() + QStringLiteral("-Datei");
     }
     case 3:
-        return lastModified(name).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        return FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"),
+                              QDateTimeToDateTime(lastModified(name)));
     default:
         return QFileSystemModel::data(index, role);
     }

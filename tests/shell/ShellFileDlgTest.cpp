@@ -2,6 +2,8 @@
 #include "controls/ShellFileDlg.h"
 #include "controls/ShellCombo.h"
 #include "controls/ShellList.h"
+#include "controls/ShellModel.h"
+#include "platform/FormatSettings.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/KeyTest.h"
 
@@ -482,4 +484,24 @@ TEST_F(FileDialog, TheListShowsTheFolderAsItIsWhenTheChooserOpens) {
             return SizeShown(dlg.List(), QStringLiteral("big.slk")) == QStringLiteral("100 KB");
         })) << SizeShown(dlg.List(), QStringLiteral("big.slk")).toStdString();
     });
+}
+
+// Sizes group their thousands with the locale's separator.
+TEST(ShellSizeText, GroupsThousandsInTheLocalesForm) {
+    const struct {
+        TFormatSettings fs;
+        const char* text;
+    } cases[] = {
+        {GermanFormatSettings(), "71.290 KB"},
+        {FormatSettingsFromLocale(QLocale::c()), "71,290 KB"},
+        {FormatSettingsFromLocale(QLocale(QLocale::English, QLocale::UnitedStates)), "71,290 KB"}};
+    for (const auto& c : cases) {
+        SetFormatSettings(c.fs);
+        EXPECT_EQ(ShellSizeText(73'000'000), QString::fromLatin1(c.text));
+        EXPECT_EQ(ShellSizeText(2000), QStringLiteral("2 KB"));
+        EXPECT_EQ(ShellSizeText(1'048'576 * 1024),
+                  QString::fromLatin1("1") + c.fs.ThousandSeparator + QStringLiteral("048") +
+                      c.fs.ThousandSeparator + QStringLiteral("576 KB"));
+    }
+    SetFormatSettings(GermanFormatSettings());
 }
