@@ -5,6 +5,7 @@
 #include "controls/Named.h"
 #include "controls/NumberEd.h"
 #include "logic/Charts.h"
+#include "logic/MonthDocument.h"
 #include "logic/Navigation.h"
 #include "platform/DateFormat.h"
 #include "util/NumberUtils.h"
@@ -44,12 +45,15 @@ QWidget* UpDown(QWidget* parent, QToolButton* up, QToolButton* down) {
 
 } // namespace
 
-TChartPanel::TChartPanel(TDateTime& Start, TDateTime& End, TDateTime& Mark, TChartPanelHost& Host,
+TChartPanel::TChartPanel(TMonthDocument& Doc, TDateTime& Mark, TChartPanelHost& Host,
                          QWidget* parent)
-    : QWidget(parent), ADt(Start), EDt(End), FDt(Mark), FHost(Host) {
+    : QWidget(parent), FDoc(Doc), FDt(Mark), FHost(Host) {
     setObjectName(QStringLiteral("Panel3"));
     BuildControls();
     ConnectControls();
+    SetRangePickers(FDoc.ADt(), FDoc.EDt());
+    connect(&FDoc, &TMonthDocument::RangeChanged, this,
+            [this] { SetRangePickers(FDoc.ADt(), FDoc.EDt()); });
 }
 
 void TChartPanel::BuildControls() {
@@ -165,23 +169,9 @@ void TChartPanel::SetRangePickers(TDateTime Start, TDateTime End) {
     const QDateTime a = DateTimeToQDateTime(Start);
     dtpDAnfang->setDate(a.date());
     dtpZAnfang->setTime(a.time());
-    SetEndPickers(End);
-    FUpdating = was;
-}
-
-void TChartPanel::SetEndPickers(TDateTime End) {
-    const bool was = FUpdating;
-    FUpdating = true;
     const QDateTime e = DateTimeToQDateTime(End);
     dtpDEnde->setDate(e.date());
     dtpZEnde->setTime(e.time());
-    FUpdating = was;
-}
-
-void TChartPanel::SetStartDate(QDate Date) {
-    const bool was = FUpdating;
-    FUpdating = true;
-    dtpDAnfang->setDate(Date);
     FUpdating = was;
 }
 
@@ -205,19 +195,24 @@ void TChartPanel::ShowUnits(const TUnitTexts& Units) {
     lblUnit2->setText(Units.Unit2);
 }
 
+void TChartPanel::ApplyTimeRange() {
+    FDoc.MoveRangeStart(PickedStartDate(), PickedStartTime());
+}
+
 void TChartPanel::dtpDAnfangChange() {
+    ApplyTimeRange();
     FHost.RefreshView();
     FHost.RepaintPowerChart();
 }
 
 void TChartPanel::dtpDEndeChange() {
-    const TRangeEnd r = CorrectRangeEnd(ADt, dtpDEnde->date(), dtpZEnde->time());
+    const TRangeEnd r = CorrectRangeEnd(FDoc.ADt(), dtpDEnde->date(), dtpZEnde->time());
     const bool was = FUpdating;
     FUpdating = true;
     dtpDEnde->setDate(r.Date);
     if (r.TimeSet) dtpZEnde->setTime(r.Time);
-    EDt = r.End;
     FUpdating = was;
+    FDoc.SetRangeEnd(r.End);
     FHost.RepaintPowerChart();
 }
 
@@ -255,7 +250,7 @@ void TChartPanel::sbScaleDnClick() {
 }
 
 void TChartPanel::btnFixClick() {
-    FDt = ADt;
+    FDt = FDoc.ADt();
     btnFix->setText(btnFix->isChecked() ? FormatDateTime(QStringLiteral("dd.mm.yy hh:nn"), FDt)
                                         : QStringLiteral("Zeitmarke"));
     FHost.RepaintPowerChart();

@@ -1,8 +1,9 @@
 #pragma once
 // The bottom panel of the chart page "Zeitverlauf": the four range pickers by which the whole
 // window navigates, the full scale of the y axis, the sum over the range and the time mark.
-// The range itself (ADt, EDt, FDt) is the window's; the panel reads and corrects it and asks
-// the window (TChartPanelHost) to show the new range.
+// The range itself (ADt, EDt) is the month document's: the pickers follow it, and what the user
+// picks goes to the document, corrected; the window (TChartPanelHost) then shows the new range.
+// The time mark FDt is the window's.
 #include "platform/DateTime.h"
 
 #include <QDate>
@@ -14,11 +15,12 @@ class QLineEdit;
 class QTimeEdit;
 class QToolButton;
 class TFloatRangeEdit;
+class TMonthDocument;
 struct TUnitTexts;
 
 class TChartPanelHost {
 public:
-    // Takes the start from the pickers and shows the month of it.
+    // Shows the month of the range start.
     virtual void RefreshView() = 0;
     virtual void RepaintPowerChart() = 0;
 
@@ -29,10 +31,12 @@ protected:
 class TChartPanel : public QWidget {
     Q_OBJECT
 public:
-    // The window's ADt, EDt and FDt; they outlive the panel.
-    TChartPanel(TDateTime& Start, TDateTime& End, TDateTime& Mark, TChartPanelHost& Host,
+    // The document and the window's FDt outlive the panel.
+    TChartPanel(TMonthDocument& Doc, TDateTime& Mark, TChartPanelHost& Host,
                 QWidget* parent = nullptr);
 
+    // The start pickers' day and time of day to the document, the range's length kept.
+    void ApplyTimeRange();
     void dtpDAnfangChange();
     void dtpDEndeChange();
     void sbAnfUpClick();
@@ -46,8 +50,6 @@ public:
 
     // Values set by the program run no picker handler.
     void SetRangePickers(TDateTime Start, TDateTime End);
-    void SetEndPickers(TDateTime End);
-    void SetStartDate(QDate Date);
     // The start date picker's whole day and the start time picker's time of day to the minute.
     TDateTime PickedStartDate() const;
     TDateTime PickedStartTime() const;
@@ -66,8 +68,7 @@ public:
     QLabel *lblUnit1 = nullptr, *lblUnit2 = nullptr;
 
 private:
-    TDateTime& ADt;
-    TDateTime& EDt;
+    TMonthDocument& FDoc;
     TDateTime& FDt;
     TChartPanelHost& FHost;
     bool FUpdating = false; // the program is setting the pickers; their handlers stay quiet

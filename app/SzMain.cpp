@@ -28,7 +28,8 @@ TStartInfo TStartInfo::FromApplication() {
     return s;
 }
 
-TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(parent), FStart(start) {
+TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent)
+    : QMainWindow(parent), Doc(new TMonthDocument(this)), FStart(start) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Strovia") + start.TitleNote);
     // The window was laid out for a small sans-serif face; Arial maps to Liberation Sans.
@@ -46,6 +47,7 @@ TfrmMain::TfrmMain(const TStartInfo& start, QWidget* parent) : QMainWindow(paren
     setCentralWidget(client);
     resize(786, 501 + menuBar()->sizeHint().height());
     ConnectControls();
+    ObserveDocument();
     FormCreate();
     // The reusable dialogs follow the window, in this order: import options, database import,
     // progress window, file and folder chooser, export options.
@@ -76,6 +78,7 @@ TfrmMain::~TfrmMain() {
         for (const QObject* receiver : {static_cast<QObject*>(this), static_cast<QObject*>(Table),
                                         static_cast<QObject*>(Chart)})
             QObject::disconnect(child, nullptr, receiver, nullptr);
+    Doc->disconnect();
     FormDestroy();
 }
 

@@ -18,19 +18,19 @@
 //   SzMainTariffs.cpp   tariffs and the costs on the pages (cost)
 //   SzMainYear.cpp      the page "Jahresübersicht" (year)
 //
-// Month state: the month store's TMonthState is the member Month; the short names MData, MLen,
-// DataName, DataPath, MonStart, New and dm are references into it, so every area reads and
-// writes them directly and hands Month to the month store (SaveMonth(Month, ..)). The
-// time range is ADt..EDt, kept in step with the range pickers by ApplyTimeRange. Controls are
-// public members named as on screen (object name = member name), so that tests and every area reach
-// them without accessors. The readings table page (TTablePage, member Table) and the chart page's
-// bottom panel (TChartPanel, member Chart) are classes of their own that hold their controls and
-// handlers, work on the window's fields and call back through small host interfaces; the window
-// keeps each of their handler names as a forwarder.
+// Month state: the month on display, its records, its file and the time range ADt..EDt belong
+// to the month document (TMonthDocument, member Doc), which loads and saves it and signals its
+// changes; the window, the readings table page and the chart panel observe it and call it.
+// Controls are public members named as on screen (object name = member name), so that tests
+// and every area reach them without accessors. The readings table page (TTablePage, member
+// Table) and the chart page's bottom panel (TChartPanel, member Chart) are classes of their own
+// that hold their controls and handlers, work on the document and call back through small host
+// interfaces; the window keeps each of their handler names as a forwarder.
 #include "app/ChartPanel.h"
 #include "app/TablePage.h"
 #include "app/YearPage.h"
 #include "check/core/CheckSettings.h"
+#include "logic/MonthDocument.h"
 #include "logic/Tariffs.h"
 #include "platform/DateTime.h"
 #include "store/DatColumns.h"
@@ -91,7 +91,7 @@ public:
     // Settings fields (read in FormCreate, written in FormDestroy).
     QString ImpName, MdbName, ExpName;
     double SRg = 1.0, GRg = 100.0, WRg = 10.0;
-    TDateTime ADt = 0, EDt = 0, FDt = 0;
+    TDateTime FDt = 0; // the time mark
     QChar Sep = QLatin1Char(',');
     int CWidth = 20;
     bool Fill = false, Enclose = true;
@@ -99,8 +99,8 @@ public:
     int FirstLine = 1;
     TDatColOrder Columns = DefaultColOrder();
 
+    // The month of the document's range start, the active page refreshed.
     void ShowMonth(bool Force);
-    void ApplyTimeRange();
     void RefreshView() override;
     // The sensor selector's value (1..23).
     int Sensor() const;
@@ -158,25 +158,14 @@ public:
     void itmInfoClick();
 
     // ======================= month state (records and month files) =======================
-    // The month store's record; the short names below refer into it, so that code reads
-    // MData, MLen, ... and the month store's functions take Month.
-    TMonthState Month;
-    TDataArray& MData = Month.MData;
-    int& MLen = Month.MLen;
-    QString& DataName = Month.DataName;
-    QString& DataPath = Month.DataPath;
-    TDateTime& MonStart = Month.MonStart;
-    bool& New = Month.New;
-    TDisplayMode& dm = Month.dm;
+    // The month on display and its time range; made before the pages, which observe it.
+    TMonthDocument* Doc = nullptr;
 
-    void SetDisplayMode();
-    // LoadMonth of the month store for the selected sensor, with caption and progress window.
-    bool LoadMonth(bool Force, TDateTime Date);
-    // Every change of readings (imports, record edit, recalculation) is written here: the
-    // month's own records go to DataName unless that file changed outside the program since it
-    // was loaded (the month is then loaded again and the change is not made) or is no month
-    // file (it is kept). Failures are reported. With Reload the month is read back and shown
-    // afterwards, as the imports show it. True when the file was written.
+    // Every change of readings (imports, record edit, recalculation) is written here through
+    // the document: the month's own records go to its file unless that file changed outside
+    // the program since it was loaded (the month is then loaded again and the change is not
+    // made) or is no month file (it is kept). Failures are reported. With Reload the month is
+    // read back and shown afterwards, as the imports show it. True when the file was written.
     // reapply (the imports, a record edit): when another program wrote the file meanwhile, the
     // change is made again on the month as it is now (TSaveOptions::Reapply) and shown.
     bool SaveMonthFile(bool Reload, const TReapply& reapply = {}) override;
@@ -247,8 +236,7 @@ public:
     void itmCsvAllClick();
     // Reads the file's readings of the displayed month and sensor into MData and the month
     // file; true when readings were imported (the questions go through the message boxes).
-    bool ImportFile(const QString& FileName, QChar Delim, QChar Quote, QChar Dec, int FLine,
-                    int TmKorr, const TDatColOrder& Cols);
+    bool ImportFile(const QString& FileName, const TImportOptions& Options);
     TImportDialog* ImportDialog = nullptr; // made once, reused for every import
 
     // ======================= mdb: EnergyProfessional import (SzMainMdb.cpp) ===============
@@ -321,20 +309,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     // What a month load shows on the window.
-    void MonthChanging(const QString& dataName) override;
     void ProgressShow(const QString& title, const QString& text, int64_t max) override;
     void ProgressPosition(int64_t pos) override;
     void ProgressEnd() override;
     void ProgressClose() override;
     void ProcessMessages() override;
     // What the two pages ask of the window.
-    TShownMonth ShownMonth() const override;
     TMonthLoadObserver& Progress() override { return *this; }
     void RepaintPowerChart() override;
     // What the year page asks of the window.
     int YearPageSensor() const override { return Sensor(); }
     int YearPageYear() const override;
-    QString YearPageDataPath() const override { return DataPath; }
+    QString YearPageDataPath() const override { return Doc->DataPath(); }
     void ShowPeriodOnChart(TDateTime from, TDateTime to) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -359,6 +345,6 @@ private:
     void WriteSettings();
     void ApplyUnits();
     void SetStartDate(TDateTime date);
-    void SetRangePickers();
+    void ObserveDocument();
     void TakeCommandLineFile(const QString& arg);
 };

@@ -12,7 +12,7 @@ void TfrmMain::itmCsvAllClick() {
     if (!ChooseImport(QString::fromUtf8("Import-Datei für alle Sensoren auswählen"), name, o))
         return;
     ImpName = name;
-    RunBulkImport(ProgressWindow, this, name, o, DataPath);
+    RunBulkImport(ProgressWindow, this, name, o, Doc->DataPath());
     ShowMonth(true); // the month on display may have been written
     PageControl->setCurrentIndex(0);
 }

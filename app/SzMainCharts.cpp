@@ -36,13 +36,15 @@ void TfrmMain::FreePlots() {
 
 void TfrmMain::pbLeistungPaint() {
     // The scale box's value belongs to the current kind of meter.
+    const TDisplayMode dm = Doc->dm();
     (dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg) = Chart->edtYRange->Value();
     if (!LPlot) return;
     TCanvasPaintScope scope(*LCanvas);
     LPlot->SetScreenWindow(shNoMargin, {pbLeistung->width(), pbLeistung->height()});
     DrawPowerChart(*LPlot);
     pbLeistung->setAccessibleDescription(ChartDescription(QStringLiteral("Leistung"), Sensor(), dm,
-                                                          ADt, EDt, Sum, UnitTextsOf(dm).Unit2));
+                                                          Doc->ADt(), Doc->EDt(), Sum,
+                                                          UnitTextsOf(dm).Unit2));
 }
 
 void TfrmMain::pbVerbrauchPaint() {
@@ -50,26 +52,27 @@ void TfrmMain::pbVerbrauchPaint() {
     TCanvasPaintScope scope(*VCanvas);
     VPlot->SetScreenWindow(shNoMargin, {pbVerbrauch->width(), pbVerbrauch->height()});
     DrawConsumptionChart(*VPlot);
-    pbVerbrauch->setAccessibleDescription(
-        ChartDescription(QStringLiteral("Verbrauch"), Sensor(), dm, MonStart, MonStart - 1,
-                         MonthTotal(MData, MLen), UnitTextsOf(dm).Unit6));
+    const TDisplayMode dm = Doc->dm();
+    pbVerbrauch->setAccessibleDescription(ChartDescription(
+        QStringLiteral("Verbrauch"), Sensor(), dm, Doc->MonStart(), Doc->MonStart() - 1,
+        MonthTotal(Doc->MData(), Doc->MLen()), UnitTextsOf(dm).Unit6));
 }
 
 void TfrmMain::DrawPowerChart(TPlot& Plot) {
     TPowerChartArgs args;
-    args.Mode = dm;
-    args.ADt = ADt;
-    args.EDt = EDt;
+    args.Mode = Doc->dm();
+    args.ADt = Doc->ADt();
+    args.EDt = Doc->EDt();
     args.FullScale = Chart->edtYRange->Value();
     args.TimeMark = Chart->btnFix->isChecked();
     args.FDt = FDt;
-    Sum = PlotPowerChart(Plot, MData, args);
+    Sum = PlotPowerChart(Plot, Doc->MData(), args);
     Chart->ShowSum(Sum);
     ShowRangeCost();
 }
 
 void TfrmMain::DrawConsumptionChart(TPlot& Plot) {
-    PlotConsumptionChart(Plot, MData, MonStart, dm);
+    PlotConsumptionChart(Plot, Doc->MData(), Doc->MonStart(), Doc->dm());
 }
 
 void TfrmMain::RepaintPowerChart() {

@@ -24,16 +24,14 @@ void TfrmMain::SetupCheck() {
 }
 
 void TfrmMain::itmCheckClick() {
-    CheckWindow->Execute(DataPath, Sensor(), ADt, CheckLimits);
+    CheckWindow->Execute(Doc->DataPath(), Sensor(), Doc->ADt(), CheckLimits);
 }
 
 void TfrmMain::ShowCheckFinding(int sensor, TDateTime from, TDateTime to) {
     // Files of sensors the selector does not offer cannot be shown.
     if (sensor < edtSensor->minimum() || sensor > edtSensor->maximum()) return;
-    const TFindingRange r = FindingRange(ADt, EDt, from, to);
-    ADt = r.Start;
-    EDt = r.End;
-    SetRangePickers();
+    const TFindingRange r = FindingRange(Doc->ADt(), Doc->EDt(), from, to);
+    Doc->SetRange(r.Start, r.End);
     PageControl->setCurrentWidget(tsDiagramm);
     if (sensor != Sensor())
         edtSensor->setValue(sensor); // its change handler refreshes the view

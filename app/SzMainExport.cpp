@@ -20,7 +20,7 @@ void TfrmMain::SetupExport() {
 }
 
 void TfrmMain::itmExportClick() {
-    const int selected = CountSelected(MData);
+    const int selected = CountSelected(Doc->MData());
     bool onlySelected = false;
     if (PageControl->currentWidget() == tsTabelle && selected > 0) {
         onlySelected =
@@ -50,7 +50,7 @@ void TfrmMain::itmExportClick() {
     });
     dlg.setSizeGripEnabled(true);
     dlg.setDirectory(ExpName.isEmpty() ? GetSpecialFolder(5) : QFileInfo(ExpName).absolutePath());
-    dlg.selectFile(QFileInfo(ReplaceExt(DataName, QStringLiteral("csv"))).fileName());
+    dlg.selectFile(QFileInfo(ReplaceExt(Doc->DataName(), QStringLiteral("csv"))).fileName());
     if (ModalSeam::Exec(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
 
     ExpName = dlg.selectedFiles().constFirst();
@@ -64,7 +64,9 @@ void TfrmMain::itmExportClick() {
     if (form != TExportForm::Csv) {
         int skipped = 0;
         const TResult<QByteArray> bytes = BuildExportForm(
-            form, MonthWorkbook(MData, MLen, onlySelected, ADt, Sensor(), &Tariffs), &skipped);
+            form,
+            MonthWorkbook(Doc->MData(), Doc->MLen(), onlySelected, Doc->ADt(), Sensor(), &Tariffs),
+            &skipped);
         const TStatus written =
             bytes ? WriteExportFile(ExpName, bytes.value()) : TStatus(TError{bytes.error()});
         if (!written)
@@ -80,8 +82,8 @@ void TfrmMain::itmExportClick() {
     fmt.Enclose = Enclose;
     fmt.Fill = Fill;
     fmt.CWidth = CWidth;
-    const TStatus written =
-        WriteExportFile(ExpName, BuildExport(MData, onlySelected, ADt, dm, fmt));
+    const TStatus written = WriteExportFile(
+        ExpName, BuildExport(Doc->MData(), onlySelected, Doc->ADt(), Doc->dm(), fmt));
     if (!written) ErrorDialog(written.error());
 }
 

@@ -20,24 +20,26 @@ void TfrmMain::SetupFollower() {
 
 void TfrmMain::MonthFileChanged() {
     // Our own saves leave the stamp as written: only another writer's change reloads.
-    if (!DataName.isEmpty() && isVisible() && CheckMonthFile(Month) == scChanged) ShowMonth(true);
+    if (!Doc->DataName().isEmpty() && isVisible() && CheckMonthFile(Doc->State()) == scChanged)
+        ShowMonth(true);
     FollowNow();
 }
 
 void TfrmMain::FollowNow() {
     const TDateTime now = Now();
-    const TDateTime late = now - EDt;
+    const TDateTime late = now - Doc->EDt();
     if (isVisible() && late > 0 && FFollowsNow && late < 5 * OneMinute) {
         // The range ended now when last looked at: it moves on by whole minutes, as long.
-        const TDateTime start = ADt + std::ceil(late / OneMinute - 1e-9) * OneMinute;
+        const TDateTime start = Doc->ADt() + std::ceil(late / OneMinute - 1e-9) * OneMinute;
         const QDateTime t = DateTimeToQDateTime(start);
         Chart->dtpDAnfang->setDate(t.date());
         Chart->dtpZAnfang->setTime(t.time());
         RefreshView();
-    } else if (isVisible() && FLastNow >= ADt && FLastNow < EDt && late >= 0 && late < 1) {
+    } else if (isVisible() && FLastNow >= Doc->ADt() && FLastNow < Doc->EDt() && late >= 0 &&
+               late < 1) {
         // It held the clock, which has just left it: it moves on by whole days.
-        SetStartDate(DateOf(ADt) + std::ceil(late + OneSecond));
+        SetStartDate(DateOf(Doc->ADt()) + std::ceil(late + OneSecond));
     }
     FLastNow = now;
-    FFollowsNow = std::fabs(EDt - now) <= 2 * OneMinute;
+    FFollowsNow = std::fabs(Doc->EDt() - now) <= 2 * OneMinute;
 }

@@ -17,8 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-
-#include "app/PaintBox.h"
+#include <optional>
 
 namespace {
 
@@ -42,22 +41,21 @@ bool TfrmMain::ChooseImport(const QString& title, QString& name, TImportOptions&
         ErrorDialog(plain.error());
         return false;
     }
-    const bool slk = IsSlkFile(name);
-    const TImportOptions start =
+    TImportOptions o =
         StartOptions(name, MakeImportOptions(ColSep, QuoteChar, DecSep, FirstLine, 0, Columns));
-    ColSep =
-        start.Delim; // the device export's characters are remembered, its lines and columns not
-    QuoteChar = start.Quote;
-    DecSep = start.Dec;
-    int fline = start.FLine;
-    TDatColOrder cols = start.Cols;
-    int tmKorr = start.TmKorr;
-    if (!ImportDialog->Execute(name, ColSep, QuoteChar, DecSep, fline, tmKorr, cols)) return false;
-    if (!slk) {
-        FirstLine = fline;
-        Columns = cols;
+    // The device export's characters are remembered, its lines and columns not.
+    ColSep = o.Delim;
+    QuoteChar = o.Quote;
+    DecSep = o.Dec;
+    if (!ImportDialog->Execute(name, o)) return false;
+    ColSep = o.Delim;
+    QuoteChar = o.Quote;
+    DecSep = o.Dec;
+    if (!IsSlkFile(name)) {
+        FirstLine = o.FLine;
+        Columns = o.Cols;
     }
-    options = MakeImportOptions(ColSep, QuoteChar, DecSep, fline, tmKorr, cols);
+    options = o;
     return true;
 }
 
@@ -69,25 +67,28 @@ void TfrmMain::btnImportClick() {
     QString name;
     TImportOptions o;
     if (!ChooseImport(title, name, o)) return;
-    ImportFile(name, o.Delim, o.Quote, o.Dec, o.FLine, o.TmKorr, o.Cols);
+    ImportFile(name, o);
     PageControl->setCurrentIndex(0);
 }
 
-bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QChar Dec, int FLine,
-                          int TmKorr, const TDatColOrder& Cols) {
+bool TfrmMain::ImportFile(const QString& FileName, const TImportOptions& Options) {
     ImpName = FileName;
-    const TImportOptions o = MakeImportOptions(Delim, Quote, Dec, FLine, TmKorr, Cols);
     TImportHost host;
     host.Sensor = Sensor();
-    host.Mode = dm;
-    host.DisplayStart = [this] { return ADt; };
+    host.Mode = Doc->dm();
+    host.DisplayStart = [this] { return Doc->ADt(); };
     bool overwrite = false;
     host.AskMoveDisplay = [this, &overwrite](TDateTime first, TDateTime last) {
         if (!ConfirmDialog(QString(), MoveDisplayQuestion(first, last))) return false;
         SetStartDate(DateOf(first)); // shows the month of the file
         return overwrite = true;
     };
-    const TResult<TImportResult> r = ::ImportFile(FileName, o, host, MData, MLen);
+    std::optional<TResult<TImportResult>> result;
+    Doc->ChangeReadings([&](TDataArray& MData, int& MLen) {
+        result.emplace(::ImportFile(FileName, Options, host, MData, MLen));
+        return result->ok() && result->value().Status == isImported;
+    });
+    const TResult<TImportResult>& r = *result;
     if (!r) {
         ErrorDialog(r.error());
         return false;
@@ -102,14 +103,13 @@ bool TfrmMain::ImportFile(const QString& FileName, QChar Delim, QChar Quote, QCh
     case isImported:
         break;
     }
-    pbLeistung->update();
-    New = true;
     // Another program wrote the month meanwhile: the same readings go into its file.
     const auto reapply = [&](TMonthState& now) -> TResult<bool> {
-        const TResult<TTimeSpan> span = ReadTimeSpan(FileName, o);
+        const TResult<TTimeSpan> span = ReadTimeSpan(FileName, Options);
         if (!span) return TError{span.error()};
-        const TResult<TImportResult> again = ImportSpan(
-            FileName, o, span.value(), overwrite, host.Sensor, now.dm, ADt, now.MData, now.MLen);
+        const TResult<TImportResult> again =
+            ImportSpan(FileName, Options, span.value(), overwrite, host.Sensor, now.dm, Doc->ADt(),
+                       now.MData, now.MLen);
         if (!again) return TError{again.error()};
         return again->Status == isImported;
     };

@@ -149,7 +149,7 @@ void TfrmMain::BuildPages() {
     dl->setSpacing(0);
     pbLeistung = Named(new TPaintBox(tsDiagramm), "pbLeistung");
     pbLeistung->OnPaint = [this] { pbLeistungPaint(); };
-    Chart = new TChartPanel(ADt, EDt, FDt, *this, tsDiagramm);
+    Chart = new TChartPanel(*Doc, FDt, *this, tsDiagramm);
     dl->addWidget(pbLeistung, 1);
     dl->addWidget(Chart);
 
@@ -170,7 +170,7 @@ void TfrmMain::BuildPages() {
     vl->addWidget(pnlVerbrauch, 1);
     vl->addWidget(Panel4);
 
-    tsTabelle = Table = new TTablePage(Month, ADt, *this);
+    tsTabelle = Table = new TTablePage(*Doc, *this);
 
     PageControl->addTab(tsDiagramm, QStringLiteral("Zeitverlauf"));
     PageControl->addTab(tsVerbrauch, QStringLiteral("Verbrauch"));

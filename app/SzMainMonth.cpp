@@ -1,42 +1,38 @@
 // The window side of loading a month: caption, table and progress window.
 #include "app/MonthFollower.h"
+#include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "controls/MsgBoxes.h"
 #include "controls/ProgWind.h"
 
-#include <QComboBox>
-
 #include <limits>
 
-void TfrmMain::SetDisplayMode() {
-    ::SetDisplayMode(Month, Sensor());
-}
-
-bool TfrmMain::LoadMonth(bool Force, TDateTime Date) {
-    return ::LoadMonth(Month, Force, Date, Sensor(), this);
+// The window follows the document: the caption names the month file being read, the follower
+// watches that file, and the power chart shows a change of the readings at once (the pages
+// refresh on every ShowMonth).
+void TfrmMain::ObserveDocument() {
+    Doc->SetLoadObserver(this);
+    connect(Doc, &TMonthDocument::MonthChanging, this, [this](const QString& name) {
+        if (Follower) Follower->Follow(name);
+        setWindowTitle(MonthCaption(name) + FStart.TitleNote);
+    });
+    connect(Doc, &TMonthDocument::ReadingsChanged, this, [this] { pbLeistung->update(); });
 }
 
 bool TfrmMain::SaveMonthFile(bool Reload, const TReapply& reapply) {
-    // Another program's change is not undone: the month is shown as it is on disk now. The
-    // check runs under the writers' lock, so no other writer can come between it and the write.
     TSaveCheck seen = scUnchanged;
     TSaveOptions options;
-    options.Seen = &seen;
     options.Reapply = reapply;
-    TStatus saved = SaveMonth(Month, cbxMonth->currentIndex() + 1, options);
-    const bool changed = !saved && seen == scChanged;
+    options.Seen = &seen;
+    const TStatus saved = Doc->Save(options); // a file changed outside is loaded again instead
     // Made again on the file as another program left it: the window shows that month.
     if (saved && seen == scChanged) Reload = true;
-    if (changed) saved = TError{ChangedOutsideText(DataName)};
-    if (Reload || changed) ShowMonth(true);
+    if (Reload)
+        ShowMonth(true);
+    else if (!saved)
+        ShowMonth(false); // the pages show what the document holds now
     if (!saved) ErrorDialog(saved.error());
     return saved.ok();
-}
-
-void TfrmMain::MonthChanging(const QString& dataName) {
-    if (Follower) Follower->Follow(dataName);
-    setWindowTitle(MonthCaption(dataName) + FStart.TitleNote);
-    Table->ClearTable();
 }
 
 void TfrmMain::ProgressShow(const QString& title, const QString& text, int64_t max) {

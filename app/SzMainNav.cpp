@@ -10,14 +10,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-namespace {
-
-QDate DateOfDateTime(TDateTime dt) {
-    return DateTimeToQDateTime(dt).date();
-}
-
-} // namespace
-
 void TfrmMain::ShowMonth(bool Force) {
     if (FLoading) {
         FPendingRefresh = true;
@@ -29,7 +21,9 @@ void TfrmMain::ShowMonth(bool Force) {
         bool& flag;
         ~Done() { flag = false; }
     } done{FLoading};
-    if (LoadMonth(Force, ADt) && PageControl->currentWidget() == tsTabelle) FillTable();
+    // A month file that cannot be read shows as an empty month; a save reports it.
+    const TResult<bool> loaded = Doc->LoadMonth(Force, Doc->ADt(), Sensor());
+    if (loaded.ok() && loaded.value() && PageControl->currentWidget() == tsTabelle) FillTable();
     if (PageControl->currentWidget() == tsDiagramm)
         pbLeistung->update();
     else if (PageControl->currentWidget() == tsVerbrauch)
@@ -39,23 +33,14 @@ void TfrmMain::ShowMonth(bool Force) {
     else
         PageControlChange();
     ProcessMessages();
-    edtYear->SetValue(YearOf(ADt));
-    cbxMonth->setCurrentIndex(MonthOf(ADt) - 1);
+    edtYear->SetValue(YearOf(Doc->ADt()));
+    cbxMonth->setCurrentIndex(MonthOf(Doc->ADt()) - 1);
     FLoading = false;
     if (FPendingRefresh) {
         const bool force = FPendingForce;
         FPendingRefresh = FPendingForce = false;
-        ApplyTimeRange();
         ShowMonth(force);
     }
-}
-
-void TfrmMain::ApplyTimeRange() {
-    const TTimeRange r =
-        MoveRangeStart({ADt, EDt}, Chart->PickedStartDate(), Chart->PickedStartTime());
-    ADt = r.Start;
-    EDt = r.End;
-    Chart->SetEndPickers(EDt);
 }
 
 void TfrmMain::RefreshView() {
@@ -63,39 +48,40 @@ void TfrmMain::RefreshView() {
         FPendingRefresh = true;
         return;
     }
-    ApplyTimeRange();
+    // The range starts at the minute the pickers show.
+    Doc->SetStartDate(Doc->ADt());
     ShowMonth(false);
 }
 
 // Every navigation button: a new start day, the time of day and the length stay.
 void TfrmMain::SetStartDate(TDateTime date) {
-    Chart->SetStartDate(DateOfDateTime(date));
+    Doc->SetStartDate(date);
     RefreshView();
 }
 
 void TfrmMain::btnPriorMonthClick() {
-    SetStartDate(IncMonth(ADt, -1));
+    SetStartDate(IncMonth(Doc->ADt(), -1));
 }
 void TfrmMain::btnNextMonthClick() {
-    SetStartDate(IncMonth(ADt, 1));
+    SetStartDate(IncMonth(Doc->ADt(), 1));
 }
 void TfrmMain::btnFirstMonthClick() {
-    SetStartDate(ReplaceMonth(1, ADt));
+    SetStartDate(ReplaceMonth(1, Doc->ADt()));
 }
 void TfrmMain::btnLastMonthClick() {
-    SetStartDate(ReplaceMonth(12, ADt));
+    SetStartDate(ReplaceMonth(12, Doc->ADt()));
 }
 void TfrmMain::cbxMonthCloseUp() {
-    SetStartDate(ReplaceMonth(cbxMonth->currentIndex() + 1, ADt));
+    SetStartDate(ReplaceMonth(cbxMonth->currentIndex() + 1, Doc->ADt()));
 }
 void TfrmMain::btnPriorYearClick() {
-    SetStartDate(IncMonth(ADt, -12));
+    SetStartDate(IncMonth(Doc->ADt(), -12));
 }
 void TfrmMain::btnNextYearClick() {
-    SetStartDate(IncMonth(ADt, 12));
+    SetStartDate(IncMonth(Doc->ADt(), 12));
 }
 void TfrmMain::edtYearExit() {
-    SetStartDate(ReplaceYear(int(edtYear->Value()), ADt));
+    SetStartDate(ReplaceYear(int(edtYear->Value()), Doc->ADt()));
 }
 void TfrmMain::btnTodayClick() {
     SetStartDate(Date());
@@ -105,6 +91,7 @@ void TfrmMain::btnUpdateClick() {
 }
 
 void TfrmMain::ApplyUnits() {
+    const TDisplayMode dm = Doc->dm();
     const TUnitTexts u = UnitTextsOf(dm);
     Chart->ShowUnits(u);
     Table->ShowUnits(u);
@@ -113,13 +100,13 @@ void TfrmMain::ApplyUnits() {
 }
 
 void TfrmMain::edtSensorChange() {
-    SetDisplayMode();
+    Doc->SetDisplayMode(Sensor());
     ApplyUnits();
     if (isVisible()) RefreshView();
 }
 
 void TfrmMain::rbModeClick() {
     const TDisplayMode wanted = rbW->isChecked() ? dmWasser : rbG->isChecked() ? dmGas : dmStrom;
-    if (dm == wanted) return;
+    if (Doc->dm() == wanted) return;
     edtSensor->setValue(SensorForMode(wanted, Sensor()));
 }

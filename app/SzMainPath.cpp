@@ -10,17 +10,17 @@ void TfrmMain::SetupPath() {
     ShellFileDialog = new TShellFileDialog(this);
     ShellDirDialog = new TShellDirDialog(this);
     // The data folder as it stands when a folder is to be deleted.
-    const auto dataFolder = [this] { return QStringList{DataPath}; };
+    const auto dataFolder = [this] { return QStringList{Doc->DataPath()}; };
     ShellFileDialog->SetKeptFolders(dataFolder);
     ShellDirDialog->SetKeptFolders(dataFolder);
 }
 
 void TfrmMain::itmPathClick() {
-    QString dir = DataPath;
+    QString dir = Doc->DataPath();
     // An empty answer would put the month files into whatever the current folder is.
     if (ShellDirDialog->Execute(QStringLiteral("Datenverzeichnis"), false, true, QString(), dir) &&
         !dir.isEmpty()) {
-        DataPath = dir;
+        Doc->SetDataPath(dir);
         FUnreachablePath.clear();
     }
     // The month file name now lies in the chosen folder: a changed folder loads from there.

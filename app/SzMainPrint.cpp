@@ -60,12 +60,12 @@ std::optional<TChartView> TfrmMain::ChartOnDisplay() const {
         return std::nullopt;
     TChartView view;
     view.Consumption = PageControl->currentWidget() == tsVerbrauch;
-    view.Mode = dm;
+    view.Mode = Doc->dm();
     view.Sensor = Sensor();
-    view.MonStart = MonStart;
-    view.Power.Mode = dm;
-    view.Power.ADt = ADt;
-    view.Power.EDt = EDt;
+    view.MonStart = Doc->MonStart();
+    view.Power.Mode = Doc->dm();
+    view.Power.ADt = Doc->ADt();
+    view.Power.EDt = Doc->EDt();
     view.Power.FullScale = Chart->edtYRange->Value();
     view.Power.TimeMark = Chart->btnFix->isChecked();
     view.Power.FDt = FDt;
@@ -83,15 +83,15 @@ void TfrmMain::PaintOnPrinter(QPrinter* printer) {
     if (const auto view = ChartOnDisplay()) {
         QPainter painter;
         if (!painter.begin(printer)) return;
-        PaintChartPage(painter, QSize(printer->width(), printer->height()), MData, *view);
+        PaintChartPage(painter, QSize(printer->width(), printer->height()), Doc->MData(), *view);
         return;
     }
     TReadingsPrintInput in;
-    in.Data = &MData;
-    in.MLen = MLen;
-    in.OnlySelected = AnyRecordSelected(MData, MLen);
-    in.Mode = dm;
-    in.Heading = MonthCaption(QFileInfo(DataName).fileName());
+    in.Data = &Doc->MData();
+    in.MLen = Doc->MLen();
+    in.OnlySelected = AnyRecordSelected(Doc->MData(), Doc->MLen());
+    in.Mode = Doc->dm();
+    in.Heading = MonthCaption(QFileInfo(Doc->DataName()).fileName());
     PrintReadings(*printer, in);
 }
 
@@ -163,7 +163,7 @@ void TfrmMain::itmSaveChartClick() {
     dlg.selectFile(year ? QStringLiteral("EM%1-%2.png")
                               .arg(Sensor(), 2, 10, QLatin1Char('0'))
                               .arg(YearPageYear())
-                        : QFileInfo(ReplaceExt(DataName, QStringLiteral("png"))).fileName());
+                        : QFileInfo(ReplaceExt(Doc->DataName(), QStringLiteral("png"))).fileName());
     if (ModalSeam::Exec(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
 
     const QString name = dlg.selectedFiles().constFirst();
@@ -174,7 +174,7 @@ void TfrmMain::itmSaveChartClick() {
         return;
     }
     const TStatus st = year ? SaveYearChartFile(name, size, YearPage->ChartArgs())
-                            : SaveChartFile(name, size, MData, *view);
+                            : SaveChartFile(name, size, Doc->MData(), *view);
     if (!st) ErrorDialog(st.error());
 }
 
@@ -186,17 +186,17 @@ void TfrmMain::itmReportClick() {
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setNameFilters({QStringLiteral("PDF-Dokument (*.pdf)")});
     dlg.setDefaultSuffix(QStringLiteral("pdf"));
-    const QString proposed = MonthReportFileName(DataName);
+    const QString proposed = MonthReportFileName(Doc->DataName());
     dlg.setDirectory(QFileInfo(proposed).absolutePath());
     dlg.selectFile(QFileInfo(proposed).fileName());
     if (ModalSeam::Exec(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
 
     TMonthReportInput in;
-    in.Data = &MData;
-    in.MLen = MLen;
-    in.MonStart = MonStart;
+    in.Data = &Doc->MData();
+    in.MLen = Doc->MLen();
+    in.MonStart = Doc->MonStart();
     in.Sensor = Sensor();
-    in.DataName = DataName;
+    in.DataName = Doc->DataName();
     in.ReportDate = Now();
     in.Tariffs = &Tariffs;
     if (const TStatus st = WriteMonthReport(dlg.selectedFiles().constFirst(), in); !st)

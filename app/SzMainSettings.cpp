@@ -16,17 +16,17 @@ void TfrmMain::FormCreate() {
     const QFileInfo prg(FStart.ProgramFile);
     PrgName = DeleteExt(prg.fileName());
     PrgPath = AddPathDelim(prg.absolutePath());
-    DataPath = DefaultDataPath();
+    Doc->SetDataPath(DefaultDataPath());
     IniName = FStart.SettingsFile.isEmpty() ? SettingsFileName(PrgPath, PrgName, true)
                                             : FStart.SettingsFile;
 
     ReadSettings();
-    if (!FStart.DataFolder.isEmpty()) DataPath = FStart.DataFolder;
+    if (!FStart.DataFolder.isEmpty()) Doc->SetDataPath(FStart.DataFolder);
 
     QString cmdFile;
     if (!FStart.Arguments.isEmpty()) {
         cmdFile = FStart.Arguments.first();
-        if (!IsAbsolutePath(cmdFile)) cmdFile = ExpandPath(DataPath, cmdFile);
+        if (!IsAbsolutePath(cmdFile)) cmdFile = ExpandPath(Doc->DataPath(), cmdFile);
         if (const TStatus plain = ExpectRegularFile(cmdFile); !plain) {
             ErrorDialog(plain.error());
             cmdFile.clear();
@@ -34,27 +34,23 @@ void TfrmMain::FormCreate() {
     }
     AttachPlots();
     if (!cmdFile.isEmpty()) TakeCommandLineFile(cmdFile);
-    FDt = ADt;
-    SetRangePickers();
-    MData.clear();
+    FDt = Doc->ADt();
     // A folder on a disk that is not mounted now is still the user's: it is written back at
     // exit until another one is chosen.
-    const TDataFolder folder = SettleDataFolder(DataPath);
-    DataPath = folder.Path;
+    const TDataFolder folder = SettleDataFolder(Doc->DataPath());
+    Doc->SetDataPath(folder.Path);
     FUnreachablePath = folder.Unreachable;
     if (!FUnreachablePath.isEmpty())
         InfoDialog(QStringLiteral("Das Datenverzeichnis %1 ist nicht erreichbar.\n"
                                   "Stattdessen wird %2 verwendet, bis mit F4 ein anderes "
                                   "gewählt wird.")
-                       .arg(FUnreachablePath, DataPath));
-    DataName.clear();
-    SetDisplayMode();
+                       .arg(FUnreachablePath, Doc->DataPath()));
+    Doc->Clear(StartOfTheMonth(Now()));
+    Doc->SetDisplayMode(Sensor());
+    const TDisplayMode dm = Doc->dm();
     Chart->edtYRange->SetValue(dm == dmGas ? GRg : dm == dmWasser ? WRg : SRg);
-    New = true;
-    MLen = 0;
     Table->LastSelected = -1;
     Table->ActSelected = 0;
-    MonStart = StartOfTheMonth(Now());
 }
 
 // Only the sensor and the start of a month file named on the command line are taken over; the
@@ -62,13 +58,12 @@ void TfrmMain::FormCreate() {
 void TfrmMain::TakeCommandLineFile(const QString& path) {
     TDataArray records;
     // A first reading without a possible time (1.1.100 to 31.12.9999) is no month file either.
-    if (::LoadDataFile(path, records) && !records.empty() &&
+    if (::LoadDataFile(path, records).ok() && !records.empty() &&
         std::isfinite(records.front().Data.Zeit) && records.front().Data.Zeit >= -657434 &&
         records.front().Data.Zeit < 2958466) {
         edtSensor->setValue(records.front().Data.Nr);
         const TDateTime start = records.front().Data.Zeit;
-        EDt = start + (EDt - ADt);
-        ADt = start;
+        Doc->SetRange(start, start + (Doc->EDt() - Doc->ADt()));
     } else {
         ErrorDialog(QStringLiteral("Falsches Datenformat: ") + path);
     }
@@ -77,7 +72,7 @@ void TfrmMain::TakeCommandLineFile(const QString& path) {
 // The one place where the window's fields are filled from the settings file.
 void TfrmMain::ReadSettings() {
     const TProgramSettings s = TProgramSettings::Load(IniName);
-    DataPath = s.Config.Path;
+    Doc->SetDataPath(s.Config.Path);
     ImpName = s.Config.Import;
     MdbName = s.Config.MdbFile;
     ExpName = s.Config.Export;
@@ -85,8 +80,7 @@ void TfrmMain::ReadSettings() {
     SRg = s.Config.Range;
     GRg = s.Config.GRange;
     WRg = s.Config.WRange;
-    ADt = s.Config.From;
-    EDt = s.Config.To;
+    Doc->SetRange(s.Config.From, s.Config.To);
     Sep = s.Export.Sep;
     CWidth = s.Export.CWidth;
     Fill = s.Export.Fill;
@@ -103,7 +97,7 @@ void TfrmMain::ReadSettings() {
 // ... and the one place where they are written back.
 void TfrmMain::WriteSettings() {
     TProgramSettings s = TProgramSettings::Load(IniName);
-    s.Config.Path = FUnreachablePath.isEmpty() ? DataPath : FUnreachablePath;
+    s.Config.Path = FUnreachablePath.isEmpty() ? Doc->DataPath() : FUnreachablePath;
     s.Config.Import = ImpName;
     s.Config.MdbFile = MdbName;
     s.Config.Export = ExpName;
@@ -111,8 +105,8 @@ void TfrmMain::WriteSettings() {
     s.Config.Range = SRg;
     s.Config.GRange = GRg;
     s.Config.WRange = WRg;
-    s.Config.From = ADt;
-    s.Config.To = EDt;
+    s.Config.From = Doc->ADt();
+    s.Config.To = Doc->EDt();
     s.Export.Sep = Sep;
     s.Export.CWidth = CWidth;
     s.Export.Fill = Fill;
@@ -127,9 +121,4 @@ void TfrmMain::WriteSettings() {
         ErrorDialog(QStringLiteral("Strovia"),
                     QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\n") +
                         IniName + QStringLiteral("\n") + saved.error());
-}
-
-// Puts ADt and EDt into the four range pickers without running their handlers.
-void TfrmMain::SetRangePickers() {
-    Chart->SetRangePickers(ADt, EDt);
 }

@@ -29,8 +29,3 @@ void TfrmMain::btnSetValuesClick() {
 void TfrmMain::btnCalcClick() {
     Table->btnCalcClick();
 }
-
-// The recalculation reads the month before the one the top bar shows.
-TShownMonth TfrmMain::ShownMonth() const {
-    return {Sensor(), int(edtYear->Value()), cbxMonth->currentIndex() + 1, cbxMonth->currentText()};
-}

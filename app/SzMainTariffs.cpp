@@ -43,26 +43,27 @@ void TfrmMain::itmTariffsClick() {
 
 void TfrmMain::ShowRangeCost() {
     if (!Costs) return;
-    Costs->ShowRange(RangeCost(Tariffs, Sensor(), MData, MLen, ADt, EDt),
-                     !PeriodsOf(Tariffs, Sensor()).empty());
+    Costs->ShowRange(
+        RangeCost(Tariffs, Sensor(), Doc->MData(), Doc->MLen(), Doc->ADt(), Doc->EDt()),
+        !PeriodsOf(Tariffs, Sensor()).empty());
 }
 
 void TfrmMain::ShowMonthCost() {
     if (!Costs) return;
-    Costs->ShowMonth(MonthCost(Tariffs, Sensor(), MData, MLen),
-                     MLen > 0 && !PeriodsOf(Tariffs, Sensor()).empty());
+    Costs->ShowMonth(MonthCost(Tariffs, Sensor(), Doc->MData(), Doc->MLen()),
+                     Doc->MLen() > 0 && !PeriodsOf(Tariffs, Sensor()).empty());
     // An empty month shows no record, so no day's cost either.
-    if (MLen == 0) Costs->ShowDay(TCostSum(), false);
+    if (Doc->MLen() == 0) Costs->ShowDay(TCostSum(), false);
 }
 
 void TfrmMain::ShowDayCost(int a) {
     if (!Costs) return;
-    Costs->ShowDay(DayCost(Tariffs, Sensor(), MData, MLen, a),
-                   MLen > 0 && !PeriodsOf(Tariffs, Sensor()).empty());
+    Costs->ShowDay(DayCost(Tariffs, Sensor(), Doc->MData(), Doc->MLen(), a),
+                   Doc->MLen() > 0 && !PeriodsOf(Tariffs, Sensor()).empty());
 }
 
 void TfrmMain::RefreshCosts() {
     ShowMonthCost();
-    if (Table->ActSelected < MLen) ShowDayCost(Table->ActSelected);
+    if (Table->ActSelected < Doc->MLen()) ShowDayCost(Table->ActSelected);
     RepaintPowerChart();
 }

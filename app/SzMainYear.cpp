@@ -21,13 +21,11 @@ void TfrmMain::RefreshYearPage() {
 }
 
 int TfrmMain::YearPageYear() const {
-    return YearOf(ADt);
+    return YearOf(Doc->ADt());
 }
 
 void TfrmMain::ShowPeriodOnChart(TDateTime from, TDateTime to) {
-    ADt = from;
-    EDt = to;
-    SetRangePickers();
+    Doc->SetRange(from, to);
     PageControl->setCurrentWidget(tsDiagramm);
     RefreshView();
     pbLeistung->update();

@@ -10,6 +10,7 @@
 #include "platform/DateFormat.h"
 #include "store/MonthStore.h"
 #include "util/FileUtils.h"
+#include "util/MonthNames.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,10 +60,8 @@ QLabel* Caption(const char* text, QWidget* parent) {
 
 } // namespace
 
-TTablePage::TTablePage(TMonthState& Month, const TDateTime& RangeStart, TTablePageHost& Host,
-                       QWidget* parent)
-    : QWidget(parent), MData(Month.MData), MLen(Month.MLen), New(Month.New), dm(Month.dm),
-      DataPath(Month.DataPath), ADt(RangeStart), FHost(Host) {
+TTablePage::TTablePage(TMonthDocument& Doc, TTablePageHost& Host, QWidget* parent)
+    : QWidget(parent), FDoc(Doc), FHost(Host) {
     setObjectName(QStringLiteral("tsTabelle"));
     lblUnit3 = Named(new QLabel(QStringLiteral("kWh"), this), "lblUnit3");
     lblUnit4 = Named(new QLabel(QStringLiteral("kW"), this), "lblUnit4");
@@ -70,11 +69,13 @@ TTablePage::TTablePage(TMonthState& Month, const TDateTime& RangeStart, TTablePa
     lblUnit6 = Named(new QLabel(QStringLiteral("kWh"), this), "lblUnit6");
     lblLastCol = Named(new QLabel(QStringLiteral("Max.Leistung:"), this), "lblLastCol");
     BuildControls();
+    // The rows go with the month they show; the next fill makes them anew.
+    connect(&FDoc, &TMonthDocument::MonthChanging, this, [this] { ClearTable(); });
 }
 
 void TTablePage::BuildControls() {
     TableModel = new TTableModel(this);
-    TableModel->SetList(&MData);
+    TableModel->SetList(&FDoc.MData());
     TableModel->SetCaptions(TableColumnCaptions(dmStrom));
     lvwData = Named(new TDataListView(this), "lvwData");
     lvwData->setModel(TableModel);
@@ -194,11 +195,13 @@ void TTablePage::ClearTable() {
 }
 
 void TTablePage::FillTable() {
-    if (!New) return;
-    New = false;
+    if (!FDoc.New()) return;
+    FDoc.TableBuilt();
+    const TDataArray& MData = FDoc.MData();
+    const int MLen = FDoc.MLen();
     FHost.Progress().ProgressShow(
         QStringLiteral("Datentabelle erstellen"),
-        QStringLiteral("Monat: ") + FormatDateTime(QStringLiteral("mm.yyyy"), ADt), MLen);
+        QStringLiteral("Monat: ") + FormatDateTime(QStringLiteral("mm.yyyy"), FDoc.ADt()), MLen);
     // The window paints; user input waits until the rows are made.
     FHost.Progress().ProcessMessages();
     edtESumme->SetValue(MonthTotal(MData, MLen));
@@ -215,9 +218,11 @@ void TTablePage::FillTable() {
 }
 
 void TTablePage::PageControlChange(bool Active) {
-    if (New) FillTable();
+    if (FDoc.New()) FillTable();
     if (!Active) return;
-    ActSelected = FirstRecordAfter(MData, MLen, ADt);
+    const int MLen = FDoc.MLen();
+    const TDisplayMode dm = FDoc.dm();
+    ActSelected = FirstRecordAfter(FDoc.MData(), MLen, FDoc.ADt());
     lblTotal->setText(QStringLiteral("von %1 Datensätzen").arg(MLen));
     ShowDataSet(ActSelected);
     TableModel->SetCaptions(TableColumnCaptions(dm));
@@ -228,11 +233,13 @@ void TTablePage::PageControlChange(bool Active) {
 
 void TTablePage::RepaintTable() {
     TableModel->SetCurrent(ActSelected);
-    lvwData->SyncMarks(MData, TableModel->RowCount());
+    lvwData->SyncMarks(FDoc.MData(), TableModel->RowCount());
     TableModel->Repaint();
 }
 
 void TTablePage::ShowDataSet(int a) {
+    const TDataArray& MData = FDoc.MData();
+    const int MLen = FDoc.MLen();
     if (a < 0 || a >= MLen) return;
     const TZData& r = MData[a].Data;
     edtSetNr->SetValue(a + 1);
@@ -249,10 +256,9 @@ void TTablePage::ShowDataSet(int a) {
 }
 
 void TTablePage::lvwDataMouseDown(int row, Qt::KeyboardModifiers modifiers) {
-    if (TableModel->RowCount() == 0 || row < 0 || row >= MLen) return;
+    if (TableModel->RowCount() == 0 || row < 0 || row >= FDoc.MLen()) return;
     TTableCursor cursor{ActSelected, LastSelected};
-    ClickRecord(MData, MLen, cursor, row, modifiers & Qt::ShiftModifier,
-                modifiers & Qt::ControlModifier);
+    FDoc.ClickRecord(cursor, row, modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier);
     ActSelected = cursor.ActSelected;
     LastSelected = cursor.LastSelected;
     ShowDataSet(ActSelected);
@@ -260,7 +266,7 @@ void TTablePage::lvwDataMouseDown(int row, Qt::KeyboardModifiers modifiers) {
 }
 
 void TTablePage::GoDaysBack(int days) {
-    const int target = DaysBackTarget(MData, MLen, ActSelected, days);
+    const int target = DaysBackTarget(FDoc.MData(), FDoc.MLen(), ActSelected, days);
     if (target < 0) return;
     ActSelected = target;
     lvwData->ShowRow(target);
@@ -269,7 +275,7 @@ void TTablePage::GoDaysBack(int days) {
 }
 
 void TTablePage::GoDaysForward(int days) {
-    const int target = DaysForwardTarget(MData, MLen, ActSelected, days);
+    const int target = DaysForwardTarget(FDoc.MData(), FDoc.MLen(), ActSelected, days);
     if (target < 0) return;
     ActSelected = target;
     // The new day starts at the top of the list.
@@ -279,24 +285,24 @@ void TTablePage::GoDaysForward(int days) {
 }
 
 void TTablePage::btnSetValuesClick() {
-    if (MLen == 0 || ActSelected < 0 || ActSelected >= MLen) return;
+    if (FDoc.MLen() == 0 || ActSelected < 0 || ActSelected >= FDoc.MLen()) return;
     // Taken before the question: the window's reactivation afterwards shows the record at the
     // start time again, which must not decide what is written where.
     const int record = ActSelected;
     TRecordEdit edit{edtTime->isModified(), edtTime->text(), edtEnergy->Value(), edtMaxP->Value()};
     edit.energyChanged = edit.energy != FShownEnergy;
     edit.lastValueChanged = edit.lastValue != FShownLastValue;
-    const TDateTime was = MData[record].Data.Zeit;
+    const TDateTime was = FDoc.MData()[record].Data.Zeit;
     if (!ConfirmDialog(QStringLiteral("Strovia"),
                        QStringLiteral("Ausgewählten Datensatz ändern?"))) {
         FHost.SaveMonthFile(false);
         RepaintTable();
         return;
     }
-    ApplyRecordEdit(MData[record].Data, edit, FormatSettings());
+    FDoc.EditRecord(record, edit, FormatSettings());
     // A recorder may have written the file since it was shown: the edit then goes onto the
     // record of the same time in the file as it is now, beside the new readings.
-    const TZData edited = MData[record].Data;
+    const TZData edited = FDoc.MData()[record].Data;
     FHost.SaveMonthFile(false, [was, edited](TMonthState& now) -> TResult<bool> {
         for (int i = 0; i < now.MLen; ++i)
             if (std::fabs(now.MData[size_t(i)].Data.Zeit - was) < OneSecond / 2) {
@@ -312,24 +318,22 @@ void TTablePage::btnSetValuesClick() {
 
 void TTablePage::btnCalcClick() {
     // An empty month has no first reading to set.
-    if (MLen == 0) return;
-    const TShownMonth shown = FHost.ShownMonth();
-    const int year = shown.Year;
-    const TDateTime prior = IncMonth(EncodeDate(year, shown.Month, 1), -1);
-    const QString name = AddPathDelim(DataPath) + GetDataFileName(shown.Sensor, prior);
-    TDataArray previous;
-    if (!::LoadDataFile(name, previous)) previous.clear();
-    double value = MeterStartValue(previous, DaysInMonth(prior), MData, MLen);
-    previous.clear();
+    if (FDoc.MLen() == 0) return;
+    // The month before the loaded one, whatever the top bar shows meanwhile.
+    double value = FDoc.MeterStartValue();
+    const TDisplayMode dm = FDoc.dm();
     if (dm == dmStrom) return;
+    const TDateTime month = FDoc.MonStart();
     const QString title =
         (dm == dmGas ? QStringLiteral("Gaszähler") : QStringLiteral("Wasserzähler")) +
-        QStringLiteral(" - Sensor: ") + QString::number(shown.Sensor);
-    const QString prompt = QStringLiteral("Zählerstand am 1. %1 %2").arg(shown.MonthName).arg(year);
+        QStringLiteral(" - Sensor: ") + QString::number(FDoc.Sensor());
+    const QString prompt = QStringLiteral("Zählerstand am 1. %1 %2")
+                               .arg(GermanMonthNames().at(MonthOf(month) - 1))
+                               .arg(YearOf(month));
     if (!InputFloat(ControlBottomRight(edtEnergy), title, prompt, lblUnit3->text(), QString(),
                     ffFixed, 10, 2, 0, 99999, value))
         return;
-    SetMeterReading(MData, MLen, value);
+    FDoc.SetMeterReading(value);
     FHost.SaveMonthFile(false);
     RepaintTable();
     // The record box shows the new reading at once, not only after the next activation.

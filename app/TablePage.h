@@ -1,8 +1,10 @@
 #pragma once
 // The readings table page "Messwerte-Tabelle": the list of the month's records, the record box,
-// the day and month values and the meter-reading recalculation. It works on the window's month
-// state and asks its window (TTablePageHost) for the month on display, for the progress window
-// and for writing the month file, so that every change is saved the one way the window saves.
+// the day and month values and the meter-reading recalculation. It observes the month document
+// and changes it through its methods, and asks its window (TTablePageHost) for the progress
+// window and for writing the month file, so that every change is saved the one way the window
+// saves.
+#include "logic/MonthDocument.h"
 #include "platform/DateTime.h"
 #include "store/MonthStore.h"
 
@@ -21,17 +23,8 @@ class TNumberEdit;
 class TTableModel;
 struct TUnitTexts;
 
-// The sensor and the month the top bar shows.
-struct TShownMonth {
-    int Sensor = 1;
-    int Year = 2000;
-    int Month = 1; // 1..12
-    QString MonthName;
-};
-
 class TTablePageHost {
 public:
-    virtual TShownMonth ShownMonth() const = 0;
     // Writes the month file after a change of readings; true when it was written. reapply
     // makes the change again on the file as another program left it meanwhile.
     using TReapply = std::function<TResult<bool>(TMonthState&)>;
@@ -46,9 +39,8 @@ protected:
 class TTablePage : public QWidget {
     Q_OBJECT
 public:
-    // Month and RangeStart (the window's ADt) belong to the window and outlive the page.
-    TTablePage(TMonthState& Month, const TDateTime& RangeStart, TTablePageHost& Host,
-               QWidget* parent = nullptr);
+    // The document outlives the page.
+    TTablePage(TMonthDocument& Doc, TTablePageHost& Host, QWidget* parent = nullptr);
 
     int ActSelected = 0;
     int LastSelected = -1;
@@ -94,13 +86,7 @@ public:
     QLabel* lblLastCol = nullptr;
 
 private:
-    // The window's month state and range start under the names the window uses.
-    TDataArray& MData;
-    int& MLen;
-    bool& New;
-    TDisplayMode& dm;
-    const QString& DataPath;
-    const TDateTime& ADt;
+    TMonthDocument& FDoc;
     TTablePageHost& FHost;
     // What the record box showed of the current record (after its fields' clamping).
     double FShownEnergy = 0, FShownLastValue = 0;

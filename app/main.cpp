@@ -25,14 +25,14 @@ void ExitAfterStart(TfrmMain* w) {
     auto* timer = new QTimer(w);
     QObject::connect(timer, &QTimer::timeout, w, [w, timer, waited = 0]() mutable {
         // A month without readings is reported after the wait.
-        if (w->MLen == 0 && (waited += timer->interval()) < 5000) return;
+        if (w->Doc->MLen() == 0 && (waited += timer->interval()) < 5000) return;
         timer->stop();
         const QString reader = MdbReaderProgram();
         const QString report =
             QStringLiteral("sensor=%1\nmonth=%2\nrecords=%3\nhelp=%4\nmdbread=%5%6\n")
                 .arg(w->Sensor())
-                .arg(w->DataName)
-                .arg(w->MLen)
+                .arg(w->Doc->DataName())
+                .arg(w->Doc->MLen())
                 .arg(QFile::exists(QStringLiteral(":/help/strovia.html")) ? 1 : 0)
                 .arg(reader,
                      QFileInfo(reader).isExecutable() ? QString() : QStringLiteral(" (fehlt)"));

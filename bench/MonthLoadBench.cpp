@@ -51,7 +51,7 @@ struct TMonthFiles {
     void Load(TMonthState& s, TDisplayMode dm) const {
         s.DataPath = dir.path();
         s.dm = dm;
-        LoadMonth(s, true, date, kSensor);
+        (void)LoadMonth(s, true, date, kSensor);
         benchmark::DoNotOptimize(s.MData.data());
     }
 };

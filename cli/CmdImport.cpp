@@ -200,13 +200,14 @@ int RunImport(const TCliContext& context, const QStringList& args) {
     if (!span) return Fail(span.error());
     if (!span->Any) return Fail(file + QStringLiteral(": ") + QLatin1String(NoDataText));
     if (!a.MonthGiven) month = StartOfTheMonth(span->First);
-    return ImportIntoMonth(context, sensor, month, [&](TMonthState& state) -> TResult<int> {
-        const TResult<TImportResult> got = ImportSpan(file, o, span.value(), true, sensor, state.dm,
-                                                      month, state.MData, state.MLen);
-        if (!got) return TError{got.error()};
-        const TImportResult& r = got.value();
-        if (r.Status == isNoData)
-            return TError{file + QStringLiteral(": ") + QLatin1String(NoDataText)};
-        return r.Collected;
-    });
+    return ImportIntoMonth(
+        context, sensor, month, [&](TDataArray& MData, int& MLen, TDisplayMode dm) -> TResult<int> {
+            const TResult<TImportResult> got =
+                ImportSpan(file, o, span.value(), true, sensor, dm, month, MData, MLen);
+            if (!got) return TError{got.error()};
+            const TImportResult& r = got.value();
+            if (r.Status == isNoData)
+                return TError{file + QStringLiteral(": ") + QLatin1String(NoDataText)};
+            return r.Collected;
+        });
 }

@@ -76,8 +76,9 @@ int RunMdb(const TCliContext& context, const QStringList& args) {
     if (readings.empty()) return Fail(file + QStringLiteral(": Keine passenden Daten gefunden!"));
 
     // No overwrite and no running total: the database's values are taken as they are.
-    return ImportIntoMonth(context, sensor, month, [&](TMonthState& state) -> TResult<int> {
-        MergeReadings(state.MData, state.MLen, readings);
-        return int(readings.size());
-    });
+    return ImportIntoMonth(context, sensor, month,
+                           [&](TDataArray& MData, int& MLen, TDisplayMode) -> TResult<int> {
+                               MergeReadings(MData, MLen, readings);
+                               return int(readings.size());
+                           });
 }

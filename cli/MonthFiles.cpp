@@ -9,13 +9,9 @@ TResult<TMonthState> LoadMonthFiles(const QString& dataPath, int sensor, TDateTi
     TMonthState state;
     state.DataPath = dataPath;
     SetDisplayMode(state, sensor);
-    if (!LoadMonth(state, true, month, sensor) && QFileInfo::exists(state.DataName))
-        return TError{NotMonthFileText(state.DataName)};
+    if (const TResult<bool> loaded = LoadMonth(state, true, month, sensor); !loaded)
+        return TError{loaded.error()};
     return state;
-}
-
-TStatus SaveMonthFile(TMonthState& state, TDateTime month, const TSaveOptions& options) {
-    return SaveMonth(state, MonthOf(month), options);
 }
 
 int RecordsInMonth(const TMonthState& state, TDateTime month) {

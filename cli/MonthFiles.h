@@ -1,7 +1,8 @@
 #pragma once
-// The tool's way to the month files: through the store, with one rule of its own: a file in
-// a month file's place that is not a month file is an error, never an empty month, so that
-// it is neither written over nor taken for a month without readings.
+// The tool's way to the month files it only reads: through the store, with one rule of its
+// own: a file in a month file's place that is not a month file is an error, never an empty
+// month, so that it is not taken for a month without readings. The commands that write a
+// month go through the month document (MonthImport.h).
 #include "platform/Result.h"
 #include "store/MonthStore.h"
 
@@ -9,10 +10,6 @@
 
 // The month of month for sensor (followed by the next month's file, as the window loads it).
 TResult<TMonthState> LoadMonthFiles(const QString& dataPath, int sensor, TDateTime month);
-
-// Rewrites the loaded month file from state (the records of month's calendar month), unless
-// another program changed it since it was loaded (options.Reapply then decides).
-TStatus SaveMonthFile(TMonthState& state, TDateTime month, const TSaveOptions& options = {});
 
 // How many of the month's records a save writes.
 int RecordsInMonth(const TMonthState& state, TDateTime month);

@@ -53,6 +53,20 @@ void TImportDialog::SelectQuote(QChar q) {
 
 bool TImportDialog::Execute(const QString& AFilename, QChar& Delim, QChar& Quote, QChar& Dec,
                             int& FLine, int& TmKorr, TDatColOrder& Cols) {
+    TImportOptions o = MakeImportOptions(Delim, Quote, Dec, FLine, TmKorr, Cols);
+    if (!Execute(AFilename, o)) return false;
+    Delim = o.Delim;
+    Quote = o.Quote;
+    Dec = o.Dec;
+    FLine = o.FLine;
+    TmKorr = o.TmKorr;
+    Cols = o.Cols;
+    return true;
+}
+
+bool TImportDialog::Execute(const QString& AFilename, TImportOptions& Options) {
+    const QChar Delim = Options.Delim, Quote = Options.Quote, Dec = Options.Dec;
+    const TDatColOrder& Cols = Options.Cols;
     const TResult<QStringList> lines = ReadFirstLines(AFilename, PreviewLines);
     if (!lines) {
         ErrorDialog(lines.error());
@@ -63,8 +77,8 @@ bool TImportDialog::Execute(const QString& AFilename, QChar& Delim, QChar& Quote
     NQuote = Quote;
     edDelim->clear();
     edQuote->clear();
-    seLine->setValue(FLine);
-    seTimeKorr->setValue(TmKorr);
+    seLine->setValue(Options.FLine);
+    seTimeKorr->setValue(Options.TmKorr);
     seTmCol->setValue(Cols[dcTime]);
     seAdrCol->setValue(Cols[dcAdr]);
     seEnCol->setValue(Cols[dcEnergy]);
@@ -81,12 +95,9 @@ bool TImportDialog::Execute(const QString& AFilename, QChar& Delim, QChar& Quote
     FocusFirstField(this);
 
     if (ModalSeam::Exec(this) != QDialog::Accepted) return false;
-    Delim = NDel;
-    Quote = NQuote;
-    Dec = DecSep;
-    Cols = {seTmCol->value(), seAdrCol->value(), seEnCol->value(), seSpCol->value()};
-    FLine = seLine->value();
-    TmKorr = seTimeKorr->value();
+    Options = MakeImportOptions(
+        NDel, NQuote, DecSep, seLine->value(), seTimeKorr->value(),
+        {seTmCol->value(), seAdrCol->value(), seEnCol->value(), seSpCol->value()});
     return true;
 }
 

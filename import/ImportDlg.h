@@ -1,6 +1,7 @@
 #pragma once
 // TImportDialog, the window "Import ASCII-Data": how a delimited text file is read, with the
 // file's first lines and, for the first line read, what each assigned column holds.
+#include "import/core/ImportOptions.h"
 #include "store/DatColumns.h"
 
 #include <QChar>
@@ -28,9 +29,11 @@ public:
 
     explicit TImportDialog(QWidget* parent = nullptr);
 
-    // Shows the window for AFilename with these settings; on OK all six are written back and
-    // the result is true, on cancel nothing changes. A file that cannot be read is reported
-    // and the window is not shown.
+    // Shows the window for AFilename with these options; on OK they are written back and the
+    // result is true, on cancel nothing changes. A file that cannot be read is reported and
+    // the window is not shown.
+    bool Execute(const QString& AFilename, TImportOptions& Options);
+    // The same with the six options one by one.
     bool Execute(const QString& AFilename, QChar& Delim, QChar& Quote, QChar& Dec, int& FLine,
                  int& TmKorr, TDatColOrder& Cols);
 

@@ -2,6 +2,7 @@
 #include "MonthStore.h"
 
 #include "platform/DateFormat.h"
+#include "platform/SystemError.h"
 #include "util/FileUtils.h"
 #include "util/NumberUtils.h"
 
@@ -38,12 +39,24 @@ struct TStamping {
     std::optional<QCryptographicHash> Hash;
 };
 
+QString NotReadText(const QString& fileName, const QFileDevice& f) {
+    const QString reason = FileErrorText(f);
+    return reason.isEmpty()
+               ? QStringLiteral("Die Datei %1 konnte nicht gelesen werden.").arg(fileName)
+               : QStringLiteral("Die Datei %1 konnte nicht gelesen werden: %2")
+                     .arg(fileName, reason);
+}
+
 // Opens a month file and checks its header; the file is then positioned at the first record.
-bool OpenMonthFile(QFile& f, int64_t& size, TStamping* stamping = nullptr) {
+TStatus OpenMonthFile(QFile& f, int64_t& size, TStamping* stamping = nullptr) {
     // Only regular files: opening a named pipe would wait for a writer.
     const QFileInfo fi(f.fileName());
-    if (!fi.isFile()) return false;
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    if (!fi.exists() && !fi.isSymLink())
+        return TError{QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(f.fileName())};
+    if (!fi.isFile())
+        return TError{QStringLiteral("%1 ist keine gewöhnliche Datei.").arg(f.fileName())};
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return TError{NotReadText(f.fileName(), f)};
     // Taken before the first byte is read: a change while reading makes it differ.
     if (stamping) {
         stamping->Stamp = StampOfDescriptor(f.handle());
@@ -51,10 +64,13 @@ bool OpenMonthFile(QFile& f, int64_t& size, TStamping* stamping = nullptr) {
     }
     char header[kHeaderSize];
     const int64_t got = f.read(header, kHeaderSize);
-    if (got != kHeaderSize || QByteArray::fromRawData(header, kHeaderSize) != kHeader) return false;
+    if (got < 0) return TError{NotReadText(f.fileName(), f)};
+    if (got != kHeaderSize || QByteArray::fromRawData(header, kHeaderSize) != kHeader)
+        return TError{
+            QStringLiteral("Die Datei %1 hat kein gültiges Monatsformat.").arg(f.fileName())};
     if (stamping && stamping->Hash) stamping->Hash->addData(QByteArrayView(header, kHeaderSize));
     size = fi.size();
-    return true;
+    return {};
 }
 
 // Builds count list elements from file bytes.
@@ -123,19 +139,19 @@ int64_t ReadRecords(QFile& f, int64_t size, TDataArray& data, size_t at, int& ta
 }
 
 // One file of a month load: read into data from `at` on; `end` receives the new length.
-bool ReadInto(const QString& fileName, TDataArray& data, size_t at, size_t& end,
-              TMonthLoadObserver& progress, bool running, TStamping* stamping = nullptr) {
+TStatus ReadInto(const QString& fileName, TDataArray& data, size_t at, size_t& end,
+                 TMonthLoadObserver& progress, bool running, TStamping* stamping = nullptr) {
     end = at;
     QFile f(fileName);
     int64_t size = 0;
-    if (!OpenMonthFile(f, size, stamping)) return false;
+    if (TStatus opened = OpenMonthFile(f, size, stamping); !opened) return opened;
     int tail = 0;
     QCryptographicHash* hash = stamping && stamping->Hash ? &*stamping->Hash : nullptr;
     const int64_t e = ReadRecords(f, size, data, at, tail, &progress, running, hash);
-    if (e < 0) return false;
+    if (e < 0) return TError{NotReadText(fileName, f)};
     end = static_cast<size_t>(e);
     progress.ProgressEnd();
-    return true;
+    return {};
 }
 
 } // namespace
@@ -150,20 +166,18 @@ QString MonthCaption(const QString& dataName) {
     return QStringLiteral("Strovia [") + dataName + QLatin1Char(']');
 }
 
-bool LoadDataFile(const QString& fileName, TDataArray& data, TMonthLoadObserver* progress,
-                  int* ignoredTailBytes) {
-    if (ignoredTailBytes) *ignoredTailBytes = 0;
+TResult<TFileRead> LoadDataFile(const QString& fileName, TDataArray& data,
+                                TMonthLoadObserver* progress) {
     QFile f(fileName);
     int64_t size = 0;
-    if (!OpenMonthFile(f, size)) return false;
+    if (TStatus opened = OpenMonthFile(f, size); !opened) return TError{opened.error()};
     const size_t base = data.size();
     int tail = 0;
     const int64_t end = ReadRecords(f, size, data, base, tail, progress);
     data.resize(end < 0 ? base : static_cast<size_t>(end)); // a failed read changes nothing
-    if (end < 0) return false;
-    if (ignoredTailBytes) *ignoredTailBytes = tail;
+    if (end < 0) return TError{NotReadText(fileName, f)};
     if (progress) progress->ProgressEnd();
-    return true;
+    return TFileRead{static_cast<size_t>(end) - base, tail};
 }
 
 bool ReadMonthRecords(const QString& fileName, std::vector<TZData>& records) {
@@ -192,8 +206,8 @@ bool ReadMonthRecords(const QString& fileName, std::vector<TZData>& records) {
     return true;
 }
 
-bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
-               TMonthLoadObserver* observer) {
+TResult<bool> LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
+                        TMonthLoadObserver* observer) {
     TMonthLoadObserver none;
     TMonthLoadObserver& obs = observer ? *observer : none;
     const QString name = AddPathDelim(state.DataPath) + GetDataFileName(sensor, date);
@@ -219,22 +233,25 @@ bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
     // Gas and water get the running meter reading over the month's own records; the
     // following month's records keep their stored P.
     TStamping stamping;
-    const bool result = ReadInto(state.DataName, list, 0, own, obs, state.dm != dmStrom, &stamping);
-    ReadInto(next, list, own, end, obs, false);
+    const TStatus result =
+        ReadInto(state.DataName, list, 0, own, obs, state.dm != dmStrom, &stamping);
+    (void)ReadInto(next, list, own, end, obs, false); // the next month is shown when it is there
     list.resize(end);
     if (total > 0) obs.ProgressClose();
 
     state.MData = std::move(list);
     state.MLen = static_cast<int>(own);
     state.New = true;
-    state.Loaded = result;
+    state.Loaded = result.ok();
     if (result) {
         state.Stamp = stamping.Stamp;
         if (stamping.Hash) state.Stamp.Checksum = stamping.Hash->result();
-    } else {
-        state.Stamp = StatFileStamp(state.DataName);
+        return true;
     }
-    return result;
+    state.Stamp = StatFileStamp(state.DataName);
+    // A missing month file is an empty month; anything else in its place is kept as it is.
+    if (!state.Stamp.Exists) return false;
+    return TError{NotMonthFileText(state.DataName)};
 }
 
 bool ReloadMonthFile(TMonthState& state) {
@@ -243,7 +260,7 @@ bool ReloadMonthFile(TMonthState& state) {
     size_t own = 0;
     TDataArray list = std::move(state.MData);
     const bool result =
-        ReadInto(state.DataName, list, 0, own, none, state.dm != dmStrom, &stamping);
+        ReadInto(state.DataName, list, 0, own, none, state.dm != dmStrom, &stamping).ok();
     list.resize(own);
     state.MData = std::move(list);
     state.MLen = static_cast<int>(own);

@@ -54,11 +54,18 @@ QString GetDataFileName(int sensor, TDateTime date);
 // "Strovia [" + dataName + "]".
 QString MonthCaption(const QString& dataName);
 
-// Appends the records of one month file to Data. False, with Data unchanged, when the file is
-// missing, not a readable file or does not start with the header; true otherwise, also when it
-// holds no records. With an observer the progress advances by 20 per record read.
-bool LoadDataFile(const QString& fileName, TDataArray& data, TMonthLoadObserver* progress = nullptr,
-                  int* ignoredTailBytes = nullptr);
+// What one month file gave: the records appended and the length of a fragment after the last
+// whole record, which is not loaded.
+struct TFileRead {
+    size_t Records = 0;
+    int IgnoredTailBytes = 0;
+};
+// Appends the records of one month file to Data. Fails, with Data unchanged and the reason in
+// German, when the file is missing, not a readable file or does not start with the header;
+// succeeds otherwise, also when it holds no records. With an observer the progress advances
+// by 20 per record read.
+TResult<TFileRead> LoadDataFile(const QString& fileName, TDataArray& data,
+                                TMonthLoadObserver* progress = nullptr);
 
 // The whole records of one month file as stored, without the table's marks; a tail of fewer
 // than 20 bytes is left out. False (records empty) as LoadDataFile.
@@ -66,10 +73,13 @@ bool ReadMonthRecords(const QString& fileName, std::vector<TZData>& records);
 
 // Loads the month of Date for Sensor into State.MData, followed by the next month's file,
 // unless Force is false and that month file is already the loaded one (false, nothing
-// changed). True when the month's own file was read. For gas and water every record's P
-// becomes the running meter reading from the first record's stored P.
-bool LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
-               TMonthLoadObserver* observer = nullptr);
+// changed). True when the month's own file was read; false also when it is missing (an empty
+// month). Something in its place that cannot be read as a month file fails with
+// NotMonthFileText; the state is then that of an empty month, and no save writes over it. For
+// gas and water every record's P becomes the running meter reading from the first record's
+// stored P.
+TResult<bool> LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
+                        TMonthLoadObserver* observer = nullptr);
 
 // Rewrites fileName from the first `count` records of data whose month is selectedMonth
 // (1..12, any year), under the month file's lock. The old file is replaced only when the new

@@ -46,9 +46,9 @@ void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath,
     TMonthState month;
     month.DataPath = dataPath;
     SetDisplayMode(month, g.Sensor);
-    LoadMonth(month, true, g.From, g.Sensor); // gas and water: with the running meter reading
-    if (CheckMonthFile(month) == scNotMonthFile) {
-        m.Skipped = NotMonthFileText(month.DataName);
+    // Gas and water: with the running meter reading.
+    if (const TResult<bool> loaded = LoadMonth(month, true, g.From, g.Sensor); !loaded) {
+        m.Skipped = loaded.error(); // no month file: it is kept
         return;
     }
     TMergeOptions mo;

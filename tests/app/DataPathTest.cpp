@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
             box->setEditText(folder);
             return ModalSeam::Click(d, QStringLiteral("btbOK"));
         });
-        const QString before = w.DataPath;
+        const QString before = w.Doc->DataPath();
         QTest::keyClick(&w, Qt::Key_F4);
         EXPECT_EQ(ModalSeam::Pending(), 0);
         EXPECT_EQ(AddPathDelim(opened), AddPathDelim(before));
@@ -53,23 +54,27 @@ TEST_F(DataPathTest, TheMonthComesFromTheChosenFolder) {
     WriteMonthIn(DataFolder(), 3);
     WriteMonthIn(other, 5);
     TfrmMain& w = StartInJanuary();
-    ASSERT_EQ(w.MData.size(), 3u);
+    ASSERT_EQ(w.Doc->MData().size(), 3u);
 
     ChooseFolder(w, other);
-    EXPECT_EQ(w.DataPath, other + QLatin1Char('/'));
-    EXPECT_EQ(w.DataName, other + QStringLiteral("/EM01-202401.dat"));
-    EXPECT_EQ(w.MData.size(), 5u);
+    EXPECT_EQ(w.Doc->DataPath(), other + QLatin1Char('/'));
+    EXPECT_EQ(w.Doc->DataName(), other + QStringLiteral("/EM01-202401.dat"));
+    EXPECT_EQ(w.Doc->MData().size(), 5u);
 
     // The same folder again, or cancel: nothing is read anew. (What is in memory is marked by
     // a record dropped there; a file changed on disk would be followed by the window anyway.)
-    w.MData.pop_back();
+    w.Doc->ChangeReadings([](TDataArray& MData, int& MLen) {
+        MData.pop_back();
+        MLen = std::min(MLen, int(MData.size()));
+        return true;
+    });
     ChooseFolder(w, other);
     ChooseFolder(w, QString());
-    EXPECT_EQ(w.DataPath, other + QLatin1Char('/'));
-    EXPECT_EQ(w.MData.size(), 4u);
+    EXPECT_EQ(w.Doc->DataPath(), other + QLatin1Char('/'));
+    EXPECT_EQ(w.Doc->MData().size(), 4u);
 
     ChooseFolder(w, DataFolder());
-    EXPECT_EQ(w.MData.size(), 3u);
+    EXPECT_EQ(w.Doc->MData().size(), 3u);
     Stop();
     EXPECT_TRUE(ReadIni().contains(QStringLiteral("Path=") + DataFolder() + QLatin1Char('/')));
 }
@@ -79,7 +84,7 @@ TEST_F(DataPathTest, TheDataFolderIsNeverDeletedFromTheChooser) {
     WriteMonthIn(other, 3);
     TfrmMain& w = StartInJanuary();
     ChooseFolder(w, other);
-    ASSERT_EQ(w.DataPath, other + QLatin1Char('/'));
+    ASSERT_EQ(w.Doc->DataPath(), other + QLatin1Char('/'));
     ModalSeam::Push([&](QDialog* d) {
         auto* dlg = DialogAs<TShellDirDialog>(d);
         if (!dlg) return int(QDialog::Rejected);
@@ -119,7 +124,7 @@ TEST_F(DataPathTest, AnUnreachableFolderIsKeptUntilAnotherIsChosen) {
         ModalSeam::PushResult(QDialog::Accepted);
         TfrmMain& w = StartShown();
         QApplication::setActiveWindow(&w);
-        EXPECT_EQ(AddPathDelim(w.DataPath), AddPathDelim(documents));
+        EXPECT_EQ(AddPathDelim(w.Doc->DataPath()), AddPathDelim(documents));
         ChooseFolder(w, c.chosen);
         Stop();
         EXPECT_TRUE(ReadIni().contains(QStringLiteral("Path=") + c.written))

@@ -92,9 +92,9 @@ TEST_F(DemoSessionTest, TheWindowShowsTheReadingsAndLeavesTheUsersFilesAlone) {
     W->FormActivate();
     QApplication::processEvents();
     EXPECT_EQ(W->Sensor(), 1);
-    EXPECT_EQ(W->DataPath, places.DataFolder);
-    EXPECT_GT(W->MLen, 0);
-    EXPECT_TRUE(W->DataName.startsWith(places.DataFolder));
+    EXPECT_EQ(W->Doc->DataPath(), places.DataFolder);
+    EXPECT_GT(W->Doc->MLen(), 0);
+    EXPECT_TRUE(W->Doc->DataName().startsWith(places.DataFolder));
     EXPECT_TRUE(W->windowTitle().endsWith(QStringLiteral(" – Demonstrationsdaten")))
         << W->windowTitle().toStdString();
     W->edtSensor->setValue(9);

@@ -31,7 +31,7 @@ protected:
     void LoadMonth() {
         TfrmMain& w = *W;
         int y, m, d;
-        DecodeDate(w.ADt, y, m, d);
+        DecodeDate(w.Doc->ADt(), y, m, d);
         const TDateTime first = EncodeDate(y, m, 1);
         WriteMonth(GetDataFileName(w.Sensor(), first),
                    {Reading(first + 15 * OneMinute, w.Sensor(), 0.25f, 1.5f),
@@ -40,8 +40,8 @@ protected:
         WriteMonth(GetDataFileName(w.Sensor(), IncMonth(first)),
                    {Reading(IncMonth(first), w.Sensor(), 1.0f, 3.0f)});
         w.btnUpdateClick();
-        ASSERT_EQ(w.MLen, 3);
-        ASSERT_EQ(w.MData.size(), 4u);
+        ASSERT_EQ(w.Doc->MLen(), 3);
+        ASSERT_EQ(w.Doc->MData().size(), 4u);
         prefix = FormatDate(first);
     }
     static QString FormatDate(TDateTime first) {
@@ -65,8 +65,8 @@ protected:
 TEST_F(ExportWindowTest, MarkedRowsOnTheTablePageAfterYes) {
     TfrmMain& w = StartShown();
     LoadMonth();
-    w.MData[0].IsSelected = true;
-    w.MData[2].IsSelected = true;
+    w.Doc->SetSelected(0, true);
+    w.Doc->SetSelected(2, true);
     w.PageControl->setCurrentWidget(w.tsTabelle);
     const QString out = Home() + QStringLiteral("/marked.csv");
     ModalSeam::PushClick(QStringLiteral("btnYes"));
@@ -77,7 +77,7 @@ TEST_F(ExportWindowTest, MarkedRowsOnTheTablePageAfterYes) {
     EXPECT_TRUE(ModalSeam::Log()[0].contains(
         QStringLiteral("2 ausgewählte oder alle Datensätze exportieren?")));
     EXPECT_EQ(QFileInfo(proposed).fileName(),
-              QFileInfo(w.DataName).completeBaseName() + QStringLiteral(".csv"));
+              QFileInfo(w.Doc->DataName()).completeBaseName() + QStringLiteral(".csv"));
     EXPECT_EQ(testutil::ReadFile(out),
               header + Line("00:15", "0,250", "1,50") + Line("00:45", "0,750", "2,50"));
     EXPECT_EQ(w.ExpName, out);
@@ -86,7 +86,7 @@ TEST_F(ExportWindowTest, MarkedRowsOnTheTablePageAfterYes) {
 TEST_F(ExportWindowTest, AllOnTheTablePageAndTheChartPageWithoutQuestionWriteTheMonth) {
     TfrmMain& w = StartShown();
     LoadMonth();
-    w.MData[1].IsSelected = true;
+    w.Doc->SetSelected(1, true);
     const QByteArray month = header + Line("00:15", "0,250", "1,50") +
                              Line("00:30", "0,500", "2,00") + Line("00:45", "0,750", "2,50");
 

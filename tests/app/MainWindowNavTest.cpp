@@ -51,10 +51,10 @@ TEST_F(MainWindowNavTest, TheFirstActivationLoadsTheMonthOfTheStart) {
                {Reading(EncodeDate(2024, 1, 2), 1), Reading(EncodeDate(2024, 1, 3), 1)});
     WriteMonth(QStringLiteral("EM01-202402.dat"), {Reading(EncodeDate(2024, 2, 1), 1)});
     TfrmMain& w = StartAt("31.01.2024 10:30:00", "31.01.2024 12:30:00");
-    EXPECT_EQ(w.DataName, FileOf("EM01-202401.dat"));
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Strovia [") + w.DataName + QLatin1Char(']'));
-    EXPECT_EQ(w.MLen, 2);
-    EXPECT_EQ(w.MData.size(), 3u);
+    EXPECT_EQ(w.Doc->DataName(), FileOf("EM01-202401.dat"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Strovia [") + w.Doc->DataName() + QLatin1Char(']'));
+    EXPECT_EQ(w.Doc->MLen(), 2);
+    EXPECT_EQ(w.Doc->MData().size(), 3u);
     EXPECT_EQ(w.cbxMonth->currentText(), QStringLiteral("Januar"));
     EXPECT_EQ(w.edtYear->Value(), 2024);
     EXPECT_EQ(w.PageControl->currentIndex(), 0);
@@ -87,11 +87,11 @@ TEST_F(MainWindowNavTest, NavigationButtonsMoveTheStartAndKeepTimeAndLength) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         TfrmMain& w = StartAt(c.from, "01.01.2000 00:00:00");
-        const double length = w.EDt - w.ADt;
+        const double length = w.Doc->EDt() - w.Doc->ADt();
         QTest::mouseClick(w.*c.button, Qt::LeftButton);
-        EXPECT_NEAR(w.ADt, c.expected, OneSecond);
-        EXPECT_NEAR(w.EDt - w.ADt, length, OneSecond);
-        EXPECT_EQ(w.DataName, FileOf(c.file));
+        EXPECT_NEAR(w.Doc->ADt(), c.expected, OneSecond);
+        EXPECT_NEAR(w.Doc->EDt() - w.Doc->ADt(), length, OneSecond);
+        EXPECT_EQ(w.Doc->DataName(), FileOf(c.file));
         EXPECT_EQ(w.cbxMonth->currentIndex(), MonthOf(c.expected) - 1);
         EXPECT_EQ(w.edtYear->Value(), YearOf(c.expected));
         EXPECT_EQ(w.Chart->dtpZAnfang->time(), DateTimeToQDateTime(c.expected).time());
@@ -103,7 +103,7 @@ TEST_F(MainWindowNavTest, MonthListYearFieldAndToday) {
     TfrmMain& w = StartAt("31.03.2024 08:15:00", "31.03.2024 09:15:00");
     w.cbxMonth->setCurrentIndex(1);
     Q_EMIT w.cbxMonth->activated(1);
-    EXPECT_NEAR(w.ADt, EncodeDateTime(2024, 2, 29, 8, 15), OneSecond);
+    EXPECT_NEAR(w.Doc->ADt(), EncodeDateTime(2024, 2, 29, 8, 15), OneSecond);
 
     // Typing a year and leaving the field with Enter.
     w.edtYear->setFocus();
@@ -111,20 +111,20 @@ TEST_F(MainWindowNavTest, MonthListYearFieldAndToday) {
     QTest::keyClicks(w.edtYear, QStringLiteral("2021"));
     QTest::keyClick(w.edtYear, Qt::Key_Return);
     EXPECT_FALSE(w.edtYear->hasFocus());
-    EXPECT_NEAR(w.ADt, EncodeDateTime(2021, 2, 28, 8, 15), OneSecond);
-    EXPECT_EQ(w.DataName, FileOf("EM01-202102.dat"));
+    EXPECT_NEAR(w.Doc->ADt(), EncodeDateTime(2021, 2, 28, 8, 15), OneSecond);
+    EXPECT_EQ(w.Doc->DataName(), FileOf("EM01-202102.dat"));
 
     QTest::mouseClick(w.btnToday, Qt::LeftButton);
-    EXPECT_NEAR(w.ADt, Date() + EncodeTime(8, 15), OneSecond);
-    EXPECT_NEAR(w.EDt - w.ADt, OneHour, OneSecond);
+    EXPECT_NEAR(w.Doc->ADt(), Date() + EncodeTime(8, 15), OneSecond);
+    EXPECT_NEAR(w.Doc->EDt() - w.Doc->ADt(), OneHour, OneSecond);
 }
 
 TEST_F(MainWindowNavTest, KindButtonsPickTheSensorAtTheSamePlace) {
     TfrmMain& w = StartAt("10.05.2024 00:00:00", "11.05.2024 00:00:00", 10);
     QTest::mouseClick(w.rbW, Qt::LeftButton);
     EXPECT_EQ(w.Sensor(), 18);
-    EXPECT_EQ(w.dm, dmWasser);
-    EXPECT_EQ(w.DataName, FileOf("EM18-202405.dat"));
+    EXPECT_EQ(w.Doc->dm(), dmWasser);
+    EXPECT_EQ(w.Doc->DataName(), FileOf("EM18-202405.dat"));
     QTest::mouseClick(w.rbS, Qt::LeftButton);
     EXPECT_EQ(w.Sensor(), 2);
     EXPECT_TRUE(w.rbS->isChecked());
@@ -132,10 +132,10 @@ TEST_F(MainWindowNavTest, KindButtonsPickTheSensorAtTheSamePlace) {
     QTest::mouseClick(w.rbW, Qt::LeftButton);
     EXPECT_EQ(w.Sensor(), 23);
     // The kind already shown: nothing changes.
-    const QString loaded = w.DataName;
+    const QString loaded = w.Doc->DataName();
     QTest::mouseClick(w.rbW, Qt::LeftButton);
     EXPECT_EQ(w.Sensor(), 23);
-    EXPECT_EQ(w.DataName, loaded);
+    EXPECT_EQ(w.Doc->DataName(), loaded);
 }
 
 TEST_F(MainWindowNavTest, UnitsFollowTheSensor) {
@@ -148,7 +148,7 @@ TEST_F(MainWindowNavTest, UnitsFollowTheSensor) {
     EXPECT_EQ(w.Table->lblLastCol->text(), QStringLiteral("Summe:"));
     EXPECT_DOUBLE_EQ(w.Chart->edtYRange->Value(), 150.0);
     EXPECT_TRUE(w.rbG->isChecked());
-    EXPECT_EQ(w.DataName, FileOf("EM12-202405.dat"));
+    EXPECT_EQ(w.Doc->DataName(), FileOf("EM12-202405.dat"));
 
     w.edtSensor->setValue(20);
     EXPECT_DOUBLE_EQ(w.Chart->edtYRange->Value(), 2.0);
@@ -165,14 +165,14 @@ TEST_F(MainWindowNavTest, UpdateRereadsBothMonthFiles) {
     WriteMonth(QStringLiteral("EM01-202401.dat"), {Reading(EncodeDate(2024, 1, 2), 1)});
     WriteMonth(QStringLiteral("EM01-202402.dat"), {Reading(EncodeDate(2024, 2, 2), 1)});
     TfrmMain& w = StartAt("10.01.2024 00:00:00", "11.01.2024 00:00:00");
-    ASSERT_EQ(w.MData.size(), 2u);
+    ASSERT_EQ(w.Doc->MData().size(), 2u);
     AppendReading("EM01-202401.dat", Reading(EncodeDate(2024, 1, 3), 1));
     AppendReading("EM01-202402.dat", Reading(EncodeDate(2024, 2, 3), 1));
     w.RefreshView();
-    EXPECT_EQ(w.MData.size(), 2u);
+    EXPECT_EQ(w.Doc->MData().size(), 2u);
     QTest::mouseClick(w.btnUpdate, Qt::LeftButton);
-    EXPECT_EQ(w.MLen, 2);
-    EXPECT_EQ(w.MData.size(), 4u);
+    EXPECT_EQ(w.Doc->MLen(), 2);
+    EXPECT_EQ(w.Doc->MData().size(), 4u);
 }
 
 TEST_F(MainWindowNavTest, ANavigationArrivingDuringALoadWaitsForItsEnd) {
@@ -184,9 +184,9 @@ TEST_F(MainWindowNavTest, ANavigationArrivingDuringALoadWaitsForItsEnd) {
     // Runs while the load lets the window paint.
     QTimer::singleShot(0, &w, [&w] { w.btnNextMonthClick(); });
     w.btnUpdateClick();
-    EXPECT_EQ(w.DataName, FileOf("EM01-202402.dat"));
-    EXPECT_EQ(w.MLen, 2);
-    EXPECT_EQ(w.MData.size(), 3u);
+    EXPECT_EQ(w.Doc->DataName(), FileOf("EM01-202402.dat"));
+    EXPECT_EQ(w.Doc->MLen(), 2);
+    EXPECT_EQ(w.Doc->MData().size(), 3u);
     EXPECT_EQ(w.cbxMonth->currentIndex(), 1);
 }
 
@@ -220,8 +220,8 @@ TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
     Seen empty; // March has no files at all: no progress window
     watch(empty);
     w.Chart->dtpDAnfang->setDate(QDate(2024, 3, 10));
-    w.RefreshView();
-    EXPECT_EQ(w.DataName, FileOf("EM01-202403.dat"));
+    w.dtpDAnfangChange();
+    EXPECT_EQ(w.Doc->DataName(), FileOf("EM01-202403.dat"));
     EXPECT_FALSE(empty.visible);
 
     // On the table page the rows are made under the window too, and it paints: the watch set
@@ -230,7 +230,7 @@ TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
     Seen building;
     QTimer::singleShot(0, &w, [&] { watch(building); });
     w.Chart->dtpDAnfang->setDate(QDate(2024, 1, 10));
-    w.RefreshView();
+    w.dtpDAnfangChange();
     EXPECT_TRUE(building.visible);
     EXPECT_EQ(building.title, QStringLiteral("Datentabelle erstellen"));
     EXPECT_EQ(building.action, QStringLiteral("Monat: 01.2024"));
@@ -241,14 +241,14 @@ TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
 TEST_F(MainWindowNavTest, ReturningFromADialogRefreshesTheViewReturningFromElsewhereDoesNot) {
     TfrmMain& w = StartAt("10.01.2024 00:00:00", "11.01.2024 00:00:00");
     // A start date the view has not taken up yet.
-    w.Chart->dtpDAnfang->setDate(QDate(2024, 3, 10));
+    w.Doc->SetStartDate(EncodeDate(2024, 3, 10));
     QApplication::setActiveWindow(nullptr); // another program
     QApplication::setActiveWindow(&w);
-    EXPECT_EQ(w.DataName, FileOf("EM01-202401.dat"));
+    EXPECT_EQ(w.Doc->DataName(), FileOf("EM01-202401.dat"));
     QDialog dialog(&w);
     QApplication::setActiveWindow(&dialog);
     QApplication::setActiveWindow(&w);
-    EXPECT_EQ(w.DataName, FileOf("EM01-202403.dat"));
+    EXPECT_EQ(w.Doc->DataName(), FileOf("EM01-202403.dat"));
 }
 
 TEST_F(MainWindowNavTest, EnterMovesTheFocusOnAndShiftEnterBack) {

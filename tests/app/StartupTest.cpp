@@ -40,14 +40,14 @@ using StartupTest = MainWindowTest;
 TEST_F(StartupTest, FirstStartOnACleanHomeTakesTheDefaultsAndWritesThemOnExit) {
     const TDateTime before = Now();
     TfrmMain& w = Start();
-    EXPECT_EQ(w.DataPath, DataFolder());
+    EXPECT_EQ(w.Doc->DataPath(), DataFolder());
     EXPECT_TRUE(QDir(DataFolder()).exists());
     EXPECT_EQ(w.IniName, IniPath());
     EXPECT_EQ(w.Sensor(), 1);
-    EXPECT_EQ(w.dm, dmStrom);
+    EXPECT_EQ(w.Doc->dm(), dmStrom);
     EXPECT_TRUE(w.rbS->isChecked());
-    EXPECT_NEAR(w.EDt - w.ADt, 1.0, 1e-6);
-    EXPECT_GE(w.EDt, before - OneSecond);
+    EXPECT_NEAR(w.Doc->EDt() - w.Doc->ADt(), 1.0, 1e-6);
+    EXPECT_GE(w.Doc->EDt(), before - OneSecond);
     EXPECT_DOUBLE_EQ(w.Chart->edtYRange->Value(), 1.0);
     EXPECT_EQ(w.Chart->lblUnit1->text(), QStringLiteral("kW"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Strovia"));
@@ -103,13 +103,12 @@ TEST_F(StartupTest, FirstStartOnACleanHomeTakesTheDefaultsAndWritesThemOnExit) {
 TEST_F(StartupTest, TheNextStartFindsTheSettingsAgain) {
     TfrmMain& w = Start();
     const QString data = Home() + QStringLiteral("/Messdaten");
-    w.DataPath = data;
+    w.Doc->SetDataPath(data);
     w.edtSensor->setValue(12);
     w.SRg = 2.5;
     w.GRg = 150;
     w.WRg = 0.5;
-    w.ADt = EncodeDateTime(2024, 3, 5, 10, 17);
-    w.EDt = EncodeDateTime(2024, 3, 6, 11, 0);
+    w.Doc->SetRange(EncodeDateTime(2024, 3, 5, 10, 17), EncodeDateTime(2024, 3, 6, 11, 0));
     w.ImpName = QStringLiteral("/tmp/a b.csv");
     w.ColSep = QLatin1Char('\t');
     w.QuoteChar = QChar();
@@ -120,17 +119,17 @@ TEST_F(StartupTest, TheNextStartFindsTheSettingsAgain) {
     Stop();
 
     TfrmMain& v = Start();
-    EXPECT_EQ(v.DataPath, data);
+    EXPECT_EQ(v.Doc->DataPath(), data);
     EXPECT_EQ(v.Sensor(), 12);
-    EXPECT_EQ(v.dm, dmGas);
+    EXPECT_EQ(v.Doc->dm(), dmGas);
     EXPECT_TRUE(v.rbG->isChecked());
     EXPECT_DOUBLE_EQ(v.SRg, 2.5);
     EXPECT_DOUBLE_EQ(v.GRg, 150);
     EXPECT_DOUBLE_EQ(v.WRg, 0.5);
     EXPECT_DOUBLE_EQ(v.Chart->edtYRange->Value(), 150);
-    EXPECT_NEAR(v.ADt, EncodeDateTime(2024, 3, 5, 10, 17), OneSecond);
-    EXPECT_NEAR(v.EDt, EncodeDateTime(2024, 3, 6, 11, 0), OneSecond);
-    EXPECT_DOUBLE_EQ(v.FDt, v.ADt);
+    EXPECT_NEAR(v.Doc->ADt(), EncodeDateTime(2024, 3, 5, 10, 17), OneSecond);
+    EXPECT_NEAR(v.Doc->EDt(), EncodeDateTime(2024, 3, 6, 11, 0), OneSecond);
+    EXPECT_DOUBLE_EQ(v.FDt, v.Doc->ADt());
     EXPECT_EQ(v.ImpName, QStringLiteral("/tmp/a b.csv"));
     EXPECT_EQ(v.ColSep, QLatin1Char('\t'));
     EXPECT_EQ(v.QuoteChar, QChar());
@@ -156,8 +155,8 @@ TEST_F(StartupTest, UnreadableValuesTakeTheirDefaults) {
         {"[Config]\nSensor=99", [](TfrmMain& w) { EXPECT_EQ(w.Sensor(), 1); }},
         {"[Config]\nFrom=gestern\nTo=31.02.2024 10:00:00",
          [](TfrmMain& w) {
-             EXPECT_NEAR(w.EDt, Now(), 5 * OneSecond);
-             EXPECT_NEAR(w.EDt - w.ADt, 1.0, 5 * OneSecond);
+             EXPECT_NEAR(w.Doc->EDt(), Now(), 5 * OneSecond);
+             EXPECT_NEAR(w.Doc->EDt() - w.Doc->ADt(), 1.0, 5 * OneSecond);
          }},
         {"[Import]\nColumns=4,3,,x",
          [](TfrmMain& w) {
@@ -184,7 +183,7 @@ TEST_F(StartupTest, UnreadableValuesTakeTheirDefaults) {
          }},
         {"\x01\x02 kein INI [[[\n=\n[Config\nPath", [](TfrmMain& w) {
              EXPECT_EQ(w.Sensor(), 1);
-             EXPECT_EQ(w.DataPath, QDir::homePath() + QStringLiteral("/Documents/Strovia"));
+             EXPECT_EQ(w.Doc->DataPath(), QDir::homePath() + QStringLiteral("/Documents/Strovia"));
          }}};
     for (const BadSetting& c : cases) {
         SCOPED_TRACE(c.line);
@@ -210,7 +209,7 @@ TEST_F(StartupTest, ADataFolderThatCannotBeCreatedFallsBackToTheDocuments) {
     const QString configured = documents + QStringLiteral("/Datei/Daten");
     WriteIni(QStringLiteral("[Config]\nPath=") + configured + QStringLiteral("\n"));
     ModalSeam::PushResult(QDialog::Accepted);
-    EXPECT_EQ(Start().DataPath, documents);
+    EXPECT_EQ(Start().Doc->DataPath(), documents);
     ASSERT_EQ(ModalSeam::Log().size(), 1);
     EXPECT_TRUE(ModalSeam::Log().first().contains(QStringLiteral("Das Datenverzeichnis ") +
                                                   configured +
@@ -262,10 +261,10 @@ TEST_F(StartupTest, ABareMonthFileNameOfSensor5IsLookedUpInTheDataFolder) {
                {Reading(first, 5), Reading(first + 15 * OneMinute, 5)});
     TfrmMain& w = Start({QStringLiteral("EM05-202403.dat")});
     EXPECT_EQ(w.Sensor(), 5);
-    EXPECT_NEAR(w.ADt, first, 1e-9);
-    EXPECT_NEAR(w.EDt, first + 6 * OneHour, 1e-9);
+    EXPECT_NEAR(w.Doc->ADt(), first, 1e-9);
+    EXPECT_NEAR(w.Doc->EDt(), first + 6 * OneHour, 1e-9);
     EXPECT_NEAR(w.FDt, first, 1e-9);
-    EXPECT_TRUE(w.MData.empty());
+    EXPECT_TRUE(w.Doc->MData().empty());
 }
 
 TEST_F(StartupTest, AFileOutsideTheDataFolderGivesOnlyItsSensorAndStart) {
@@ -274,8 +273,8 @@ TEST_F(StartupTest, AFileOutsideTheDataFolderGivesOnlyItsSensorAndStart) {
     testutil::WriteFile(outside, MonthFile({Reading(first, 19)}));
     TfrmMain& w = Start({outside, QStringLiteral("ignoriert")});
     EXPECT_EQ(w.Sensor(), 19);
-    EXPECT_EQ(w.dm, dmWasser);
-    EXPECT_NEAR(w.ADt, first, 1e-9);
+    EXPECT_EQ(w.Doc->dm(), dmWasser);
+    EXPECT_NEAR(w.Doc->ADt(), first, 1e-9);
 }
 
 TEST_F(StartupTest, BadCommandLineFilesAreReportedAndStartUpGoesOn) {
@@ -313,7 +312,7 @@ TEST_F(StartupTest, BadCommandLineFilesAreReportedAndStartUpGoesOn) {
                                                       QLatin1Char('/') + QLatin1String(c.arg)))
             << ModalSeam::Log().first().toStdString();
         EXPECT_EQ(w.Sensor(), 3);
-        EXPECT_NEAR(w.ADt, EncodeDate(2024, 1, 1), 1e-9);
+        EXPECT_NEAR(w.Doc->ADt(), EncodeDate(2024, 1, 1), 1e-9);
         Stop();
     }
 }

@@ -57,7 +57,7 @@ TEST_F(ChartPageTest, PaintShowsTheMeanPowerAndTheSumWithoutReading) {
         // Painting only draws: the month file is not read again.
         QFile::remove(DataFolder() + QStringLiteral("/EM01-202603.dat"));
     }
-    EXPECT_EQ(w.MData.size(), 3u);
+    EXPECT_EQ(w.Doc->MData().size(), 3u);
 }
 
 // The pickers show hours and minutes, and the range is what they show: seconds left over from
@@ -67,13 +67,13 @@ TEST_F(ChartPageTest, TheRangeIsTakenToTheMinuteThePickersShow) {
                {Reading(Day + 10 * OneHour + 17 * OneMinute, 1, 0.25f),
                 Reading(Day + 1 + 10 * OneHour + 17 * OneMinute, 1, 0.25f)});
     TfrmMain& w = StartAt("10.03.2026 10:17:42", "11.03.2026 10:17:42");
-    EXPECT_NEAR(w.ADt, Day + 10 * OneHour + 17 * OneMinute, OneSecond / 10);
-    EXPECT_NEAR(w.EDt, Day + 1 + 10 * OneHour + 17 * OneMinute, OneSecond / 10);
+    EXPECT_NEAR(w.Doc->ADt(), Day + 10 * OneHour + 17 * OneMinute, OneSecond / 10);
+    EXPECT_NEAR(w.Doc->EDt(), Day + 1 + 10 * OneHour + 17 * OneMinute, OneSecond / 10);
     PowerImage();
     EXPECT_EQ(w.Chart->edtSum->text(), QStringLiteral("0,50"));
     w.Chart->dtpZEnde->setTime(QTime(12, 30, 42));
     w.dtpDEndeChange();
-    EXPECT_NEAR(w.EDt, Day + 1 + 12 * OneHour + 30 * OneMinute, OneSecond / 10);
+    EXPECT_NEAR(w.Doc->EDt(), Day + 1 + 12 * OneHour + 30 * OneMinute, OneSecond / 10);
 }
 
 TEST_F(ChartPageTest, EmptyMonthShowsZeroSum) {
@@ -105,7 +105,7 @@ TEST_F(ChartPageTest, EndPickerCorrections) {
         TfrmMain& w = StartAt(c.from, c.to);
         w.Chart->dtpDEnde->setDate(c.endDate);
         w.dtpDEndeChange();
-        EXPECT_NEAR(w.EDt, c.expected, OneSecond)
+        EXPECT_NEAR(w.Doc->EDt(), c.expected, OneSecond)
             << c.from << " " << c.endDate.toString().toStdString();
         const QDateTime shown(w.Chart->dtpDEnde->date(), w.Chart->dtpZEnde->time());
         EXPECT_NEAR(QDateTimeToDateTime(shown), c.expected, OneSecond);
@@ -121,7 +121,7 @@ TEST_F(ChartPageTest, EndChosenInTheCalendarIsChecked) {
     ASSERT_NE(view, nullptr);
     calendar->setSelectedDate(QDate(2026, 3, 9));
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 3, 10, 11, 17), OneSecond);
+    EXPECT_NEAR(w.Doc->EDt(), EncodeDateTime(2026, 3, 10, 11, 17), OneSecond);
     EXPECT_EQ(w.Chart->dtpDEnde->date(), QDate(2026, 3, 10));
 }
 
@@ -168,7 +168,7 @@ TEST_F(ChartPageTest, TypedDatesReachThePickers) {
     w.Chart->dtpDAnfang->setSelectedSection(QDateTimeEdit::DaySection);
     QTest::keyClicks(w.Chart->dtpDAnfang, QStringLiteral("15.03.2026"));
     QTest::keyClick(w.Chart->dtpDAnfang, Qt::Key_Return);
-    EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 3, 15, 14, 45), OneSecond);
+    EXPECT_NEAR(w.Doc->ADt(), EncodeDateTime(2026, 3, 15, 14, 45), OneSecond);
     EXPECT_EQ(w.cbxMonth->currentIndex(), 2);
 }
 
@@ -178,20 +178,20 @@ TEST_F(ChartPageTest, ArrowKeysInThePickersMoveTheRangeAtOnce) {
     TfrmMain& w = StartAt("10.01.2026 10:17:00", "11.01.2026 10:17:00");
     w.Chart->dtpZAnfang->setFocus();
     QTest::keyClick(w.Chart->dtpZAnfang, Qt::Key_Up);
-    EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 1, 10, 11, 17), OneSecond);
-    EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 1, 11, 11, 17), OneSecond);
+    EXPECT_NEAR(w.Doc->ADt(), EncodeDateTime(2026, 1, 10, 11, 17), OneSecond);
+    EXPECT_NEAR(w.Doc->EDt(), EncodeDateTime(2026, 1, 11, 11, 17), OneSecond);
     w.Chart->dtpZEnde->setFocus();
     QTest::keyClick(w.Chart->dtpZEnde, Qt::Key_Down);
-    EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 1, 11, 10, 17), OneSecond);
+    EXPECT_NEAR(w.Doc->EDt(), EncodeDateTime(2026, 1, 11, 10, 17), OneSecond);
     w.Chart->dtpDEnde->setFocus();
     w.Chart->dtpDEnde->setCurrentSection(QDateTimeEdit::DaySection);
     QTest::keyClick(w.Chart->dtpDEnde, Qt::Key_Up);
-    EXPECT_NEAR(w.EDt, EncodeDateTime(2026, 1, 12, 10, 17), OneSecond);
+    EXPECT_NEAR(w.Doc->EDt(), EncodeDateTime(2026, 1, 12, 10, 17), OneSecond);
     // Stepping the start date into the next month loads it.
     w.Chart->dtpDAnfang->setFocus();
     w.Chart->dtpDAnfang->setCurrentSection(QDateTimeEdit::MonthSection);
     QTest::keyClick(w.Chart->dtpDAnfang, Qt::Key_Up);
-    EXPECT_NEAR(w.ADt, EncodeDateTime(2026, 2, 10, 11, 17), OneSecond);
+    EXPECT_NEAR(w.Doc->ADt(), EncodeDateTime(2026, 2, 10, 11, 17), OneSecond);
     EXPECT_EQ(w.cbxMonth->currentIndex(), 1);
 }
 
@@ -238,7 +238,7 @@ TEST_F(ChartPageTest, TimeMarkShowsThePreviousDayAfterOneDayOn) {
     QTest::mouseClick(w.Chart->btnFix, Qt::LeftButton);
     EXPECT_EQ(w.Chart->btnFix->text(), QStringLiteral("10.03.26 00:00"));
     QTest::mouseClick(w.Chart->sbAnfUp, Qt::LeftButton);
-    EXPECT_EQ(w.ADt, Day + 1);
+    EXPECT_EQ(w.Doc->ADt(), Day + 1);
     {
         TRecordedPlot rec;
         w.DrawPowerChart(rec.Plot);

@@ -134,11 +134,11 @@ TEST_F(CheckWindowTest, DoubleClickShowsSensorMonthAndRangeOnThePowerChart) {
 
     EXPECT_EQ(W->Sensor(), 9);
     EXPECT_EQ(W->PageControl->currentWidget(), W->tsDiagramm);
-    EXPECT_DOUBLE_EQ(W->ADt, EncodeDateTime(2024, 2, 10, 10, 5));
+    EXPECT_DOUBLE_EQ(W->Doc->ADt(), EncodeDateTime(2024, 2, 10, 10, 5));
     // The range kept its length of one hour, enough for the gap.
-    EXPECT_DOUBLE_EQ(W->EDt, EncodeDateTime(2024, 2, 10, 11, 5));
-    EXPECT_TRUE(W->DataName.endsWith(QStringLiteral("/EM09-202402.dat")));
-    EXPECT_EQ(W->MLen, 4);
+    EXPECT_DOUBLE_EQ(W->Doc->EDt(), EncodeDateTime(2024, 2, 10, 11, 5));
+    EXPECT_TRUE(W->Doc->DataName().endsWith(QStringLiteral("/EM09-202402.dat")));
+    EXPECT_EQ(W->Doc->MLen(), 4);
     EXPECT_EQ(W->cbxMonth->currentIndex(), 1);
 }
 

@@ -241,14 +241,16 @@ TEST_F(CliCostsTest, PagesShowTheToolsFigures) {
     const QJsonObject days = tool(1, QStringLiteral("2024-03-15"), QStringLiteral("2024-03-17"));
     w.pbLeistung->grab();
     const double energy = days.value(QStringLiteral("energy_cost")).toDouble();
-    EXPECT_NEAR(RangeCost(w.Tariffs, 1, w.MData, w.MLen, w.ADt, w.EDt).EnergyCost, energy, 1e-9);
+    EXPECT_NEAR(RangeCost(w.Tariffs, 1, w.Doc->MData(), w.Doc->MLen(), w.Doc->ADt(), w.Doc->EDt())
+                    .EnergyCost,
+                energy, 1e-9);
     EXPECT_EQ(w.Costs->lblRangeCost->text(), QStringLiteral("Kosten: ") + EuroText(energy, german));
     EXPECT_TRUE(w.Costs->lblRangeCost->isVisibleTo(&w));
 
     const QJsonObject month = tool(1, QStringLiteral("2024-03-01"), QStringLiteral("2024-04-01"));
     w.PageControl->setCurrentWidget(w.tsTabelle);
     const double total = month.value(QStringLiteral("total")).toDouble();
-    EXPECT_NEAR(MonthCost(w.Tariffs, 1, w.MData, w.MLen).Total(), total, 1e-9);
+    EXPECT_NEAR(MonthCost(w.Tariffs, 1, w.Doc->MData(), w.Doc->MLen()).Total(), total, 1e-9);
     EXPECT_EQ(w.Costs->edtMonthCost->text(), EuroText(total, german));
     EXPECT_FALSE(w.Costs->edtMonthKwh->isVisibleTo(&w));
 

@@ -2,6 +2,7 @@
 // options from the command line and from the settings, and a repeated import changing nothing.
 #include "CliFixture.h"
 
+#include "import/core/ImportOptions.h"
 #include "store/MonthStore.h"
 #include "tests/support/JetDatabase.h"
 
@@ -46,8 +47,8 @@ TEST_P(CliImportTest, WritesTheMonthFileAsTheWindowAfterYes) {
     // The window, showing January: the question is answered with yes.
     TfrmMain& w = StartIn("15.01.2024 00:00:00", c.sensor);
     ModalSeam::PushClick(QStringLiteral("btnYes"));
-    ASSERT_TRUE(
-        w.ImportFile(csv, QLatin1Char(';'), QLatin1Char('"'), QLatin1Char(','), 2, 0, c.cols));
+    ASSERT_TRUE(w.ImportFile(csv, MakeImportOptions(QLatin1Char(';'), QLatin1Char('"'),
+                                                    QLatin1Char(','), 2, 0, c.cols)));
     const QByteArray window = MonthBytes(name);
     Stop();
 

@@ -51,7 +51,7 @@ QByteArray Stream(int& broken) {
 
 TDataArray Month(const QString& path) {
     TDataArray d;
-    LoadDataFile(path, d);
+    (void)LoadDataFile(path, d); // a missing file is an empty month
     return d;
 }
 

@@ -70,7 +70,7 @@ TEST_F(CliSettingsTest, TheWindowAndTheToolResolveTheSameFileAndFolder) {
         }
         TfrmMain& w = Start();
         EXPECT_EQ(w.IniName, c.settings);
-        EXPECT_EQ(w.DataPath, c.data);
+        EXPECT_EQ(w.Doc->DataPath(), c.data);
         w.Sep = QLatin1Char(';');
         Stop();
         MarchIn(c.data);
@@ -128,8 +128,8 @@ TEST_F(CliSettingsTest, TheWindowKeepsItsSettingsAcrossAChangeOfLocale) {
         TfrmMain& w = Start();
         EXPECT_DOUBLE_EQ(w.SRg, 2.5);
         EXPECT_DOUBLE_EQ(w.GRg, 150);
-        EXPECT_NEAR(w.ADt, EncodeDateTime(2024, 3, 5, 10, 17), OneSecond / 2);
-        EXPECT_NEAR(w.EDt, EncodeDateTime(2024, 3, 6, 11, 0), OneSecond / 2);
+        EXPECT_NEAR(w.Doc->ADt(), EncodeDateTime(2024, 3, 5, 10, 17), OneSecond / 2);
+        EXPECT_NEAR(w.Doc->EDt(), EncodeDateTime(2024, 3, 6, 11, 0), OneSecond / 2);
         Stop();
         if (fs == &c) {
             EXPECT_TRUE(ReadIni().contains(QStringLiteral("\nRange=2.5\n")));

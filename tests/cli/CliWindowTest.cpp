@@ -5,6 +5,7 @@
 
 #include "app/TableModel.h"
 #include "controls/NumberEd.h"
+#include "import/core/ImportOptions.h"
 #include "store/MonthStore.h"
 
 #include <QPushButton>
@@ -42,7 +43,7 @@ TEST_F(CliWindowTest, AnEditInTheWindowKeepsTheToolsReadings) {
     WriteMonth(name, {Reading(d, 3, 0.5f), Reading(d + 1, 3, 0.5f), Reading(d + 2, 3, 0.5f)});
     TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
     w.PageControl->setCurrentWidget(w.tsTabelle);
-    ASSERT_EQ(w.MLen, 3);
+    ASSERT_EQ(w.Doc->MLen(), 3);
 
     // Meanwhile the tool takes two readings of the 4th into the same file.
     const QString csv = TextFile(QStringLiteral("w.csv"), "04.03.2024 00:00;3;1,5;1\n"
@@ -62,7 +63,7 @@ TEST_F(CliWindowTest, AnEditInTheWindowKeepsTheToolsReadings) {
                              "geladen.")
                   .arg(MonthPath(name)));
     EXPECT_EQ(TimesOnDisk(MonthPath(name)), tool);
-    EXPECT_EQ(w.MLen, 5); // the window shows the tool's readings now
+    EXPECT_EQ(w.Doc->MLen(), 5); // the window shows the tool's readings now
 
     // Made again on the month as it is now, the edit goes through beside them.
     EditEnergy(w, 1, "7,5");
@@ -82,7 +83,7 @@ TEST_F(CliWindowTest, AnImportInTheWindowGoesIntoTheToolsFile) {
     const QString name = GetDataFileName(3, d);
     WriteMonth(name, {Reading(d, 3, 0.5f), Reading(d + 1, 3, 0.5f), Reading(d + 2, 3, 0.5f)});
     TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
-    ASSERT_EQ(w.MLen, 3);
+    ASSERT_EQ(w.Doc->MLen(), 3);
     const QString tool = TextFile(QStringLiteral("t.csv"), "04.03.2024 00:00;3;1,5;1\n");
     ASSERT_EQ(Cli({QStringLiteral("import"), tool, QStringLiteral("--sensor=3"),
                    QStringLiteral("--decimal=,")})
@@ -90,11 +91,11 @@ TEST_F(CliWindowTest, AnImportInTheWindowGoesIntoTheToolsFile) {
               0);
     const QString mine = TextFile(QStringLiteral("w.csv"), "05.03.2024 00:00;3;2,5;1\n"
                                                            "05.03.2024 00:15;3;3,5;1\n");
-    ASSERT_TRUE(w.ImportFile(mine, QLatin1Char(';'), QChar(0), QLatin1Char(','), 1, 0,
-                             TDatColOrder{1, 2, 3, 4}));
+    ASSERT_TRUE(w.ImportFile(mine, MakeImportOptions(QLatin1Char(';'), QChar(0), QLatin1Char(','),
+                                                     1, 0, TDatColOrder{1, 2, 3, 4})));
     EXPECT_EQ(TimesOnDisk(MonthPath(name)),
               (std::vector<TDateTime>{d, d + 1, d + 2, d + 3, d + 4, d + 4 + 15 * OneMinute}));
-    EXPECT_EQ(w.MLen, 6);
+    EXPECT_EQ(w.Doc->MLen(), 6);
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST_F(CliWritersTest, EveryEditInTheWindowWhileTheToolImportsIsInTheFileOrRefus
     }
     TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
     w.PageControl->setCurrentWidget(w.tsTabelle);
-    ASSERT_EQ(w.MLen, 31 * 24);
+    ASSERT_EQ(w.Doc->MLen(), 31 * 24);
     // The window only shows the month: it holds no lock.
     EXPECT_TRUE(LockMonthFile(MonthPath(name), 0).value().Held());
 

@@ -53,7 +53,7 @@ TEST_F(BulkFlowTest, ShiftF5ImportsEverySensorShowsTheSummaryAndReloadsTheMonth)
     WriteMonth(QStringLiteral("EM12-202402.dat"), {}); // replaced by a damaged one below
     testutil::WriteFile(DataFolder() + QStringLiteral("/EM12-202402.dat"), "kaputt");
     TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
-    ASSERT_EQ(w.MLen, 1);
+    ASSERT_EQ(w.Doc->MLen(), 1);
     const QString path = ImportPath(TwoSensors);
 
     AnswerChooser(path);
@@ -88,9 +88,9 @@ TEST_F(BulkFlowTest, ShiftF5ImportsEverySensorShowsTheSummaryAndReloadsTheMonth)
     EXPECT_TRUE(label.contains(QStringLiteral("3 von 4 Monatsdateien geschrieben.")));
     EXPECT_EQ(testutil::ReadFile(bad), QByteArray("kaputt"));
     // The month on display is read again from its file.
-    ASSERT_EQ(w.MLen, 3);
-    EXPECT_FLOAT_EQ(w.MData[0].Data.E, 0.125f);
-    EXPECT_FLOAT_EQ(w.MData[2].Data.E, 1.0f);
+    ASSERT_EQ(w.Doc->MLen(), 3);
+    EXPECT_FLOAT_EQ(w.Doc->MData()[0].Data.E, 0.125f);
+    EXPECT_FLOAT_EQ(w.Doc->MData()[2].Data.E, 1.0f);
     EXPECT_EQ(w.ImpName, path);
 }
 
@@ -125,5 +125,5 @@ TEST_F(BulkFlowTest, AbbrechenInTheProgressWindowStopsBeforeAnyFileIsWritten) {
     EXPECT_TRUE(label.contains(QStringLiteral("Abbruch durch den Benutzer!")));
     EXPECT_EQ(rows, 0);
     EXPECT_TRUE(QDir(DataFolder()).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(w.MLen, 0);
+    EXPECT_EQ(w.Doc->MLen(), 0);
 }

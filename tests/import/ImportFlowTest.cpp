@@ -1,6 +1,7 @@
 // A whole import in the program, driven as a person would: F5, the file in the chooser, OK in
 // the options window; the month file's bytes are checked afterwards.
 #include "import/ImportDlg.h"
+#include "import/core/ImportOptions.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SeamTest.h"
 
@@ -54,7 +55,7 @@ TEST_F(ImportFlowTest, SlkFileByF5IntoTheMonthFile) {
     const TZData kept = Reading(EncodeDateTime(2024, 3, 1, 12, 0), 3, 1.0f, 2.0f, 15);
     WriteMonth(QStringLiteral("EM03-202403.dat"), {kept});
     TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
-    ASSERT_EQ(w.MLen, 1);
+    ASSERT_EQ(w.Doc->MLen(), 1);
     const QString path = ImportPath("export.slk", SlkExport);
     w.PageControl->setCurrentIndex(2);
 
@@ -80,7 +81,7 @@ TEST_F(ImportFlowTest, SlkFileByF5IntoTheMonthFile) {
         MonthFile({Reading(EncodeDateTime(2024, 3, 1, 0, 0), 3, 0.125f, 0.5f, 15),
                    Reading(EncodeDateTime(2024, 3, 1, 0, 15), 3, 0.25f, 0.75f, 15), kept});
     EXPECT_EQ(MonthBytes("EM03-202403.dat"), want);
-    EXPECT_EQ(w.MLen, 3); // read back from the file
+    EXPECT_EQ(w.Doc->MLen(), 3); // read back from the file
     EXPECT_EQ(w.PageControl->currentIndex(), 0);
     EXPECT_EQ(w.ImpName, path);
     // Separator, quote and decimal character stay; first line and columns of an slk do not.
@@ -100,7 +101,7 @@ TEST_F(ImportFlowTest, SlkFileByF5IntoTheMonthFile) {
     EXPECT_TRUE(
         ModalSeam::Log()[4].contains(QStringLiteral("Diese Daten wurden bereits importiert!")));
     EXPECT_EQ(MonthBytes("EM03-202403.dat"), want);
-    EXPECT_EQ(w.MLen, 3);
+    EXPECT_EQ(w.Doc->MLen(), 3);
 }
 
 TEST_F(ImportFlowTest, CsvOfAnotherMonthMovesTheDisplay) {
@@ -153,7 +154,7 @@ TEST_F(ImportFlowTest, AMonthFileItCouldNotReadIsNeverWrittenOver) {
     const QString month = DataFolder() + QStringLiteral("/EM03-202403.dat");
     testutil::WriteFile(month, damaged);
     TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
-    EXPECT_EQ(w.MLen, 0);
+    EXPECT_EQ(w.Doc->MLen(), 0);
     AnswerChooser(ImportPath("export.slk", SlkExport));
     ModalSeam::PushClick(QStringLiteral("OKBtn"));
     ModalSeam::PushClick(QStringLiteral("btnOK"));
@@ -165,7 +166,7 @@ TEST_F(ImportFlowTest, AMonthFileItCouldNotReadIsNeverWrittenOver) {
                              "überschrieben.")
                   .arg(month));
     EXPECT_EQ(MonthBytes("EM03-202403.dat"), damaged);
-    EXPECT_EQ(w.MLen, 0);
+    EXPECT_EQ(w.Doc->MLen(), 0);
 }
 
 TEST_F(ImportFlowTest, FailedWriteIsReportedAndNothingStaysInMemory) {
@@ -174,10 +175,10 @@ TEST_F(ImportFlowTest, FailedWriteIsReportedAndNothingStaysInMemory) {
     TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
     const QString path = ImportPath("export.slk", SlkExport);
     ModalSeam::PushClick(QStringLiteral("btnOK"));
-    EXPECT_FALSE(
-        w.ImportFile(path, QLatin1Char('\t'), QChar(0), QLatin1Char('.'), 4, 0, {1, 2, 3, 4}));
+    EXPECT_FALSE(w.ImportFile(path, MakeImportOptions(QLatin1Char('\t'), QChar(0), QLatin1Char('.'),
+                                                      4, 0, {1, 2, 3, 4})));
     ASSERT_EQ(ModalSeam::Log().size(), 1);
     EXPECT_TRUE(ModalSeam::Log()[0].startsWith(QStringLiteral("Fehler|")));
-    EXPECT_EQ(w.MLen, 0); // the month was read back as it is on disk
+    EXPECT_EQ(w.Doc->MLen(), 0); // the month was read back as it is on disk
     EXPECT_TRUE(QFileInfo(DataFolder() + QStringLiteral("/EM03-202403.dat")).isDir());
 }

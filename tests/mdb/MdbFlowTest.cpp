@@ -67,7 +67,7 @@ TEST_F(MdbFlowTest, F6TakesTheMonthIntoTheWindowsSensorAndRefusesItTwice) {
     const TZData kept = Reading(EncodeDateTime(2024, 3, 1, 12, 0), 3, 1.0f, 2.0f, 15);
     WriteMonth(QStringLiteral("EM03-202403.dat"), {kept});
     TfrmMain& w = StartIn("01.03.2024 00:00:00", 3);
-    ASSERT_EQ(w.MLen, 1);
+    ASSERT_EQ(w.Doc->MLen(), 1);
     const QString db = Database();
 
     AnswerChooser(db);
@@ -80,7 +80,7 @@ TEST_F(MdbFlowTest, F6TakesTheMonthIntoTheWindowsSensorAndRefusesItTwice) {
         MonthFile({Reading(EncodeDateTime(2024, 3, 1, 0, 0), 3, 125, 1.5, 15),
                    Reading(EncodeDateTime(2024, 3, 1, 0, 15), 3, 0.25, 2, 15), kept});
     EXPECT_EQ(MonthBytes("EM03-202403.dat"), after);
-    EXPECT_EQ(w.MLen, 3);
+    EXPECT_EQ(w.Doc->MLen(), 3);
     EXPECT_EQ(w.MdbName, db);
 
     // The second time the file is opened at once; the month is there already.
@@ -92,7 +92,7 @@ TEST_F(MdbFlowTest, F6TakesTheMonthIntoTheWindowsSensorAndRefusesItTwice) {
         ModalSeam::Log().last().contains(QStringLiteral("Diese Daten wurden bereits importiert!")));
     EXPECT_TRUE(ModalSeam::Log().last().startsWith(QStringLiteral("Strovia")));
     EXPECT_EQ(MonthBytes("EM03-202403.dat"), after);
-    EXPECT_EQ(w.MLen, 3);
+    EXPECT_EQ(w.Doc->MLen(), 3);
 
     // The database file is remembered in the settings.
     Stop();
@@ -116,7 +116,7 @@ TEST_F(MdbFlowTest, AMonthFileItCouldNotReadIsNeverWrittenOver) {
             .arg(DataFolder())))
         << ModalSeam::Log().last().toStdString();
     EXPECT_EQ(MonthBytes("EM03-202403.dat"), damaged);
-    EXPECT_EQ(w.MLen, 0);
+    EXPECT_EQ(w.Doc->MLen(), 0);
 }
 
 TEST_F(MdbFlowTest, DamagedRememberedFileLeavesTheMonthAlone) {

@@ -100,8 +100,8 @@ protected:
     }
     TDataArray Month(int sensor) const {
         TDataArray d;
-        LoadDataFile(Data + QStringLiteral("/EM%1-202403.dat").arg(sensor, 2, 10, QLatin1Char('0')),
-                     d);
+        (void)LoadDataFile(
+            Data + QStringLiteral("/EM%1-202403.dat").arg(sensor, 2, 10, QLatin1Char('0')), d);
         return d;
     }
 
@@ -198,7 +198,7 @@ TEST_F(RecorderTest, IecModeDIntoTwoMonths) {
         Frame(*rec, s, IecModeD({Reg(s), 0, std::nullopt}));
     const TDataArray march = Month(1);
     TDataArray april;
-    LoadDataFile(Data + QStringLiteral("/EM01-202404.dat"), april);
+    EXPECT_TRUE(LoadDataFile(Data + QStringLiteral("/EM01-202404.dat"), april));
     ASSERT_EQ(march.size(), 3u); // 23:15, 23:30, 23:45
     ASSERT_EQ(april.size(), 5u); // 00:00 .. 01:00
     EXPECT_EQ(april[0].Data.Zeit, EncodeDate(2024, 4, 1));

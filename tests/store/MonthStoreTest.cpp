@@ -21,6 +21,11 @@ namespace {
 using testdata::MonthFile;
 using testdata::Reading;
 
+// Whether a load read the month's own file.
+bool Read(const TResult<bool>& loaded) {
+    return loaded.ok() && loaded.value();
+}
+
 // Header and two records, bytes worked out by hand:
 //   45352.0 = 1.0110001001010000b * 2^15 -> 0x40E6250000000000; 45352.25 -> 0x40E6250800000000
 //   1.5f = 0x3FC00000, 100.0f = 0x42C80000, 2.0f = 0x40000000, 7.0f = 0x40E00000
@@ -59,7 +64,7 @@ TEST_F(MonthStoreTest, ByteExactFileIsReadAndWrittenBackIdentically) {
     const QByteArray file = kHeader + kRecord1 + kRecord2;
     Month(9, 2024, 3, file);
     state.dm = dmStrom;
-    ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 3, 15), 9));
+    ASSERT_TRUE(Read(LoadMonth(state, false, EncodeDate(2024, 3, 15), 9)));
     ASSERT_EQ(state.MLen, 2);
     const TZData& a = state.MData[0].Data;
     const TZData& b = state.MData[1].Data;
@@ -95,10 +100,16 @@ TEST_F(MonthStoreTest, BadFilesLeaveTheListUnchanged) {
     for (const auto& c : cases) {
         const QString name = Path(QString::fromUtf8(c.what));
         testutil::WriteFile(name, c.bytes);
-        EXPECT_FALSE(LoadDataFile(name, data)) << c.what;
+        const TResult<TFileRead> read = LoadDataFile(name, data);
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_EQ(read.error(),
+                  QStringLiteral("Die Datei %1 hat kein gültiges Monatsformat.").arg(name));
         ASSERT_EQ(data.size(), 1u) << c.what;
     }
-    EXPECT_FALSE(LoadDataFile(Path(QStringLiteral("missing.dat")), data));
+    const TResult<TFileRead> missing = LoadDataFile(Path(QStringLiteral("missing.dat")), data);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.error(), QStringLiteral("Die Datei %1 wurde nicht gefunden.")
+                                   .arg(Path(QStringLiteral("missing.dat"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("EM01-202401.dat")));
     EXPECT_FALSE(LoadDataFile(Path(QStringLiteral("EM01-202401.dat")), data));
     // A named pipe nobody writes to: refused at once instead of waiting.
@@ -124,11 +135,12 @@ TEST_F(MonthStoreTest, TrailingFragmentIsNoRecord) {
     const QString name = Path(QStringLiteral("tail.dat"));
     testutil::WriteFile(name, kHeader + kRecord1 + kRecord2.left(7));
     TDataArray data;
-    int ignored = -1;
-    ASSERT_TRUE(LoadDataFile(name, data, nullptr, &ignored));
+    const TResult<TFileRead> read = LoadDataFile(name, data);
+    ASSERT_TRUE(read);
     ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(read->Records, 1u);
     EXPECT_EQ(float(data[0].Data.P), 100.0f);
-    EXPECT_EQ(ignored, 7);
+    EXPECT_EQ(read->IgnoredTailBytes, 7);
 }
 
 TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
@@ -141,7 +153,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
     }
     Month(3, 2024, 5, bytes + QByteArray(5, 'x'));
     state.dm = dmGas;
-    ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 5, 1), 3));
+    ASSERT_TRUE(Read(LoadMonth(state, false, EncodeDate(2024, 5, 1), 3)));
     ASSERT_EQ(state.MLen, count);
     for (int i : {0, 13106, 13107, 13108, count - 1}) {
         EXPECT_EQ(int(state.MData[i].Data.Iv), i);
@@ -151,7 +163,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
 
     // A shorter month next: nothing of the longer one is left over, nothing stays marked.
     Month(3, 2024, 6, MonthFile({Reading(EncodeDate(2024, 6, 1), 3, 7, 8)}));
-    ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 6, 1), 3));
+    ASSERT_TRUE(Read(LoadMonth(state, false, EncodeDate(2024, 6, 1), 3)));
     ASSERT_EQ(state.MData.size(), 1u);
     EXPECT_EQ(float(state.MData[0].Data.E), 7.0f);
     EXPECT_FALSE(state.MData[0].IsSelected);
@@ -160,7 +172,7 @@ TEST_F(MonthStoreTest, LongFilesAndShorterMonthsAfterLongerOnes) {
 TEST_F(MonthStoreTest, SecondLoadWithoutForceChangesNothing) {
     Month(9, 2024, 3, kHeader + kRecord1);
     Recorder rec;
-    ASSERT_TRUE(LoadMonth(state, false, EncodeDate(2024, 3, 15), 9, &rec));
+    ASSERT_TRUE(Read(LoadMonth(state, false, EncodeDate(2024, 3, 15), 9, &rec)));
     const int64_t size = 16 + 20;
     EXPECT_EQ(
         rec.calls,
@@ -170,17 +182,17 @@ TEST_F(MonthStoreTest, SecondLoadWithoutForceChangesNothing) {
     state.New = false;
     state.MData[0].IsSelected = true;
     rec.calls.clear();
-    EXPECT_FALSE(LoadMonth(state, false, EncodeDate(2024, 3, 31), 9, &rec));
+    EXPECT_FALSE(Read(LoadMonth(state, false, EncodeDate(2024, 3, 31), 9, &rec)));
     EXPECT_TRUE(rec.calls.isEmpty());
     EXPECT_FALSE(state.New);
     EXPECT_TRUE(state.MData[0].IsSelected);
-    EXPECT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 31), 9, &rec));
+    EXPECT_TRUE(Read(LoadMonth(state, true, EncodeDate(2024, 3, 31), 9, &rec)));
     EXPECT_TRUE(state.New);
     EXPECT_FALSE(state.MData[0].IsSelected);
 
     // Neither file there: no progress window, still one round of messages.
     rec.calls.clear();
-    EXPECT_FALSE(LoadMonth(state, false, EncodeDate(2030, 1, 1), 9, &rec));
+    EXPECT_FALSE(Read(LoadMonth(state, false, EncodeDate(2030, 1, 1), 9, &rec)));
     EXPECT_EQ(rec.calls, (QStringList{QStringLiteral("changing ") + state.DataName,
                                       QStringLiteral("messages")}));
 }
@@ -200,14 +212,14 @@ TEST_F(MonthStoreTest, FollowingMonthIsAppended) {
         Month(5, c.nextYear, c.nextMonth,
               MonthFile({Reading(EncodeDate(c.nextYear, c.nextMonth, 1), 5, 2, 2),
                          Reading(EncodeDate(c.nextYear, c.nextMonth, 2), 5, 3, 3)}));
-        ASSERT_TRUE(LoadMonth(state, true, c.date, 5)) << y << "-" << m;
+        ASSERT_TRUE(Read(LoadMonth(state, true, c.date, 5))) << y << "-" << m;
         EXPECT_EQ(state.MLen, 1);
         ASSERT_EQ(state.MData.size(), 3u);
         EXPECT_EQ(MonthOf(state.MData[2].Data.Zeit), c.nextMonth);
     }
     // A missing month with an existing next month: nothing of its own, the next one's records.
     Month(5, 2023, 7, MonthFile({Reading(EncodeDate(2023, 7, 1), 5, 2, 2)}));
-    EXPECT_FALSE(LoadMonth(state, false, EncodeDate(2023, 6, 5), 5));
+    EXPECT_FALSE(Read(LoadMonth(state, false, EncodeDate(2023, 6, 5), 5)));
     EXPECT_EQ(state.MLen, 0);
     EXPECT_EQ(state.MData.size(), 1u);
 }
@@ -224,7 +236,7 @@ TEST_F(MonthStoreTest, GasAndWaterGetTheRunningMeterReading) {
     } cases[] = {{dmGas, 101.5f, 103.5f}, {dmWasser, 101.5f, 103.5f}, {dmStrom, 7, 9}};
     for (const auto& c : cases) {
         state.dm = c.dm;
-        ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12));
+        ASSERT_TRUE(Read(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12)));
         ASSERT_EQ(state.MData.size(), 4u);
         EXPECT_EQ(float(state.MData[0].Data.P), 100.0f);
         EXPECT_EQ(float(state.MData[1].Data.P), c.p1) << c.dm;
@@ -243,7 +255,7 @@ TEST_F(MonthStoreTest, DamagedReadingsDoNotCarryIntoTheRunningMeterReading) {
                      Reading(EncodeDate(2024, 3, 4), 9, 2, 0),
                      Reading(EncodeDate(2024, 3, 5), 9, 0, 0)}));
     state.dm = dmGas;
-    ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12));
+    ASSERT_TRUE(Read(LoadMonth(state, true, EncodeDate(2024, 3, 1), 12)));
     const float expected[] = {100, 101, 101, 101, 103};
     for (size_t i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(float(state.MData[i].Data.P), expected[i]) << i;
@@ -330,7 +342,9 @@ TEST_F(MonthStoreTest, AMonthFileThatCouldNotBeReadIsNeverWrittenOver) {
             return QFileInfo(name).isFile() ? testutil::ReadFile(name) : QByteArray();
         };
         const QByteArray before = bytes();
-        EXPECT_FALSE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9));
+        const TResult<bool> load = LoadMonth(state, true, EncodeDate(2024, 3, 1), 9);
+        EXPECT_FALSE(load.ok());
+        EXPECT_EQ(load.error(), NotMonthFileText(name));
         // What an import would have merged in.
         state.MData = {TSData{Reading(EncodeDate(2024, 3, 2), 9, 1, 1), false}};
         state.MLen = 1;
@@ -347,7 +361,7 @@ TEST_F(MonthStoreTest, AMonthFileThatCouldNotBeReadIsNeverWrittenOver) {
     // A missing file is made.
     QDir(name).removeRecursively();
     QFile::remove(name);
-    EXPECT_FALSE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9));
+    EXPECT_FALSE(Read(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9)));
     state.MData = {TSData{Reading(EncodeDate(2024, 3, 2), 9, 1, 1), false}};
     state.MLen = 1;
     EXPECT_EQ(CheckMonthFile(state), scUnchanged);
@@ -373,7 +387,7 @@ TEST_F(MonthStoreTest, ASaveNeverUndoesAnotherWritersChange) {
          [&] {
              TMonthState other;
              other.DataPath = dir.path();
-             ASSERT_TRUE(LoadMonth(other, true, EncodeDate(2024, 3, 1), 9));
+             ASSERT_TRUE(Read(LoadMonth(other, true, EncodeDate(2024, 3, 1), 9)));
              other.MData.push_back(TSData{Reading(EncodeDate(2024, 3, 3), 9, 3, 3), false});
              other.MLen = 2;
              ASSERT_TRUE(SaveMonth(other, 3).ok());
@@ -386,7 +400,7 @@ TEST_F(MonthStoreTest, ASaveNeverUndoesAnotherWritersChange) {
         SCOPED_TRACE(c.what);
         QFile::remove(name);
         if (c.existsAtLoad) testutil::WriteFile(name, loaded);
-        EXPECT_EQ(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9), c.existsAtLoad);
+        EXPECT_EQ(Read(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9)), c.existsAtLoad);
         c.change();
         const QByteArray theirs = testutil::ReadFile(name);
         state.MData.insert(state.MData.begin(),
@@ -399,12 +413,13 @@ TEST_F(MonthStoreTest, ASaveNeverUndoesAnotherWritersChange) {
         EXPECT_EQ(testutil::ReadFile(name), theirs);
         EXPECT_EQ(QFileInfo::exists(name), QByteArray(c.what) != "removed");
         // Loaded again, the change can be made.
-        LoadMonth(state, true, EncodeDate(2024, 3, 1), 9);
+        EXPECT_EQ(Read(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9)),
+                  QByteArray(c.what) != "removed");
         EXPECT_EQ(CheckMonthFile(state), scUnchanged);
     }
     // A holder's own saves follow each other without a word, also within one clock tick.
     testutil::WriteFile(name, loaded);
-    ASSERT_TRUE(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9));
+    ASSERT_TRUE(Read(LoadMonth(state, true, EncodeDate(2024, 3, 1), 9)));
     for (float e : {2.0f, 3.0f, 4.0f}) {
         state.MData[0].Data.E = e;
         ASSERT_TRUE(SaveMonth(state, 3).ok()) << e;

@@ -45,7 +45,7 @@ protected:
         TMonthState s;
         s.DataPath = dir.path();
         SetDisplayMode(s, 9);
-        LoadMonth(s, true, kMarch, 9);
+        EXPECT_TRUE(LoadMonth(s, true, kMarch, 9).ok());
         return s;
     }
     static void Add(TMonthState& s, const TZData& r) {
@@ -199,7 +199,7 @@ TEST_F(WritersTest, AMonthFileThatIsALinkIsReadButNeverWritten) {
     TMonthState t;
     t.DataPath = linked;
     SetDisplayMode(t, 9);
-    LoadMonth(t, true, kMarch, 9);
+    EXPECT_TRUE(LoadMonth(t, true, kMarch, 9).ok());
     Add(t, Reading(kMarch, 9, 3, 3));
     ASSERT_TRUE(SaveMonth(t, 3).ok());
     EXPECT_EQ(testutil::ReadFile(Name()), MonthFile({Reading(kMarch, 9, 3, 3)}));

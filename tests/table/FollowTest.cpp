@@ -37,13 +37,13 @@ protected:
         TStartInfo si;
         si.ProgramFile = dir.filePath(QStringLiteral("strovia"));
         frm = std::make_unique<TfrmMain>(si);
-        frm->DataPath = dir.path();
+        frm->Doc->SetDataPath(dir.path());
         frm->edtSensor->setValue(sensor);
         frm->show();
         frm->PageControl->setCurrentWidget((*frm).*page);
         frm->Chart->dtpDAnfang->setDate(DateTimeToQDateTime(kDay).date());
         frm->Chart->dtpZAnfang->setTime(QTime(0, 0));
-        frm->RefreshView();
+        frm->dtpDAnfangChange();
     }
     // What the recorder writes: readings of sensor 1 from 00:05 on, one every five minutes.
     void Record(int from, int count) {
@@ -57,10 +57,10 @@ protected:
 TEST_F(Follow, PageShowsTheRecordersReadingsWithinSeconds) {
     Open(1, &TfrmMain::tsDiagramm);
     Record(0, 3);
-    QTRY_COMPARE_WITH_TIMEOUT(frm->MLen, 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(frm->Doc->MLen(), 3, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(frm->Chart->edtSum->text(), QStringLiteral("0,60"), 5000);
     Record(3, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(frm->MLen, 5, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(frm->Doc->MLen(), 5, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(frm->Chart->edtSum->text(), QStringLiteral("1,50"), 5000);
     EXPECT_TRUE(ModalSeam::Log().isEmpty()) << ModalSeam::Log().join(u'\n').toStdString();
 }
@@ -68,7 +68,7 @@ TEST_F(Follow, PageShowsTheRecordersReadingsWithinSeconds) {
 TEST_F(Follow, EditDuringRecordingKeepsBoth) {
     Record(0, 3);
     Open(1, &TfrmMain::tsTabelle);
-    ASSERT_EQ(frm->MLen, 3);
+    ASSERT_EQ(frm->Doc->MLen(), 3);
     // The recorder writes before the window has seen it; the user edits record 1 right then.
     Record(3, 1);
     TDataListView* v = frm->Table->lvwData;
@@ -86,11 +86,11 @@ TEST_F(Follow, EditDuringRecordingKeepsBoth) {
     ASSERT_EQ(disk.size(), 4u);
     EXPECT_FLOAT_EQ(float(disk[1].Data.E), 7.5f);
     EXPECT_FLOAT_EQ(float(disk[3].Data.E), 0.4f);
-    EXPECT_EQ(frm->MLen, 4);
+    EXPECT_EQ(frm->Doc->MLen(), 4);
     // The recorder's next reading leaves the edit as it is.
     Record(4, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(frm->MLen, 5, 5000);
-    EXPECT_FLOAT_EQ(float(frm->MData[1].Data.E), 7.5f);
+    QTRY_COMPARE_WITH_TIMEOUT(frm->Doc->MLen(), 5, 5000);
+    EXPECT_FLOAT_EQ(float(frm->Doc->MData()[1].Data.E), 7.5f);
 }
 
 TEST_F(Follow, RangeEndingNowMovesAlong) {
@@ -98,31 +98,31 @@ TEST_F(Follow, RangeEndingNowMovesAlong) {
     // A day that held the clock a moment ago and has just ended.
     const TDateTime today = Date();
     frm->Chart->dtpDAnfang->setDate(DateTimeToQDateTime(today - 1).date());
-    frm->RefreshView();
-    ASSERT_DOUBLE_EQ(frm->EDt, today);
+    frm->dtpDAnfangChange();
+    ASSERT_DOUBLE_EQ(frm->Doc->EDt(), today);
     frm->FLastNow = today - OneMinute;
     frm->FollowNow();
-    EXPECT_DOUBLE_EQ(frm->ADt, today);
-    EXPECT_DOUBLE_EQ(frm->EDt, today + 1);
+    EXPECT_DOUBLE_EQ(frm->Doc->ADt(), today);
+    EXPECT_DOUBLE_EQ(frm->Doc->EDt(), today + 1);
     // A range that ends at the clock moves along with it, as long as it was.
     const TDateTime start = std::floor((Now() - 1) / OneMinute) * OneMinute - OneMinute;
     const QDateTime t = DateTimeToQDateTime(start);
     frm->Chart->dtpDAnfang->setDate(t.date());
     frm->Chart->dtpZAnfang->setTime(t.time());
     frm->RefreshView();
-    const TDateTime length = frm->EDt - frm->ADt;
+    const TDateTime length = frm->Doc->EDt() - frm->Doc->ADt();
     frm->FollowNow(); // seen ending now
     frm->FollowNow(); // and a minute behind: moved on
-    EXPECT_GE(frm->EDt, Now() - OneSecond);
-    EXPECT_LT(frm->EDt, Now() + 2 * OneMinute);
-    EXPECT_NEAR(frm->EDt - frm->ADt, length, OneSecond);
+    EXPECT_GE(frm->Doc->EDt(), Now() - OneSecond);
+    EXPECT_LT(frm->Doc->EDt(), Now() + 2 * OneMinute);
+    EXPECT_NEAR(frm->Doc->EDt() - frm->Doc->ADt(), length, OneSecond);
     // A range in the past stays where it is.
     frm->Chart->dtpDAnfang->setDate(DateTimeToQDateTime(kDay).date());
     frm->RefreshView();
-    const TDateTime past = frm->ADt;
+    const TDateTime past = frm->Doc->ADt();
     frm->FollowNow();
     frm->FollowNow();
-    EXPECT_DOUBLE_EQ(frm->ADt, past);
+    EXPECT_DOUBLE_EQ(frm->Doc->ADt(), past);
 }
 
 } // namespace

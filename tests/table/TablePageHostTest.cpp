@@ -1,11 +1,12 @@
 // The readings table page on its own, with a host in place of the main window: the page shows
-// the month state it is given, asks its host for the month on display and writes only through
-// the host's save.
+// the month document it observes, changes it through the document and writes only through the
+// host's save.
 #include "app/TablePage.h"
 #include "controls/NumberEd.h"
 #include "tests/support/MonthData.h"
 #include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
+#include "util/FileUtils.h"
 
 #include <QDir>
 #include <QLabel>
@@ -20,11 +21,9 @@ namespace {
 
 class TFakeHost : public TTablePageHost, public TMonthLoadObserver {
 public:
-    TShownMonth Shown;
     std::vector<bool> Saves; // Reload of each save
     QStringList ProgressLog;
 
-    TShownMonth ShownMonth() const override { return Shown; }
     bool SaveMonthFile(bool Reload, const TReapply& = {}) override {
         Saves.push_back(Reload);
         return true;
@@ -41,18 +40,20 @@ class TablePageHostTest : public SeamTest {
 protected:
     QTemporaryDir Dir;
     TFakeHost Host;
-    TMonthState Month;
+    TMonthDocument Doc;
     TDateTime Start = EncodeDate(2025, 5, 1);
+    QByteArray Stored; // the month file as the test wrote it
 
     // A gas month of five readings in the temporary folder, shown on a page of its own.
     std::unique_ptr<TTablePage> Open() {
-        Month.MData = testdata::Series(Start, 5, 60, 12, 0.5f, 10.0f);
-        Month.MLen = 5;
-        Month.New = true;
-        Month.dm = dmGas;
-        Month.DataPath = Dir.path();
-        Host.Shown = {12, 2025, 5, QStringLiteral("Mai")};
-        auto page = std::make_unique<TTablePage>(Month, Start, Host);
+        const QString file = testdata::WriteMonthFile(
+            Dir.path(), 12, 2025, 5, testdata::Series(Start, 5, 60, 12, 0.5f, 10.0f));
+        Stored = testutil::ReadFile(file);
+        Doc.SetDataPath(Dir.path());
+        Doc.SetDisplayMode(12);
+        Doc.SetRange(Start, Start + 1);
+        EXPECT_TRUE(Doc.LoadMonth(true, Start, 12).value());
+        auto page = std::make_unique<TTablePage>(Doc, Host);
         page->PageControlChange(true);
         return page;
     }
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(TablePageHostTest, FillsFromTheMonthStateWithTheHostsProgressWindow) {
     const auto page = Open();
-    EXPECT_FALSE(Month.New);
+    EXPECT_FALSE(Doc.New());
     EXPECT_EQ(Host.ProgressLog,
               QStringList({QStringLiteral("Datentabelle erstellen / Monat: 05.2025 / 5"),
                            QStringLiteral("close")}));
@@ -70,23 +71,23 @@ TEST_F(TablePageHostTest, FillsFromTheMonthStateWithTheHostsProgressWindow) {
     EXPECT_TRUE(page->btnCalc->isEnabled());
 }
 
-// Answering No still saves; the page itself never writes into the data folder.
+// Answering No still saves; the page itself never writes the month file.
 TEST_F(TablePageHostTest, EditsAreSavedThroughTheHost) {
     const auto page = Open();
     page->edtEnergy->SetValue(2);
     ModalSeam::PushClick(QStringLiteral("btnNo"));
     page->btnSetValuesClick();
-    EXPECT_FLOAT_EQ(Month.MData[1].Data.E, 0.5f);
+    EXPECT_FLOAT_EQ(Doc.MData()[1].Data.E, 0.5f);
     page->edtEnergy->SetValue(2);
     ModalSeam::PushClick(QStringLiteral("btnYes"));
     page->btnSetValuesClick();
-    EXPECT_FLOAT_EQ(Month.MData[1].Data.E, 2.0f);
+    EXPECT_FLOAT_EQ(Doc.MData()[1].Data.E, 2.0f);
     EXPECT_EQ(Host.Saves, std::vector<bool>({false, false}));
-    EXPECT_TRUE(QDir(Dir.path()).isEmpty());
+    EXPECT_EQ(testutil::ReadFile(Doc.DataName()), Stored);
 }
 
-// The month before the one the host shows gives the offered reading and names the question.
-TEST_F(TablePageHostTest, TheRecalculationReadsTheMonthBeforeTheHostsMonth) {
+// The month before the loaded one gives the offered reading; the loaded one names the question.
+TEST_F(TablePageHostTest, TheRecalculationReadsTheMonthBeforeTheLoadedMonth) {
     testdata::WriteMonthFile(
         Dir.path(), 12, 2025, 4,
         testdata::Series(EncodeDateTime(2025, 4, 30, 23, 0), 1, 60, 12, 0.25f, 40.5f));
@@ -106,8 +107,8 @@ TEST_F(TablePageHostTest, TheRecalculationReadsTheMonthBeforeTheHostsMonth) {
     EXPECT_EQ(title, QStringLiteral("Gaszähler - Sensor: 12"));
     EXPECT_EQ(desc, QStringLiteral("Zählerstand am 1. Mai 2025"));
     EXPECT_EQ(offered, QStringLiteral("40,75"));
-    EXPECT_FLOAT_EQ(Month.MData[0].Data.P, 100.0f);
-    EXPECT_FLOAT_EQ(Month.MData[4].Data.P, 102.0f);
+    EXPECT_FLOAT_EQ(Doc.MData()[0].Data.P, 100.0f);
+    EXPECT_FLOAT_EQ(Doc.MData()[4].Data.P, 102.0f);
     EXPECT_EQ(Host.Saves, std::vector<bool>({false}));
 }
 

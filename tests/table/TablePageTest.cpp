@@ -4,11 +4,14 @@
 #include "controls/ModalSeam.h"
 #include "controls/MsgBoxes.h"
 #include "controls/NumberEd.h"
+#include "platform/FormatSettings.h"
 #include "tests/support/MonthData.h"
 #include "tests/support/SeamTest.h"
 #include "tests/support/TestUtil.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,7 +48,7 @@ protected:
         TStartInfo si;
         si.ProgramFile = dir.filePath(QStringLiteral("strovia"));
         frm = std::make_unique<TfrmMain>(si);
-        frm->DataPath = Folder();
+        frm->Doc->SetDataPath(Folder());
         frm->edtSensor->setValue(sensor);
         frm->show();
         frm->PageControl->setCurrentWidget(frm->tsTabelle);
@@ -55,7 +58,7 @@ protected:
         const QDateTime t = DateTimeToQDateTime(start);
         frm->Chart->dtpDAnfang->setDate(t.date());
         frm->Chart->dtpZAnfang->setTime(t.time());
-        frm->RefreshView();
+        frm->dtpDAnfangChange();
     }
 
     TTableModel* Model() const { return frm->Table->TableModel; }
@@ -77,15 +80,15 @@ protected:
     }
     std::vector<int> Marked() const {
         std::vector<int> rows;
-        for (int i = 0; i < frm->MLen; ++i)
-            if (frm->MData[i].IsSelected) rows.push_back(i);
+        for (int i = 0; i < frm->Doc->MLen(); ++i)
+            if (frm->Doc->MData()[i].IsSelected) rows.push_back(i);
         return rows;
     }
     // The marks and the list's highlight agree.
     void ExpectHighlightFollowsMarks() const {
-        for (int i = 0; i < frm->MLen; ++i)
+        for (int i = 0; i < frm->Doc->MLen(); ++i)
             ASSERT_EQ(frm->Table->lvwData->selectionModel()->isRowSelected(i),
-                      frm->MData[i].IsSelected)
+                      frm->Doc->MData()[i].IsSelected)
                 << "row " << i;
     }
     bool IsRed(int row) const {
@@ -104,7 +107,7 @@ void WriteMarch(const QString& folder, int sensor) {
 TEST_F(TablePage, DayAndMonthTotals) {
     WriteMarch(Folder(), 1);
     Open(1, EncodeDate(2024, 3, 1));
-    ASSERT_EQ(frm->MLen, 577);
+    ASSERT_EQ(frm->Doc->MLen(), 577);
     EXPECT_EQ(Model()->RowCount(), 577);
     EXPECT_EQ(Text("edtESumme"), QStringLiteral("577,00"));
     EXPECT_EQ(Text("edtNumberOfSets"), QStringLiteral("577"));
@@ -128,8 +131,8 @@ TEST_F(TablePage, EmptyMonthShowsZeroAndRecalculatesNothing) {
     // Only the following month has a file.
     WriteMonthFile(Folder(), 9, 2024, 4, Series(EncodeDate(2024, 4, 1), 20, 5, 9, 1.0f));
     Open(9, EncodeDate(2024, 3, 1));
-    EXPECT_EQ(frm->MLen, 0);
-    EXPECT_FALSE(frm->MData.empty());
+    EXPECT_EQ(frm->Doc->MLen(), 0);
+    EXPECT_FALSE(frm->Doc->MData().empty());
     EXPECT_EQ(Model()->RowCount(), 0);
     EXPECT_EQ(Text("edtESumme"), QStringLiteral("0,00"));
     EXPECT_EQ(Text("edtNumberOfSets"), QStringLiteral("0"));
@@ -170,15 +173,15 @@ TEST_F(TablePage, StartAfterTheLastRecordLeavesNoRecordCurrent) {
     EXPECT_EQ(Text("edtSetNr"), QStringLiteral("2"));
     const QByteArray before = testutil::ReadFile(file);
     MoveStart(EncodeDateTime(2024, 3, 20, 12, 0));
-    EXPECT_EQ(frm->Table->ActSelected, frm->MLen);
-    for (int row = 0; row < frm->MLen; ++row) ASSERT_FALSE(IsRed(row)) << row;
+    EXPECT_EQ(frm->Table->ActSelected, frm->Doc->MLen());
+    for (int row = 0; row < frm->Doc->MLen(); ++row) ASSERT_FALSE(IsRed(row)) << row;
     EXPECT_EQ(Text("edtSetNr"), QStringLiteral("2")); // the box keeps what it showed
     EXPECT_EQ(Text("edtDate"), QStringLiteral("1. Mär. 2024"));
     Click("btnSetValues"); // no question, no write
     EXPECT_TRUE(ModalSeam::Log().isEmpty());
     EXPECT_EQ(testutil::ReadFile(file), before);
     Click("sbDayUp");
-    EXPECT_EQ(frm->Table->ActSelected, frm->MLen);
+    EXPECT_EQ(frm->Table->ActSelected, frm->Doc->MLen());
 }
 
 TEST_F(TablePage, DamagedRecordsShowAsTheyAreAndCountAsMissing) {
@@ -188,7 +191,7 @@ TEST_F(TablePage, DamagedRecordsShowAsTheyAreAndCountAsMissing) {
     d[3].Data.E = std::numeric_limits<float>::quiet_NaN();
     WriteMonthFile(Folder(), 1, 2024, 3, d);
     Open(1, EncodeDate(2024, 3, 1));
-    ASSERT_EQ(frm->MLen, 4);
+    ASSERT_EQ(frm->Doc->MLen(), 4);
     EXPECT_EQ(Text("edtESumme"), QStringLiteral("2,00"));
     auto cell = [&](int row, int col) {
         return Model()->data(Model()->index(row, col)).toString();
@@ -228,7 +231,7 @@ TEST_F(TablePage, MarkingWithTheMouse) {
          {10, 11, 12, 13, 20}},
     };
     for (const Case& c : cases) {
-        for (TSData& r : frm->MData) r.IsSelected = false;
+        for (size_t i = 0; i < frm->Doc->MData().size(); ++i) frm->Doc->SetSelected(int(i), false);
         frm->Table->LastSelected = -1;
         for (const Step& s : c.steps) {
             if (!s.secondOfDoubleClick) {
@@ -304,8 +307,27 @@ TEST_F(TablePage, AnsweringNoStillRewritesTheFileFromMemory) {
     Click("btnSetValues");
     ASSERT_EQ(ModalSeam::Log().size(), 1);
     EXPECT_TRUE(ModalSeam::Log()[0].contains(QStringLiteral("Ausgewählten Datensatz ändern?")));
-    EXPECT_FLOAT_EQ(frm->MData[3].Data.E, 0.5f);
+    EXPECT_FLOAT_EQ(frm->Doc->MData()[3].Data.E, 0.5f);
     EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march));
+}
+
+// The month box moved on (its list opened and scrolled, no month loaded): a save still writes
+// the month that was loaded, not the records of the month the box shows.
+TEST_F(TablePage, SaveAfterTheMonthSelectorMovedWithoutALoadWritesTheMonthThatWasLoaded) {
+    const TDataArray march = Series(EncodeDate(2024, 3, 1), 6, 60, 1, 0.5f, 2.0f);
+    const QString file = WriteMonthFile(Folder(), 1, 2024, 3, march);
+    Open(1, EncodeDate(2024, 3, 1));
+    TRecordEdit edit;
+    edit.energy = 7.5;
+    edit.lastValue = 2;
+    frm->Doc->EditRecord(2, edit, FormatSettings());
+    frm->cbxMonth->setCurrentIndex(5); // June, without its close-up
+    EXPECT_TRUE(frm->SaveMonthFile(false));
+    TDataArray expected = march;
+    expected[2].Data.E = 7.5f;
+    EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(expected));
+    EXPECT_EQ(frm->Doc->DataName(), file);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("EM01-202406.dat"))));
 }
 
 TEST_F(TablePage, AReadingBeyondTheEnergyFieldsRangeSurvivesATimeEdit) {
@@ -348,7 +370,7 @@ TEST_F(TablePage, TimeEditKeepsTheDate) {
     Click("btnSetValues");
     march[1].Data.Zeit = EncodeDateTime(2024, 3, 12, 9, 0);
     march[1].Data.E = 1.25f;
-    EXPECT_DOUBLE_EQ(frm->MData[1].Data.Zeit, march[1].Data.Zeit);
+    EXPECT_DOUBLE_EQ(frm->Doc->MData()[1].Data.Zeit, march[1].Data.Zeit);
     EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march));
     EXPECT_EQ(Model()->data(Model()->index(1, 0)).toString(), QStringLiteral("  12.03.24 09:00"));
 }
@@ -400,7 +422,7 @@ TEST_F(TablePage, MeterReadingFromTheLastDayOfFebruary) {
         EXPECT_EQ(seen.pos, ControlBottomRight(frm->Table->edtEnergy));
         const float expected[] = {130.0f, 130.5f, 131.0f, 132.25f, 132.75f};
         for (int i = 0; i < 5; ++i) {
-            EXPECT_FLOAT_EQ(frm->MData[i].Data.P, expected[i]) << i;
+            EXPECT_FLOAT_EQ(frm->Doc->MData()[i].Data.P, expected[i]) << i;
             march[i].Data.P = expected[i];
         }
         EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march)) << c.lastDay;
@@ -423,7 +445,7 @@ TEST_F(TablePage, CancellingTheMeterReadingChangesNothing) {
     Click("btnCalc");
     EXPECT_EQ(seen.title, QStringLiteral("Gaszähler - Sensor: 9"));
     EXPECT_EQ(seen.offered, QStringLiteral("10,00")); // no February file
-    EXPECT_FLOAT_EQ(frm->MData[1].Data.P, 10.5f);
+    EXPECT_FLOAT_EQ(frm->Doc->MData()[1].Data.P, 10.5f);
     EXPECT_EQ(testutil::ReadFile(file), before);
 }
 
@@ -476,8 +498,8 @@ TEST_F(TablePage, TwoWindowsOnOneMonthFileNeverUndoEachOther) {
     ASSERT_EQ(ModalSeam::Pending(), 0);
     EXPECT_EQ(ModalSeam::Log().last(), changed);
     EXPECT_EQ(onDisk(), energy);
-    EXPECT_FLOAT_EQ(float(frm->MData[3].Data.E), 7.5f);
-    EXPECT_FLOAT_EQ(float(frm->MData[0].Data.P), 10.0f);
+    EXPECT_FLOAT_EQ(float(frm->Doc->MData()[3].Data.E), 7.5f);
+    EXPECT_FLOAT_EQ(float(frm->Doc->MData()[0].Data.P), 10.0f);
 
     // Loaded anew, B's change goes through.
     editEnergy(5, "4,25");
@@ -491,8 +513,8 @@ TEST_F(TablePage, TwoWindowsOnOneMonthFileNeverUndoEachOther) {
     energy[1] = 2.0f;
     ASSERT_EQ(ModalSeam::Pending(), 0);
     EXPECT_EQ(onDisk(), energy);
-    EXPECT_FLOAT_EQ(float(frm->MData[5].Data.E), 4.25f);
-    EXPECT_FLOAT_EQ(float(frm->MData[1].Data.E), 2.0f);
+    EXPECT_FLOAT_EQ(float(frm->Doc->MData()[5].Data.E), 4.25f);
+    EXPECT_FLOAT_EQ(float(frm->Doc->MData()[1].Data.E), 2.0f);
     other.reset();
 }
 

@@ -35,7 +35,7 @@ TEST_F(YearFiguresTest, MonthsAreTheTablesMonthTotals) {
         SCOPED_TRACE(p.Key.toStdString());
         TMonthState s;
         s.DataPath = dir.path();
-        LoadMonth(s, true, p.From, 1);
+        ASSERT_TRUE(LoadMonth(s, true, p.From, 1).ok());
         EXPECT_EQ(p.Figure.HasData, s.MLen > 0);
         EXPECT_EQ(p.Figure.Total, MonthTotal(s.MData, s.MLen));
         EXPECT_EQ(p.Figure.Total, data.MonthSum(2024, p.Number));
@@ -63,7 +63,7 @@ TEST_F(YearFiguresTest, DaysAreTheTablesDayTotalsAndLeapDayComparesWithNothing) 
     for (int m = 1; m <= 12; ++m) {
         TMonthState s;
         s.DataPath = dir.path();
-        LoadMonth(s, true, EncodeDate(2024, m, 1), 1);
+        ASSERT_TRUE(LoadMonth(s, true, EncodeDate(2024, m, 1), 1).ok());
         for (const TDayTotal& d : DayTotals(s.MData, s.MLen)) table[d.Day] = d.Total;
     }
     int withData = 0;

@@ -96,8 +96,8 @@ TEST_F(YearPageTest, AClickAndEnterShowThePeriodOnZeitverlauf) {
     QTest::mouseClick(page.pbJahr, Qt::LeftButton, {},
                       QPoint(int(YearChartPeriodCentre(2, 12) * width), page.pbJahr->height() / 2));
     EXPECT_EQ(w.PageControl->currentWidget(), w.tsDiagramm);
-    EXPECT_EQ(w.ADt, EncodeDate(2024, 3, 1));
-    EXPECT_EQ(w.EDt, EncodeDate(2024, 4, 1));
+    EXPECT_EQ(w.Doc->ADt(), EncodeDate(2024, 3, 1));
+    EXPECT_EQ(w.Doc->EDt(), EncodeDate(2024, 4, 1));
 
     // Weeks by keyboard: Home, two to the right, Enter.
     w.PageControl->setCurrentWidget(w.tsJahr);
@@ -109,8 +109,8 @@ TEST_F(YearPageTest, AClickAndEnterShowThePeriodOnZeitverlauf) {
     EXPECT_EQ(page.Selected(), 2);
     QTest::keyClick(page.pbJahr, Qt::Key_Return);
     EXPECT_EQ(w.PageControl->currentWidget(), w.tsDiagramm);
-    EXPECT_EQ(w.ADt, EncodeDate(2024, 1, 15)); // week 3 of 2024
-    EXPECT_EQ(w.EDt, EncodeDate(2024, 1, 22));
+    EXPECT_EQ(w.Doc->ADt(), EncodeDate(2024, 1, 15)); // week 3 of 2024
+    EXPECT_EQ(w.Doc->EDt(), EncodeDate(2024, 1, 22));
 }
 
 TEST_F(YearPageTest, BackAndForthReadsNoFileTwice) {
