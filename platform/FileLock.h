@@ -7,7 +7,7 @@
 // protects, so that one lock file serves a whole folder and writers of different month files
 // do not wait for each other. Regions may lie beyond the file's end; the file stays empty.
 //
-// The system-specific part lives in one file per system (FileLockPosix.cpp).
+// The system-specific part lives in one file per system (FileLockPosix.cpp, FileLockWin.cpp).
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -34,6 +34,7 @@ public:
 private:
     friend TFileLock LockRegion(const QString&, uint64_t, int, const std::function<void()>&);
     intptr_t FHandle = -1;
+    uint64_t FOffset = 0; // of the region held (Windows unlocks it by name)
     TLockState FState = lsUnavailable;
 };
 

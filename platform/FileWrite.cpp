@@ -12,16 +12,132 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 const QString kTempTag = QStringLiteral(".strovia-");
 constexpr int64_t kLeftoverAgeMs = 60'000;
 constexpr int kMaxLinks = 40;
+
+#ifdef _WIN32
+
+// MinGW runs the destructors of a DLL's thread_local objects after their storage is gone. Qt's
+// regular expressions keep a JIT stack in one for every thread that matched (QDir's name
+// filters do), so the end of a worker thread that listed a folder crashed the process. Without
+// the JIT there is no such stack. Here, because every program that writes links this file.
+[[maybe_unused]] const bool kRegexJitOff = qputenv("QT_ENABLE_REGEXP_JIT", "0");
+
+std::wstring Wide(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+int ErrnoOf(DWORD e) {
+    switch (e) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    default:
+        return EIO;
+    }
+}
+
+QString LastErrorText() {
+    return GermanErrnoText(ErrnoOf(GetLastError()));
+}
+
+QString FollowLinks(const QString& fileName) {
+    QString path = fileName;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        const QFileInfo fi(path);
+        if (!fi.isSymLink()) return path;
+        path = fi.symLinkTarget();
+        if (path.isEmpty()) return QString();
+    }
+    return QString();
+}
+
+// Shared for deletion, so that the in-use lock may be held on it and it may be renamed.
+HANDLE CreateTemporary(const QString& temp) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const HANDLE h = CreateFileW(Wide(temp).c_str(), GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
+        const QFileInfo fi(temp);
+        if (!fi.isFile() || fi.isSymLink() || RegionHeldElsewhere(temp, TemporaryInUseRegion) ||
+            !DeleteFileW(Wide(temp).c_str())) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+QString WriteAll(HANDLE h, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        DWORD n = 0;
+        const DWORD chunk = DWORD(std::min<qint64>(left, 1 << 30));
+        if (!WriteFile(h, p, chunk, &n, nullptr)) return LastErrorText();
+        if (n == 0) return GermanErrnoText(ENOSPC);
+        p += n;
+        left -= n;
+    }
+    // Through to the disk before the rename makes the new bytes the file.
+    if (!FlushFileBuffers(h)) return LastErrorText();
+    return QString();
+}
+
+QString WriteAndRename(const QString& target, const QByteArray& bytes) {
+    const QString temp = TemporaryFileName(target);
+    const HANDLE h = CreateTemporary(temp);
+    if (h == INVALID_HANDLE_VALUE) return LastErrorText();
+    const TFileLock inUse = LockRegion(temp, TemporaryInUseRegion, 0);
+    QString reason = WriteAll(h, bytes);
+    CloseHandle(h);
+    if (reason.isEmpty() && !MoveFileExW(Wide(temp).c_str(), Wide(target).c_str(),
+                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        reason = LastErrorText();
+    if (!reason.isEmpty()) DeleteFileW(Wide(temp).c_str());
+    return reason;
+}
+
+// The modification time of a plain file that is no link; false for anything else.
+bool PlainFileModifiedMs(const QString& path, int64_t& ms) {
+    const QFileInfo fi(path);
+    if (!fi.isFile() || fi.isSymLink()) return false;
+    ms = fi.lastModified().toMSecsSinceEpoch();
+    return true;
+}
+
+void RemoveFile(const QString& path) {
+    DeleteFileW(Wide(path).c_str());
+}
+
+#else
 
 // Writes through the descriptor: Qt reports a short write (a disk that fills up half way)
 // without a reason, while the system says why.
@@ -99,6 +215,19 @@ QString WriteAndRename(const QString& target, const QByteArray& bytes) {
     return reason;
 }
 
+bool PlainFileModifiedMs(const QString& path, int64_t& ms) {
+    struct stat st {};
+    if (::lstat(Native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    ms = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return true;
+}
+
+void RemoveFile(const QString& path) {
+    ::unlink(Native(path).constData());
+}
+
+#endif
+
 } // namespace
 
 QString TemporaryFileName(const QString& fileName) {
@@ -122,12 +251,11 @@ namespace {
 // Removes entry of folder (already known to have the pattern) when it is a leftover.
 void RemoveIfLeftover(const QDir& folder, const QString& entry, int64_t now) {
     const QString path = folder.filePath(entry);
-    struct stat st {};
-    if (::lstat(Native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    const int64_t modifiedMs = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    int64_t modifiedMs = 0;
+    if (!PlainFileModifiedMs(path, modifiedMs)) return;
     if (now - modifiedMs < kLeftoverAgeMs) return; // a write may just have begun
     if (RegionHeldElsewhere(path, TemporaryInUseRegion)) return;
-    ::unlink(Native(path).constData());
+    RemoveFile(path);
 }
 
 } // namespace

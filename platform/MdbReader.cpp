@@ -1,7 +1,9 @@
 // Reading tables of MS-Access (Jet) files through libmdb in a limited child process.
 #include "MdbReader.h"
 
+#include "platform/ChildLimits.h"
 #include "platform/MdbProtocol.h"
+#include "platform/ProgramFolder.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -15,7 +17,6 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <sys/resource.h>
 
 using namespace mdbproto;
 
@@ -222,11 +223,11 @@ QString MdbReaderProgram() {
     const QString dir = QCoreApplication::applicationDirPath();
     // Installed, the child lives in libexec; in the build folder it sits beside the program.
 #ifdef STROVIA_LIBEXEC_FROM_BIN
-    const QString installed =
-        QDir::cleanPath(dir + QStringLiteral("/" STROVIA_LIBEXEC_FROM_BIN "/strovia-mdbread"));
+    const QString installed = ExecutableFileName(
+        QDir::cleanPath(dir + QStringLiteral("/" STROVIA_LIBEXEC_FROM_BIN "/strovia-mdbread")));
     if (QFileInfo(installed).isExecutable()) return installed;
 #endif
-    return dir + QStringLiteral("/strovia-mdbread");
+    return ExecutableFileName(dir + QStringLiteral("/strovia-mdbread"));
 }
 
 void SetMdbReaderProgram(const QString& path) {
@@ -266,17 +267,9 @@ void TMdbReading::Start() {
     FChild.setProgram(program);
     FChild.setArguments(QStringList{FFile, FTable} + FColumns);
     FChild.setStandardInputFile(QProcess::nullDevice());
-    const rlim_t memory = rlim_t(FLimits.MemoryBytes);
-    const rlim_t cpuSeconds = rlim_t(FLimits.TimeoutMs / 1000 + 1);
-    FChild.setChildProcessModifier([memory, cpuSeconds] {
-        // Only async-signal-safe calls here: this runs between fork and exec.
-        const rlimit mem{memory, memory};
-        setrlimit(RLIMIT_AS, &mem);
-        const rlimit cpu{cpuSeconds, cpuSeconds};
-        setrlimit(RLIMIT_CPU, &cpu);
-        const rlimit core{0, 0};
-        setrlimit(RLIMIT_CORE, &core);
-    });
+    FChildLimits =
+        std::make_unique<TChildLimits>(FLimits.MemoryBytes, FLimits.TimeoutMs / 1000 + 1);
+    FChildLimits->Prepare(FChild);
     connect(&FChild, &QProcess::readyReadStandardOutput, this, &TMdbReading::Collect);
     connect(&FChild, &QProcess::readyReadStandardError, this, &TMdbReading::Collect);
     connect(&FChild, &QProcess::finished, this, &TMdbReading::Finish);
@@ -286,6 +279,7 @@ void TMdbReading::Start() {
     // Without an event loop (a blocking read outside an application) Wait keeps the clock.
     if (QAbstractEventDispatcher::instance()) FTimer.start(std::max(0, FLimits.TimeoutMs));
     FChild.start(QIODevice::ReadOnly);
+    if (!FChildLimits->Started(FChild)) Fail(CannotStartText(program, FFile));
 }
 
 void TMdbReading::Wait() {

@@ -3,6 +3,7 @@
 // (strovia-mdbread, in libexec/strovia or next to the program) under a time and a memory limit, so
 // a damaged file that makes it loop or run wild ends in an error message, never in a hung program.
 // Files are opened read-only and never locked. Tables and columns are looked up by name only.
+#include "platform/ChildLimits.h"
 #include "platform/DateTime.h"
 #include "platform/Result.h"
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -94,6 +96,7 @@ private:
     QStringList FColumns;
     TMdbLimits FLimits;
     QProcess FChild;
+    std::unique_ptr<TChildLimits> FChildLimits;
     QTimer FTimer;
     QElapsedTimer FClock;
     QByteArray FOut, FErr;

@@ -18,3 +18,11 @@ QString ProgramFolder() {
         .section(QLatin1Char('/'), 0, -2);
 #endif
 }
+
+QString ExecutableFileName(const QString& path) {
+#ifdef Q_OS_WIN
+    return path + QStringLiteral(".exe");
+#else
+    return path;
+#endif
+}

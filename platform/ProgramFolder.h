@@ -3,3 +3,5 @@
 #include <QString>
 
 QString ProgramFolder();
+// The file name of the program `path` (without suffix) on this system: "path.exe" on Windows.
+QString ExecutableFileName(const QString& path);

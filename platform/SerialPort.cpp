@@ -1,6 +1,9 @@
 // The serial port on POSIX termios, and the stop signals of long-running commands.
 #include "SerialPort.h"
 
+// The Windows form is in SerialPortWin.cpp.
+#ifndef _WIN32
+
 #include "platform/SystemError.h"
 
 #include <QFile>
@@ -147,3 +150,5 @@ void CatchStopSignals() {
 bool StopRequested() {
     return gStop;
 }
+
+#endif

@@ -19,7 +19,9 @@ constexpr TErrnoText Known[] = {
     {EISDIR, "Das ist ein Ordner, keine Datei."},
     {EROFS, "Das Dateisystem ist schreibgeschützt."},
     {ENOSPC, "Nicht genügend Speicherplatz auf dem Datenträger."},
+#ifdef EDQUOT
     {EDQUOT, "Das Speicherkontingent ist erschöpft."},
+#endif
     {EFBIG, "Die Datei ist zu groß."},
     {ENAMETOOLONG, "Der Dateiname ist zu lang."},
     {ELOOP, "Zu viele symbolische Verknüpfungen im Pfad."},

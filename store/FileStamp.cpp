@@ -1,31 +1,28 @@
 // What a load saw of a file, so that a save can tell whether another program changed it.
 #include "FileStamp.h"
 
+#include "platform/FileStatus.h"
 #include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QFile>
-
-#include <sys/stat.h>
 
 namespace {
 
 // Wider than the coarsest time stamps met on data disks (FAT: 2 s).
 constexpr int64_t kResolutionNs = 3'000'000'000;
 
-int64_t Ns(const timespec& t) {
-    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-TFileStamp FromStat(const struct stat& st) {
+TFileStamp FromStatus(const TFileStatus& st) {
     TFileStamp s;
-    s.Exists = true;
-    s.Device = st.st_dev;
-    s.Inode = st.st_ino;
-    s.Mode = st.st_mode;
-    s.Size = st.st_size;
-    s.ModifiedNs = Ns(st.st_mtim);
-    s.ChangedNs = Ns(st.st_ctim);
+    s.Exists = st.Exists;
+    if (!st.Exists) return s;
+    s.Regular = st.Regular;
+    s.Device = st.Device;
+    s.Inode = st.Inode;
+    s.Mode = st.Mode;
+    s.Size = st.Size;
+    s.ModifiedNs = st.ModifiedNs;
+    s.ChangedNs = st.ChangedNs;
     const int64_t now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
     // A later write moves the modification time on unless it falls in the same tick; one that
     // sets it back still moves the change time. A clock behind the file's times (another
@@ -42,23 +39,16 @@ bool TFileStamp::SameEntry(const TFileStamp& o) const {
 }
 
 TFileStamp StampOfDescriptor(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return {};
-    return FromStat(st);
+    return FromStatus(StatusOfDescriptor(fd));
 }
 
 TFileStamp StatFileStamp(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) == 0) return FromStat(st);
-    TFileStamp none;
-    none.Exists = ::lstat(name.constData(), &st) == 0;
-    return none;
+    return FromStatus(StatusOfPath(path));
 }
 
 TFileStamp TakeFileStamp(const QString& path) {
     TFileStamp s = StatFileStamp(path);
-    if (s.Recent && S_ISREG(s.Mode)) s.Checksum = FileChecksum(path);
+    if (s.Recent && s.Regular) s.Checksum = FileChecksum(path);
     return s;
 }
 

@@ -14,7 +14,8 @@
 #include <cstdint>
 
 struct TFileStamp {
-    bool Exists = false; // anything under the name: a file, a folder, a FIFO, a dangling link
+    bool Exists = false;  // anything under the name: a file, a folder, a FIFO, a dangling link
+    bool Regular = false; // a plain file (the kind is in Mode too)
     uint64_t Device = 0, Inode = 0;
     uint32_t Mode = 0; // kind and permissions
     int64_t Size = 0;

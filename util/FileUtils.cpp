@@ -1,17 +1,12 @@
 // Path and folder helpers with the native rules.
 #include "FileUtils.h"
 
+#include "platform/FolderTree.h"
+#include "platform/PathStyle.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <optional>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,16 +14,22 @@ namespace {
 int ExtDot(const QString& fileName) {
     for (int i = fileName.size() - 1; i >= 0; --i) {
         if (fileName.at(i) == QLatin1Char('.')) return i;
-        if (fileName.at(i) == PathDelim) return -1;
+        if (IsPathDelimiter(fileName.at(i), NativePathStyle())) return -1;
     }
     return -1;
 }
 
+// The root ("/", "//", "C:/", "//server/share/") stays as written; below it "." and ".."
+// segments go, and a Windows path's delimiters become "/".
 QString Canonical(const QString& path) {
-    const bool absolute = path.startsWith(PathDelim);
-    const bool network = path.startsWith(QLatin1String("//"));
+    const TPathStyle style = NativePathStyle();
+    qsizetype rootLength = PathRootLength(path, style);
+    if (style == TPathStyle::Posix && path.startsWith(QLatin1String("//"))) rootLength = 2;
+    const bool absolute = rootLength > 0;
+    QString rest = path.mid(rootLength);
+    if (style == TPathStyle::Windows) rest.replace(QLatin1Char('\\'), PathDelim);
     QStringList out;
-    for (const QString& seg : path.split(PathDelim, Qt::SkipEmptyParts)) {
+    for (const QString& seg : rest.split(PathDelim, Qt::SkipEmptyParts)) {
         if (seg == QLatin1String(".")) continue;
         if (seg == QLatin1String("..")) {
             if (!out.isEmpty() && out.last() != QLatin1String(".."))
@@ -40,9 +41,8 @@ QString Canonical(const QString& path) {
         out << seg;
     }
     QString s = out.join(PathDelim);
-    if (path.endsWith(PathDelim) && !s.isEmpty()) s += PathDelim;
-    if (network) return QStringLiteral("//") + s;
-    return absolute ? PathDelim + s : s;
+    if (!path.isEmpty() && IsPathDelimiter(path.back(), style) && !s.isEmpty()) s += PathDelim;
+    return path.left(rootLength) + s;
 }
 
 QString Join(const QString& base, const QString& sub) {
@@ -70,80 +70,10 @@ void Scan(const QString& dir, const QString& sub, const QRegularExpression& matc
     }
 }
 
-// True when the folder `name` in `parent` is the root of a mount (a disk, a bind mount) or lies
-// on another file system than dev.
-bool IsOtherFileSystem(int parent, const char* name, dev_t dev) {
-    struct statx sx;
-    if (statx(parent, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &sx) != 0) return false;
-    if ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
-        (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT))
-        return true;
-    return makedev(sx.stx_dev_major, sx.stx_dev_minor) != dev;
-}
-
-// Deletes the entries of the open folder `fd` (its name `name` in `parent`); the folder is
-// reached through descriptors opened without following links, so a link swapped in while
-// the tree is deleted cannot lead out of it. A folder of another file system (a mounted disk)
-// is never entered: it counts as an error and stays, as do the folders above it.
-void DeleteAt(int parent, const char* name, bool removeSelf, std::optional<dev_t> dev, int& folders,
-              int& files, int& errors) {
-    if (dev && IsOtherFileSystem(parent, name, *dev)) {
-        ++errors;
-        return;
-    }
-    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        ++errors;
-        return;
-    }
-    struct stat st;
-    // A folder without write permission of its owner: give it back, as the original resets
-    // the read-only attribute before deleting.
-    if (fstat(fd, &st) != 0) {
-        close(fd);
-        ++errors;
-        return;
-    }
-    if (!(st.st_mode & S_IWUSR)) fchmod(fd, st.st_mode | S_IRWXU);
-    // The tree's own file system is the one of the folder asked for.
-    if (!dev) dev = st.st_dev;
-    DIR* d = fdopendir(fd);
-    if (!d) {
-        close(fd);
-        ++errors;
-        return;
-    }
-    std::vector<std::string> subdirs, others;
-    while (dirent* e = readdir(d)) {
-        const std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        if (fstatat(fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            subdirs.push_back(n);
-        else
-            others.push_back(n);
-    }
-    for (const std::string& n : subdirs) DeleteAt(fd, n.c_str(), true, dev, folders, files, errors);
-    bool failed = false;
-    for (const std::string& n : others) {
-        if (unlinkat(fd, n.c_str(), 0) == 0) {
-            ++files;
-        } else {
-            ++errors;
-            failed = true;
-        }
-    }
-    closedir(d);
-    if (failed || !removeSelf) return;
-    if (unlinkat(parent, name, AT_REMOVEDIR) == 0)
-        ++folders;
-    else
-        ++errors;
-}
-
 } // namespace
 
 QString AddPathDelim(const QString& path) {
-    if (path.isEmpty() || path.endsWith(PathDelim)) return path;
+    if (path.isEmpty() || IsPathDelimiter(path.back(), NativePathStyle())) return path;
     return path + PathDelim;
 }
 
@@ -176,7 +106,7 @@ QString MakeFilename(const QString& folder, const QString& name, const QString& 
 }
 
 bool IsAbsolutePath(const QString& path) {
-    return path.startsWith(PathDelim);
+    return IsAbsolutePathIn(path, NativePathStyle());
 }
 
 QString ExpandPath(const QString& folder, const QString& path) {
@@ -253,8 +183,7 @@ void DeleteTree(const QString& base, const QString& sub, bool deleteRoot, int& f
         return;
     }
     if (!fi.isDir()) return;
-    const QByteArray name = QFile::encodeName(dir);
-    DeleteAt(AT_FDCWD, name.constData(), removeSelf, std::nullopt, folders, files, errors);
+    DeleteFolderTree(dir, removeSelf, folders, files, errors);
 }
 
 bool DeleteDirectory(const QString& folder, bool deleteRoot) {

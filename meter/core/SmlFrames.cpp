@@ -3,10 +3,15 @@
 
 #include "meter/core/Crc16.h"
 
+// A build without libsml (the Windows build: its sources are not at hand there) reads no SML
+// messages; every frame then counts as unreadable.
+#if __has_include(<sml/sml_file.h>)
+#define STROVIA_HAVE_LIBSML 1
 #include <sml/sml_file.h>
 #include <sml/sml_get_list_response.h>
 #include <sml/sml_list.h>
 #include <sml/sml_value.h>
+#endif
 
 #include <cmath>
 
@@ -21,6 +26,11 @@ constexpr int kUnitWh = 30, kUnitW = 27;
 
 } // namespace
 
+#ifndef STROVIA_HAVE_LIBSML
+bool ReadSmlFile(const QByteArray&, TMeterValues&) {
+    return false;
+}
+#else
 bool ReadSmlFile(const QByteArray& file, TMeterValues& v) {
     QByteArray copy = file; // libsml reads through a non-const pointer
     sml_file* f =
@@ -55,6 +65,7 @@ bool ReadSmlFile(const QByteArray& file, TMeterValues& v) {
     sml_file_free(f);
     return ok;
 }
+#endif
 
 void TSmlDecoder::Feed(QByteArrayView bytes, std::vector<TMeterValues>& out) {
     FBuf.append(bytes);

@@ -1,13 +1,14 @@
 #pragma once
 // Shared set-up of the database tests: the reader child from this build, and small files.
 #include "platform/MdbReader.h"
+#include "platform/ProgramFolder.h"
 #include "tests/support/JetDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 inline void UseBuiltReader() {
-    SetMdbReaderProgram(QStringLiteral(STROVIA_BINARY_DIR "/strovia-mdbread"));
+    SetMdbReaderProgram(ExecutableFileName(QStringLiteral(STROVIA_BINARY_DIR "/strovia-mdbread")));
 }
 
 inline QString WriteDb(const QTemporaryDir& dir, const QString& name,

@@ -1,9 +1,9 @@
 // strovia-mdbread FILE TABLE [COLUMN...]
 // Writes the rows of one table of an MS-Access file in stored order (all columns, or the
 // named ones in that order) in the form described in platform/MdbProtocol.h.
+#include "platform/ChildStdio.h"
 #include "platform/MdbProtocol.h"
 
-#include <glib.h>
 #include <mdbtools.h>
 
 #include <cstdio>
@@ -216,46 +216,50 @@ void ReadPageRows(MdbHandle* mdb, MdbTableDef* table, std::vector<TBound>& cols,
 } // namespace
 
 int main(int argc, char** argv) {
+    childstdio::SetBinaryStdout();
+    const std::vector<std::string> args = childstdio::Utf8Arguments(argc, argv);
     static char outBuf[1 << 20];
     setvbuf(stdout, outBuf, _IOFBF, sizeof outBuf);
     Put(Magic, MagicLen);
-    if (argc < 3) return Fail(errUsage);
+    if (args.size() < 3) return Fail(errUsage);
+    const std::string file = childstdio::OpenableFileName(args[1]);
+    const char* tableName = args[2].c_str();
 
     // A file we may not read is told apart from one libmdb does not take for a database.
-    FILE* probe = fopen(argv[1], "rb");
+    FILE* probe = fopen(file.c_str(), "rb");
     if (!probe) return Fail(errOpen);
     if (fseek(probe, 0, SEEK_END) == 0) FileSize = ftell(probe);
     fclose(probe);
-    MdbHandle* mdb = mdb_open(argv[1], MDB_NOFLAGS);
+    MdbHandle* mdb = mdb_open(file.c_str(), MDB_NOFLAGS);
     if (!mdb) return Fail(errNoDatabase);
     if (!mdb_read_catalog(mdb, MDB_TABLE)) return Fail(errNoDatabase);
     MdbCatalogEntry* entry = nullptr;
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (e->object_type == MDB_TABLE && g_ascii_strcasecmp(e->object_name, argv[2]) == 0) {
+        if (e->object_type == MDB_TABLE && g_ascii_strcasecmp(e->object_name, tableName) == 0) {
             entry = e;
             break;
         }
     }
-    if (!entry) return Fail(errNoTable, argv[2]);
+    if (!entry) return Fail(errNoTable, tableName);
     MdbTableDef* table = mdb_read_table(entry);
-    if (!table || !mdb_read_columns(table)) return Fail(errBadTable, argv[2]);
+    if (!table || !mdb_read_columns(table)) return Fail(errBadTable, tableName);
 
     std::vector<TBound> cols;
     auto bindCol = [&](unsigned index) {
         auto* c = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, index));
         cols.push_back({c, KindOf(c->col_type), std::vector<char>(MDB_BIND_SIZE + 1, 0), 0});
     };
-    if (argc == 3) {
+    if (args.size() == 3) {
         for (unsigned i = 0; i < table->num_cols; ++i) bindCol(i);
     } else {
-        for (int a = 3; a < argc; ++a) {
+        for (size_t a = 3; a < args.size(); ++a) {
             unsigned found = table->num_cols;
             for (unsigned i = 0; i < table->num_cols; ++i) {
                 auto* c = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-                if (g_ascii_strcasecmp(c->name, argv[a]) == 0) found = i;
+                if (g_ascii_strcasecmp(c->name, args[a].c_str()) == 0) found = i;
             }
-            if (found == table->num_cols) return Fail(errNoColumn, argv[a]);
+            if (found == table->num_cols) return Fail(errNoColumn, args[a].c_str());
             bindCol(found);
         }
     }

@@ -1,4 +1,4 @@
-// The user's special folders, named by the original shell's numbers.
+// The special folders on freedesktop systems, through Qt's standard locations.
 #include "SpecialFolders.h"
 
 #include <QStandardPaths>

@@ -1,0 +1,55 @@
+// Path syntax of both system families as tables of cases: roots, absolute and network paths.
+#include "platform/PathStyle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TPathCase {
+    const char* Path;
+    qsizetype PosixRoot;
+    bool PosixAbsolute;
+    qsizetype WindowsRoot;
+    bool WindowsAbsolute;
+    bool WindowsNetwork;
+};
+
+// The examples of both systems, and the forms that only look alike.
+constexpr TPathCase kCases[] = {
+    {"/home/anna/Strovia", 1, true, 1, false, false}, // Windows: the current drive's root
+    {"relativ/datei.dat", 0, false, 0, false, false},
+    {"", 0, false, 0, false, false},
+    {"C:\\Daten\\EM01-202403.dat", 0, false, 3, true, false},
+    {"c:/Daten", 0, false, 3, true, false},
+    {"C:", 0, false, 2, false, false},                // the drive's current folder
+    {"C:EM01-202403.dat", 0, false, 2, false, false}, // relative to it
+    {"D:\\", 0, false, 3, true, false},
+    {"\\\\server\\share\\Strovia", 0, false, 15, true, true},
+    {"\\\\server\\share", 0, false, 14, true, true},
+    {"//server/share/x", 1, true, 15, true, true},
+    {"\\Daten", 0, false, 1, false, false},
+    {"1:\\x", 0, false, 0, false, false}, // no drive letter
+    {"\\\\\\x", 0, false, 1, false, false},
+};
+
+} // namespace
+
+TEST(PathStyle, RootsAndAbsolutePathsOfBothSystems) {
+    for (const TPathCase& c : kCases) {
+        const QString p = QString::fromUtf8(c.Path);
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(PathRootLength(p, TPathStyle::Posix), c.PosixRoot);
+        EXPECT_EQ(IsAbsolutePathIn(p, TPathStyle::Posix), c.PosixAbsolute);
+        EXPECT_EQ(PathRootLength(p, TPathStyle::Windows), c.WindowsRoot);
+        EXPECT_EQ(IsAbsolutePathIn(p, TPathStyle::Windows), c.WindowsAbsolute);
+        EXPECT_EQ(IsNetworkPathIn(p, TPathStyle::Windows), c.WindowsNetwork);
+    }
+}
+
+TEST(PathStyle, DelimitersOfBothSystems) {
+    EXPECT_TRUE(IsPathDelimiter(QLatin1Char('/'), TPathStyle::Posix));
+    EXPECT_FALSE(IsPathDelimiter(QLatin1Char('\\'), TPathStyle::Posix)); // a name character
+    EXPECT_TRUE(IsPathDelimiter(QLatin1Char('/'), TPathStyle::Windows));
+    EXPECT_TRUE(IsPathDelimiter(QLatin1Char('\\'), TPathStyle::Windows));
+    EXPECT_FALSE(IsPathDelimiter(QLatin1Char(':'), TPathStyle::Windows));
+}
