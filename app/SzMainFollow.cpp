@@ -34,7 +34,7 @@ void TfrmMain::FollowNow() {
         const QDateTime t = DateTimeToQDateTime(start);
         Chart->dtpDAnfang->setDate(t.date());
         Chart->dtpZAnfang->setTime(t.time());
-        RefreshView();
+        dtpDAnfangChange();
     } else if (isVisible() && FLastNow >= Doc->ADt() && FLastNow < Doc->EDt() && late >= 0 &&
                late < 1) {
         // It held the clock, which has just left it: it moves on by whole days.

@@ -72,6 +72,7 @@ TEST_F(Follow, EditDuringRecordingKeepsBoth) {
     // The recorder writes before the window has seen it; the user edits record 1 right then.
     Record(3, 1);
     TDataListView* v = frm->Table->lvwData;
+    QCoreApplication::processEvents(); // the rows laid out (the file's change not yet seen)
     QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier,
                       v->visualRect(frm->Table->TableModel->index(1, 1)).center());
     auto* edit = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
@@ -109,7 +110,7 @@ TEST_F(Follow, RangeEndingNowMovesAlong) {
     const QDateTime t = DateTimeToQDateTime(start);
     frm->Chart->dtpDAnfang->setDate(t.date());
     frm->Chart->dtpZAnfang->setTime(t.time());
-    frm->RefreshView();
+    frm->dtpDAnfangChange();
     const TDateTime length = frm->Doc->EDt() - frm->Doc->ADt();
     frm->FollowNow(); // seen ending now
     frm->FollowNow(); // and a minute behind: moved on
