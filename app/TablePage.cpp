@@ -8,6 +8,7 @@
 #include "logic/MonthTable.h"
 #include "logic/Navigation.h"
 #include "platform/DateFormat.h"
+#include "platform/FloatFormat.h"
 #include "store/MonthStore.h"
 #include "util/FileUtils.h"
 #include "util/MonthNames.h"
@@ -246,8 +247,14 @@ void TTablePage::ShowDataSet(int a) {
     edtDate->setText(RecordTimeText(QStringLiteral("d. mmm. yyyy"), r.Zeit));
     // setText also clears the modified flag: only a change made after this counts.
     edtTime->setText(RecordTimeText(QStringLiteral("hh:nn"), r.Zeit));
-    edtEnergy->SetValue(r.E);
-    edtMaxP->SetValue(r.P);
+    // What the table shows: a reading that is not finite stays "INF" or "NAN", never the
+    // field's limit.
+    for (auto [field, v] : {std::pair{edtEnergy, double(r.E)}, std::pair{edtMaxP, double(r.P)}}) {
+        if (std::isfinite(v))
+            field->SetValue(v);
+        else
+            field->ShowHeld(v, FloatToStrF(v, ffGeneral, 7, 0));
+    }
     FShownEnergy = edtEnergy->Value();
     FShownLastValue = edtMaxP->Value();
     edtDay->setText(edtDate->text());
@@ -290,8 +297,8 @@ void TTablePage::btnSetValuesClick() {
     // start time again, which must not decide what is written where.
     const int record = ActSelected;
     TRecordEdit edit{edtTime->isModified(), edtTime->text(), edtEnergy->Value(), edtMaxP->Value()};
-    edit.energyChanged = edit.energy != FShownEnergy;
-    edit.lastValueChanged = edit.lastValue != FShownLastValue;
+    edit.energyChanged = !edtEnergy->IsHeld() && edit.energy != FShownEnergy;
+    edit.lastValueChanged = !edtMaxP->IsHeld() && edit.lastValue != FShownLastValue;
     const TDateTime was = FDoc.MData()[record].Data.Zeit;
     if (!ConfirmDialog(QStringLiteral("Strovia"),
                        QStringLiteral("Ausgewählten Datensatz ändern?"))) {

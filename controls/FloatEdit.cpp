@@ -31,7 +31,15 @@ double TFloatEdit::TextToValue() const {
     return v;
 }
 
+void TFloatEdit::ShowHeld(double X, const QString& text) {
+    FValue = X;
+    FHeldText = text;
+    setText(text);
+    setModified(false);
+}
+
 void TFloatEdit::SetValue(double X) {
+    FHeldText.clear();
     const bool changed = X != FValue;
     FValue = X;
     const int caret = cursorPosition();
@@ -70,10 +78,12 @@ void TFloatEdit::IncrementValue(int Delta) {
 }
 
 void TFloatEdit::DoKeyUp() {
+    if (IsHeld()) return;
     FValue = TextToValue();
 }
 
 void TFloatEdit::DoExit() {
+    if (IsHeld()) return TCustomNumEdit::DoExit();
     SetValue(TextToValue());
     TCustomNumEdit::DoExit();
 }
@@ -97,6 +107,7 @@ void TFloatRangeEdit::SetMaxValue(double V) {
 }
 
 void TFloatRangeEdit::DoExit() {
+    if (IsHeld()) return TFloatEdit::DoExit();
     FValue = TextToValue();
     if (FRangeCheck && !CheckRange(FValue)) {
         RefuseExit();

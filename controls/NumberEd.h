@@ -139,6 +139,11 @@ public:
 
     double Value() const { return FValue; }
     virtual void SetValue(double X);
+    // A value the field cannot show (not finite) is shown as text ("INF", "NAN") and kept: the
+    // field holds it until the user types, and leaving the field unchanged keeps it.
+    void ShowHeld(double X, const QString& text);
+    // Whether the field still shows such a value as it was set.
+    bool IsHeld() const { return !FHeldText.isEmpty() && text() == FHeldText; }
     // Raises EConvertError "'%s' ist kein gültiger Gleitkommawert"; an empty text or a lone
     // blank or sign keeps the value.
     double TextToValue() const;
@@ -165,6 +170,7 @@ protected:
     int FDecimal = 2;
     double FMult = 1.0;
     double FValue = 0;
+    QString FHeldText;
     TNumFloatFormat FFloatFormat = ffFixed;
     QChar FThSep = QChar(0);
 };

@@ -330,6 +330,40 @@ TEST_F(TablePage, SaveAfterTheMonthSelectorMovedWithoutALoadWritesTheMonthThatWa
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("EM01-202406.dat"))));
 }
 
+// The record box shows what the table shows: an infinite or undefined reading as "INF" or
+// "NAN", never the field's limit; "Werte ändern" keeps such a reading unless a value was typed.
+TEST_F(TablePage, TheRecordBoxShowsNonFiniteReadingsAsTheTableDoes) {
+    const float inf = std::numeric_limits<float>::infinity();
+    TDataArray march = Series(EncodeDateTime(2024, 3, 12, 10, 0), 3, 15, 1, 1.0f, 2.0f);
+    march[1].Data.E = inf;
+    march[1].Data.P = inf;
+    march[2].Data.E = std::numeric_limits<float>::quiet_NaN();
+    const QString file = WriteMonthFile(Folder(), 1, 2024, 3, march);
+    Open(1, EncodeDate(2024, 3, 1));
+    ClickRow(1);
+    EXPECT_EQ(Text("edtEnergy"), QStringLiteral("INF"));
+    EXPECT_EQ(Text("edtMaxP"), QStringLiteral("INF"));
+    // Through the field and out again, then "Werte ändern": the file keeps the readings.
+    frm->Table->edtEnergy->setFocus();
+    frm->Table->edtMaxP->setFocus();
+    ModalSeam::PushClick(QStringLiteral("btnYes"));
+    Click("btnSetValues");
+    EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march));
+    ClickRow(2);
+    EXPECT_EQ(Text("edtEnergy"), QStringLiteral("NAN"));
+    ModalSeam::PushClick(QStringLiteral("btnYes"));
+    Click("btnSetValues");
+    EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march));
+    // A typed value replaces it.
+    ClickRow(1);
+    frm->Table->edtEnergy->selectAll();
+    QTest::keyClicks(frm->Table->edtEnergy, QStringLiteral("0,5"));
+    ModalSeam::PushClick(QStringLiteral("btnYes"));
+    Click("btnSetValues");
+    march[1].Data.E = 0.5f;
+    EXPECT_EQ(testutil::ReadFile(file), testdata::MonthFile(march));
+}
+
 TEST_F(TablePage, AReadingBeyondTheEnergyFieldsRangeSurvivesATimeEdit) {
     // 12.5 kWh is more than the record box can show (it shows 10); editing only the time must
     // not write the shown 10 back, while a typed energy still counts.
