@@ -2,6 +2,7 @@
 #include "export/core/XlsxExport.h"
 
 #include "export/core/CsvExport.h"
+#include "export/core/StreamForms.h"
 #include "platform/DateFormat.h"
 #include "util/JsonText.h"
 
@@ -16,18 +17,6 @@ namespace {
 
 // A spreadsheet holds at most this many rows, the header included.
 constexpr qsizetype kMaxRows = 1048576;
-
-QString KindName(TDisplayMode dm) {
-    switch (dm) {
-    case dmGas:
-        return QStringLiteral("Gas");
-    case dmWasser:
-        return QStringLiteral("Wasser");
-    case dmStrom:
-        break;
-    }
-    return QStringLiteral("Strom");
-}
 
 QString UnitOf(TDisplayMode dm) {
     return dm == dmStrom ? QStringLiteral("kWh") : QStringLiteral("m\u00B3");
@@ -107,7 +96,7 @@ TResult<QByteArray> BuildXlsx(const TXlsxWorkbook& b) {
 
     const TDisplayMode dm = DisplayModeOf(b.Sensor);
     const QByteArray title =
-        QStringLiteral("Sensor %1 (%2)").arg(b.Sensor).arg(KindName(dm)).toUtf8();
+        QStringLiteral("Sensor %1 (%2)").arg(b.Sensor).arg(MeterKindTag(dm)).toUtf8();
     const QByteArray subject = (QStringLiteral("Messwerte ") + SpanText(b)).toUtf8();
     lxw_doc_properties props{};
     props.title = const_cast<char*>(title.constData());

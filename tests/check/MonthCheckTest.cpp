@@ -5,6 +5,7 @@
 #include "check/core/CheckText.h"
 #include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
+#include "tests/support/TimeZone.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -274,27 +275,7 @@ TEST(MonthCheck, LimitsComeFromTheSettings) {
               std::vector<std::string>{"spike 2024-03-05T10:05:00 2024-03-05T10:05:00 value=108"});
 }
 
-// The system zone is Europe/Berlin while a test runs; afterwards it is what it was.
-class BerlinTime : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FOld = qgetenv("TZ");
-        FHad = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-    }
-    void TearDown() override {
-        if (FHad)
-            qputenv("TZ", FOld);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray FOld;
-    bool FHad = false;
-};
+using BerlinTime = BerlinZoneTest;
 
 TEST_F(BerlinTime, ClockChangesOfTheYear) {
     const std::vector<TClockChange> march = ClockChanges(2024, 3);

@@ -85,7 +85,8 @@ TEST_F(CliExportFormsTest, TheWindowsFileTypesAndTheToolWriteTheSameFiles) {
 TEST_F(CliExportFormsTest, ANameWithoutExtensionTakesTheChosenTypesForm) {
     March(3);
     const QByteArray bytes = WindowExport(3, Home() + QStringLiteral("/ohne"), 2);
-    EXPECT_TRUE(LastWritten.endsWith(QStringLiteral("/ohne.jsonl"))) << LastWritten.toStdString() << bytes.constData();
+    EXPECT_TRUE(LastWritten.endsWith(QStringLiteral("/ohne.jsonl")))
+        << LastWritten.toStdString() << bytes.constData();
     EXPECT_TRUE(bytes.startsWith("{\"time\":\"2024-03-01T06:00:00\",\"sensor\":3,"))
         << bytes.constData();
     // A known extension wins over the chosen type.

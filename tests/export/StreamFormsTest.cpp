@@ -2,40 +2,20 @@
 #include "export/core/StreamForms.h"
 #include "tests/support/MonthData.h"
 #include "tests/support/TestUtil.h"
+#include "tests/support/TimeZone.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 
 using testdata::Reading;
 
 namespace {
 
-// The system zone is Europe/Berlin while a test runs; afterwards it is what it was.
-class BerlinZone : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FHad = qEnvironmentVariableIsSet("TZ");
-        FOld = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-    }
-    void TearDown() override {
-        if (FHad)
-            qputenv("TZ", FOld);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray FOld;
-    bool FHad = false;
-};
+using BerlinZone = BerlinZoneTest;
 
 } // namespace
 
