@@ -12,8 +12,8 @@ TMonthFollower::TMonthFollower(QObject* parent) : QObject(parent) {
     });
     connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, [this] { Touched(); });
     connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { Touched(); });
-    FMinute.setInterval(60 * 1000);
-    connect(&FMinute, &QTimer::timeout, this, [this] { Q_EMIT Minute(); });
+    FMinute.setInterval(kTickMs);
+    connect(&FMinute, &QTimer::timeout, this, [this] { Q_EMIT Tick(); });
     FMinute.start();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Follows the month file on display: says when it changed on disk (a recorder, the tool, a
-// second window wrote it), and ticks once a minute so that a range ending now can move along.
+// second window wrote it), and ticks every few seconds so that a range ending now can move
+// along with the clock.
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
@@ -15,10 +16,11 @@ public:
 
     // Changes that come together are reported once, after this quiet time.
     static constexpr int kSettleMs = 250;
+    static constexpr int kTickMs = 20 * 1000;
 
 Q_SIGNALS:
     void Changed();
-    void Minute();
+    void Tick();
 
 private:
     void Touched();

@@ -175,6 +175,7 @@ public:
     void MonthFileChanged();
     void FollowNow();
     TDateTime FLastNow = 0;
+    bool FFollowsNow = false; // the range ended at the clock when last looked at
     // Shown while a month loads; made once after start-up.
     TProgressWindow* ProgressWindow = nullptr;
     void SetupProgress();

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +72,7 @@ TEST_F(Follow, EditDuringRecordingKeepsBoth) {
     // The recorder writes before the window has seen it; the user edits record 1 right then.
     Record(3, 1);
     TDataListView* v = frm->Table->lvwData;
+    QCoreApplication::processEvents(); // the rows laid out (the file's change not yet seen)
     QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier,
                       v->visualRect(frm->Table->TableModel->index(1, 1)).center());
     auto* edit = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
@@ -103,11 +105,25 @@ TEST_F(Follow, RangeEndingNowMovesAlong) {
     frm->FollowNow();
     EXPECT_DOUBLE_EQ(frm->Doc->ADt(), today);
     EXPECT_DOUBLE_EQ(frm->Doc->EDt(), today + 1);
+    // A range that ends at the clock moves along with it, as long as it was.
+    const TDateTime start = std::floor((Now() - 1) / OneMinute) * OneMinute - OneMinute;
+    const QDateTime t = DateTimeToQDateTime(start);
+    frm->Chart->dtpDAnfang->setDate(t.date());
+    frm->Chart->dtpZAnfang->setTime(t.time());
+    frm->dtpDAnfangChange();
+    const TDateTime length = frm->Doc->EDt() - frm->Doc->ADt();
+    frm->FollowNow(); // seen ending now
+    frm->FollowNow(); // and a minute behind: moved on
+    EXPECT_GE(frm->Doc->EDt(), Now() - OneSecond);
+    EXPECT_LT(frm->Doc->EDt(), Now() + 2 * OneMinute);
+    EXPECT_NEAR(frm->Doc->EDt() - frm->Doc->ADt(), length, OneSecond);
     // A range in the past stays where it is.
     frm->Chart->dtpDAnfang->setDate(DateTimeToQDateTime(kDay).date());
-    frm->dtpDAnfangChange();
+    frm->RefreshView();
+    const TDateTime past = frm->Doc->ADt();
     frm->FollowNow();
-    EXPECT_DOUBLE_EQ(frm->Doc->ADt(), kDay);
+    frm->FollowNow();
+    EXPECT_DOUBLE_EQ(frm->Doc->ADt(), past);
 }
 
 } // namespace
