@@ -9,3 +9,7 @@ constexpr int CSIDL_APPDATA = 26; // per-user application data: the configuratio
 
 // The folder's path without a trailing delimiter, or "" for a number without a folder here.
 QString SpecialFolderPath(int csidl);
+
+// Whether `where` (as QFile::moveToTrash reports it) lies in the user's trash: the freedesktop
+// trash's files folder, or the Windows recycle bin.
+bool IsTrashLocation(const QString& where);

@@ -1,6 +1,8 @@
 // The special folders on freedesktop systems, through Qt's standard locations.
 #include "SpecialFolders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString SpecialFolderPath(int csidl) {
@@ -20,4 +22,17 @@ QString SpecialFolderPath(int csidl) {
         return QString();
     }
     return QStandardPaths::writableLocation(loc);
+}
+
+// Where the freedesktop trash keeps its files: ".../Trash/files", ".Trash-<uid>/files" or
+// ".Trash/<uid>/files".
+bool IsTrashLocation(const QString& where) {
+    const QFileInfo fi(where);
+    QDir files = fi.dir();
+    if (files.dirName() != QLatin1String("files")) return false;
+    QDir trash(files);
+    if (!trash.cdUp()) return false;
+    const QString name = trash.dirName();
+    if (name == QLatin1String("Trash") || name.startsWith(QLatin1String(".Trash-"))) return true;
+    return trash.cdUp() && trash.dirName() == QLatin1String(".Trash");
 }

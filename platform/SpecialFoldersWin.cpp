@@ -6,6 +6,7 @@
 
 // Declared in SpecialFolders.h, whose names shlobj.h defines as macros.
 QString SpecialFolderPath(int csidl);
+bool IsTrashLocation(const QString& where);
 
 QString SpecialFolderPath(int csidl) {
     switch (csidl) {
@@ -23,4 +24,12 @@ QString SpecialFolderPath(int csidl) {
     if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK)
         return QString();
     return QDir::fromNativeSeparators(QString::fromWCharArray(buffer));
+}
+
+// The recycle bin keeps deleted entries in "$Recycle.Bin" of their drive.
+bool IsTrashLocation(const QString& where) {
+    const QStringList parts = QDir::fromNativeSeparators(where).split(QLatin1Char('/'));
+    for (const QString& p : parts)
+        if (p.compare(QLatin1String("$Recycle.Bin"), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }

@@ -22,19 +22,6 @@ bool Exists(const QString& path) {
     return fi.exists() || fi.isSymLink();
 }
 
-// Where the freedesktop trash keeps its files: ".../Trash/files", ".Trash-<uid>/files" or
-// ".Trash/<uid>/files".
-bool IsInTrash(const QString& where) {
-    const QFileInfo fi(where);
-    QDir files = fi.dir();
-    if (files.dirName() != QLatin1String("files")) return false;
-    QDir trash(files);
-    if (!trash.cdUp()) return false;
-    const QString name = trash.dirName();
-    if (name == QLatin1String("Trash") || name.startsWith(QLatin1String(".Trash-"))) return true;
-    return trash.cdUp() && trash.dirName() == QLatin1String(".Trash");
-}
-
 bool CopyTree(const QString& from, const QString& to) {
     const QFileInfo fi(from);
     if (fi.isSymLink()) return QFile::link(fi.symLinkTarget(), to);
@@ -79,7 +66,7 @@ bool MoveToTrash(const QString& path) {
     if (data.isEmpty() || !QDir().mkpath(data)) return false;
     QString where;
     if (!QFile::moveToTrash(path, &where)) return false;
-    if (IsInTrash(where)) return true;
+    if (IsTrashLocation(where)) return true;
     if (!where.isEmpty()) {
         // Landed elsewhere: put it back, and its trash record beside it goes too.
         QFile::rename(where, path);
