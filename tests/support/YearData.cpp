@@ -61,8 +61,7 @@ bool TYearData::DaySum(TDateTime day, double& sum) const {
     if (first == list.size()) return false;
     sum = 0;
     size_t i = std::max<size_t>(first, 1);
-    for (; i < list.size() &&
-           DateOf(list[i].Zeit) == DateOf(list[std::max<size_t>(first, 1)].Zeit);
+    for (; i < list.size() && DateOf(list[i].Zeit) == DateOf(list[std::max<size_t>(first, 1)].Zeit);
          ++i)
         sum += list[i].E;
     if (i < list.size()) sum += list[i].E; // the first reading of the next day
