@@ -3,6 +3,7 @@
 
 #include "check/core/CheckText.h"
 #include "export/core/CsvExport.h"
+#include "logic/CostReport.h"
 #include "logic/Navigation.h"
 #include "logic/YearChart.h"
 #include "logic/YearSummary.h"
@@ -58,6 +59,10 @@ public:
         FirstPage(p);
         FPdf.newPage();
         MonthTable(p);
+        if (FIn.Cost) {
+            FPdf.newPage();
+            CostTable(p, *FIn.Cost);
+        }
         p.end();
     }
 
@@ -171,6 +176,41 @@ private:
                   f);
         }
         Footer(p, 2);
+    }
+
+    // Per tariff period: consumption, price and amount, then the Grundpreis and the total.
+    void CostTable(QPainter& p, const TCostSum& sum) {
+        int y = Lines(p, 0, {QStringLiteral("Kosten %1").arg(FY.Year)}, Font(14, true));
+        y += Mm(3);
+        const QFont f = Font(10);
+        const QFont bold = Font(10, true);
+        const int row = QFontMetrics(f, p.device()).lineSpacing() + Mm(1);
+        const int edges[] = {0, Mm(48), Mm(72), Mm(125), Mm(152), Width()};
+        auto line = [&](const QStringList& cells) {
+            for (int c = 0; c < 5; ++c)
+                p.drawText(QRect(edges[c], y, edges[c + 1] - edges[c] - Mm(2), row),
+                           (c < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                           cells.value(c));
+            y += row;
+        };
+        p.setFont(bold);
+        line(CostReportCaptions());
+        p.drawLine(0, y, Width(), y);
+        bool totals = false;
+        for (const TCostReportRow& r : CostReportRows(sum, FormatSettings())) {
+            if (r.Total && !totals) {
+                p.drawLine(0, y, Width(), y);
+                totals = true;
+            }
+            p.setFont(r.Total ? bold : f);
+            line({r.Period, r.Rate, r.Consumption, r.Price, r.Amount});
+        }
+        y += Mm(3);
+        QStringList notes{QStringLiteral("Grundpreis je Tag mit Messwerten: der Grundpreis des "
+                                         "Monats geteilt durch seine Tage.")};
+        if (const QString note = CostReportNote(sum); !note.isEmpty()) notes.prepend(note);
+        Lines(p, y, notes, f);
+        Footer(p, 3);
     }
 
     QPdfWriter& FPdf;

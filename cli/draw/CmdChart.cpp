@@ -3,6 +3,7 @@
 #include "cli/MonthFiles.h"
 
 #include "logic/ChartOutput.h"
+#include "logic/Costs.h"
 #include "logic/MonthReport.h"
 #include "logic/YearReport.h"
 #include "platform/DateTime.h"
@@ -209,6 +210,20 @@ int RunReport(const TCliContext& context, const QStringList& args) {
         TYearReportInput in;
         in.Figures = &y;
         in.ReportDate = Now();
+        // The cost page, when a tariff prices the sensor in that year.
+        const TTariffs& tariffs = context.Settings.Tarife;
+        const TDateTime from = EncodeDate(year, 1, 1), to = EncodeDate(year + 1, 1, 1);
+        TCostCalc calc(tariffs, a.Sensor, from, to);
+        if (TariffCovers(tariffs, a.Sensor, from, to)) {
+            for (const QString& line : MalformedTariffMessages(tariffs)) PrintError(line);
+            for (TDateTime m = from; m < to; m = IncMonth(m, 1)) {
+                const TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, a.Sensor, m);
+                if (!loaded) continue; // named among the year's errors already
+                calc.AddReadings(loaded->MData, 0, loaded->MLen);
+            }
+            calc.AddBaseOfReadingDays();
+            in.Cost = &calc.Sum();
+        }
         if (const TStatus st = WriteYearReport(output, in); !st) return Fail(st.error());
         return y.Errors.isEmpty() ? ecOk : ecFailed;
     }

@@ -297,4 +297,36 @@ TEST_F(CliCostsTest, MonthReportGetsACostPage) {
     EXPECT_EQ(outputtest::PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
 }
 
+// The year report gets the same cost page for the year: here only March has readings, so its
+// rows are March's, and its total is the tool's `costs --year`.
+TEST_F(CliCostsTest, YearReportGetsACostPage) {
+    WriteIni(QLatin1String(kTariffs));
+    March(1);
+    const QString pdf = Home() + QStringLiteral("/jahr.pdf");
+    const TCliRun r =
+        Cli({QStringLiteral("report"), QStringLiteral("-s"), QStringLiteral("1"),
+             QStringLiteral("--year"), QStringLiteral("2024"), QStringLiteral("-o"), pdf});
+    ASSERT_EQ(r.Code, 0) << r.Err.constData();
+    EXPECT_EQ(outputtest::PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("3"));
+    const QString text = outputtest::PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Kosten 2024"))) << text.toStdString();
+    const QRegularExpression total(QStringLiteral("Summe +31,000 kWh +24,42 €"));
+    EXPECT_TRUE(total.match(text).hasMatch()) << text.toStdString();
+    const TCliRun costs =
+        Costs({QStringLiteral("-s"), QStringLiteral("1"), QStringLiteral("--year"),
+               QStringLiteral("2024"), QStringLiteral("--json")});
+    ASSERT_EQ(costs.Code, 0) << costs.Err.constData();
+    const QJsonObject sensor =
+        QJsonDocument::fromJson(costs.Out)[QStringLiteral("sensors")][0].toObject();
+    EXPECT_NEAR(sensor[QStringLiteral("total")].toDouble(), 24.42, 0.005);
+
+    // Without a tariff for the sensor the year report keeps its two pages.
+    WriteIni(QStringLiteral("[Tarife]\nGas1=2024-01-01;0.10;15.00;0.95;11.2\n"));
+    ASSERT_EQ(Cli({QStringLiteral("report"), QStringLiteral("-s"), QStringLiteral("1"),
+                   QStringLiteral("--year"), QStringLiteral("2024"), QStringLiteral("-o"), pdf})
+                  .Code,
+              0);
+    EXPECT_EQ(outputtest::PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+}
+
 } // namespace
