@@ -1,6 +1,9 @@
 // Texts of the reports' cost section.
 #include "logic/CostReport.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+
 #include "platform/DateFormat.h"
 
 namespace {
@@ -50,4 +53,38 @@ QString CostReportNote(const TCostSum& sum) {
                           "bekannt: die Summe bleibt offen.")
         .arg(n == 1 ? QStringLiteral("einen Tag") : QStringLiteral("%1 Tage").arg(n),
              DateToStr(*sum.UnpricedDays.begin()), DateToStr(*sum.UnpricedDays.rbegin()));
+}
+
+QStringList CostReportNotes(const TCostSum& sum) {
+    QStringList notes{QStringLiteral("Grundpreis je Tag mit Messwerten: der Grundpreis des "
+                                     "Monats geteilt durch seine Tage.")};
+    if (const QString note = CostReportNote(sum); !note.isEmpty()) notes.prepend(note);
+    return notes;
+}
+
+int PaintCostRows(QPainter& p, const TCostSum& sum, int y, const std::array<int, 6>& edges, int gap,
+                  int rowPad, const QFont& font, const QFont& bold) {
+    const int row = QFontMetrics(font, p.device()).lineSpacing() + rowPad;
+    const int width = edges[5];
+    auto line = [&](const QStringList& cells) {
+        for (int c = 0; c < 5; ++c)
+            p.drawText(QRect(edges[c], y, edges[c + 1] - edges[c] - gap, row),
+                       (c < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, cells.value(c));
+        y += row;
+    };
+    p.setFont(bold);
+    line(CostReportCaptions());
+    p.drawLine(0, y, width, y);
+    p.setFont(font);
+    bool totals = false;
+    for (const TCostReportRow& r : CostReportRows(sum, FormatSettings())) {
+        if (r.Total && !totals) {
+            p.drawLine(0, y, width, y);
+            totals = true;
+        }
+        p.setFont(r.Total ? bold : font);
+        line({r.Period, r.Rate, r.Consumption, r.Price, r.Amount});
+    }
+    p.setFont(font);
+    return y;
 }

@@ -192,37 +192,11 @@ private:
         int y = Lines(p, 0, 0, {QStringLiteral("Kosten %1").arg(MonthText())}, Font(14, true));
         y += Mm(3);
         const QFont f = Font(10);
-        const QFont bold = Font(10, true);
-        const int row = QFontMetrics(f, p.device()).lineSpacing() + Mm(1);
         // Zeitraum | Tarif | Verbrauch | Preis | Betrag; the last three right-aligned.
-        const int edges[] = {0, Mm(48), Mm(72), Mm(125), Mm(152), Width()};
-        auto line = [&](const QStringList& cells) {
-            for (int c = 0; c < 5; ++c)
-                p.drawText(QRect(edges[c], y, edges[c + 1] - edges[c] - Mm(2), row),
-                           (c < 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                           cells.value(c));
-            y += row;
-        };
-        p.setFont(bold);
-        line(CostReportCaptions());
-        p.drawLine(0, y, Width(), y);
-        p.setFont(f);
-        bool totals = false;
-        for (const TCostReportRow& r : CostReportRows(sum, FormatSettings())) {
-            if (r.Total && !totals) {
-                p.drawLine(0, y, Width(), y);
-                totals = true;
-            }
-            p.setFont(r.Total ? bold : f);
-            line({r.Period, r.Rate, r.Consumption, r.Price, r.Amount});
-        }
+        y = PaintCostRows(p, sum, y, {0, Mm(48), Mm(72), Mm(125), Mm(152), Width()}, Mm(2), Mm(1),
+                          f, Font(10, true));
         y += Mm(3);
-        p.setFont(f);
-        const QString note = CostReportNote(sum);
-        QStringList notes{QStringLiteral("Grundpreis je Tag mit Messwerten: der Grundpreis des "
-                                         "Monats geteilt durch seine Tage.")};
-        if (!note.isEmpty()) notes.prepend(note);
-        Lines(p, 0, y, notes, f);
+        Lines(p, 0, y, CostReportNotes(sum), f);
         Footer(p, 3);
     }
 
