@@ -11,9 +11,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -43,29 +46,6 @@ struct TMonthFigures {
     double Total = 0;    // the table's month total
     int Interval = 0;    // the month's usual interval in minutes, 0 without one
     std::vector<TDayFigure> Days; // one per day of the month
-};
-
-// The figures of month files, kept per file and stamp.
-class TMonthFigureCache {
-public:
-    // The figures of the month file of sensor for year/month in dataPath.
-    const TMonthFigures& Get(const QString& dataPath, int sensor, int year, int month,
-                             const TRecordValue& value = {});
-    // How many files were read so far (for the tests and the benchmark).
-    int64_t Reads() const { return FReads; }
-    void Clear() { FEntries.clear(); }
-
-private:
-    using TKey =
-        std::tuple<QString, QString, int, int, int>; // value id, folder, sensor, year, month
-    struct TEntry {
-        QString Path;
-        TFileStamp Stamp;
-        TMonthFigures Figures;
-    };
-    std::map<TKey, TEntry> FEntries;
-    std::vector<TZData> FRecords; // the records of the file read last; only grows
-    int64_t FReads = 0;
 };
 
 // The figures of one file's records (the cache's work, open for the tests).
@@ -112,6 +92,58 @@ struct TYearFigures {
     // The totals are costs in € (YearCostFigures); Priced: no period's cost is unknown.
     bool Euro = false;
     bool Priced = true, PreviousPriced = true;
+};
+
+class TMonthCalendar;
+
+// The figures of month files, kept per file and stamp, and the year figures made from them.
+class TMonthFigureCache {
+public:
+    TMonthFigureCache();
+    ~TMonthFigureCache();
+    TMonthFigureCache(const TMonthFigureCache&) = delete;
+    TMonthFigureCache& operator=(const TMonthFigureCache&) = delete;
+
+    // The figures of the month file of sensor for year/month in dataPath.
+    const TMonthFigures& Get(const QString& dataPath, int sensor, int year, int month,
+                             const TRecordValue& value = {});
+    // How many files were read so far (for the tests and the benchmark).
+    int64_t Reads() const { return FReads; }
+    void Clear();
+
+private:
+    friend TYearFigures ComputeYearFigures(TMonthFigureCache&, const QString&, int, int, TYearBy,
+                                           bool, const TRecordValue&);
+    struct TEntry {
+        QString Path;
+        int Year = 0, Month = 0;
+        TFileStamp Stamp;
+        TMonthFigures Figures;
+        uint64_t Version = 0; // how often Figures was made; 0: never
+    };
+    // A year's figures as computed, with the month entries they were made from.
+    struct TKeptYear {
+        TYearFigures Figures;
+        std::vector<std::pair<const TEntry*, uint64_t>> Used; // entry and its Version then
+    };
+    using TKey =
+        std::tuple<QString, QString, int, int, int>; // value id, folder, sensor, year, month
+    using TYearKey = std::tuple<QString, QString, int, int, int, bool>; // ... year, by, compare
+
+    TEntry& EntryOf(const QString& dataPath, int sensor, int year, int month,
+                    const TRecordValue& value);
+    // The entry's figures, read again when its file changed since.
+    const TMonthFigures& Refresh(TEntry& e, const TRecordValue& value);
+    // True when the entry's figures still hold for its file.
+    bool Unchanged(const TEntry& e) const;
+    const TMonthCalendar& Calendar(int year, int month);
+
+    std::map<TKey, TEntry> FEntries; // a map: the entries stay where they are
+    std::map<TYearKey, TKeptYear> FYears;
+    std::map<int, std::unique_ptr<TMonthCalendar>> FCalendars; // by year * 12 + month - 1
+    std::optional<QTimeZone> FZone;                            // the system's, when first needed
+    std::vector<TZData> FRecords; // the records of the file read last; only grows
+    int64_t FReads = 0;
 };
 
 // The figures of sensor's year, with the year before when compare is set. Reads what the

@@ -10,6 +10,7 @@
 #include "tests/support/YearData.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -196,6 +197,27 @@ TEST_F(YearFiguresTest, AnotherValueOfTheReadings) {
     EXPECT_EQ(y.Figure.Total, 2 * plain.Figure.Total);
 }
 
+// Two days of 5-minute readings with what breaks a run of usual ones in its midst: readings
+// that are no number, the same reading twice within a second, another interval, a reading
+// out of order, and the turn of the day at each place of four readings in a row.
+TZArray OddRuns(TDateTime d) {
+    using testdata::Reading;
+    TZArray list;
+    for (int i = 0; i < 2 * 288; ++i)
+        list.push_back(Reading(d + i * 5 * OneMinute, 1, 0.001f * float(i % 37 + 1), 0, 5));
+    list[7].E = std::numeric_limits<float>::quiet_NaN();
+    list[13].E = std::numeric_limits<float>::infinity();
+    list[21].Zeit = list[20].Zeit + 0.4 * OneSecond;
+    for (int i = 30; i < 33; ++i) list[size_t(i)].Iv = 15;
+    std::swap(list[45], list[46]);
+    list[101].Zeit = list[100].Zeit - 0.2 * OneSecond;
+    // Around the turn of the day, one reading more each time, so that it falls on each
+    // place of a four.
+    list.insert(list.begin() + 287, Reading(d + 1 - OneSecond, 1, 0.5f, 0, 5));
+    list.insert(list.begin() + 286, Reading(d + 1 - 2 * OneSecond, 1, 0.25f, 0, 5));
+    return list;
+}
+
 // The month pass takes its day totals on the way where it can: odd lists must still give
 // what the table's own functions give.
 TEST(MonthFigures, OddListsGiveTheTablesTotals) {
@@ -220,6 +242,7 @@ TEST(MonthFigures, OddListsGiveTheTablesTotals) {
           Reading(d + 0.6, 1, 8, 0, 15), Reading(d + 1, 1, 16, 0, 15)}},
         {"the last day runs to the end",
          {Reading(d, 1, 1), Reading(d + 1, 1, 2), Reading(d + 1.5, 1, 4)}},
+        {"odd readings within long runs", OddRuns(d)},
     };
     for (const auto& [name, list] : cases) {
         SCOPED_TRACE(name);
@@ -237,6 +260,30 @@ TEST(MonthFigures, OddListsGiveTheTablesTotals) {
             if (fd.Listed) {
                 EXPECT_EQ(fd.Total, table[when]) << day;
             }
+        }
+        // Each day's readings, added up and counted in file order, duplicates apart.
+        TDateTime previous = 0;
+        bool first = true;
+        for (int day = 1; day <= 31; ++day) {
+            const TDateTime when = EncodeDate(2024, 3, day);
+            double dated = 0;
+            int64_t records = 0, present = 0;
+            for (const TZData& r : list) {
+                if (!(r.Zeit >= EncodeDate(2024, 3, 1) && r.Zeit < EncodeDate(2024, 4, 1)))
+                    continue;
+                const bool apart = first || std::fabs(r.Zeit - previous) * 86400.0 >= 1.0;
+                first = false;
+                previous = r.Zeit;
+                if (!IsSameDay(r.Zeit, when)) continue;
+                dated += std::isfinite(r.E) ? double(r.E) : 0.0;
+                ++records;
+                present += apart;
+            }
+            first = true;
+            const TDayFigure& fd = f.Days[size_t(day - 1)];
+            EXPECT_EQ(fd.Dated, dated) << day;
+            EXPECT_EQ(fd.Records, records) << day;
+            EXPECT_EQ(fd.Present, present) << day;
         }
         // The day test's bounds say what IsSameDay says.
         for (const TZData& a : list)
