@@ -2,6 +2,7 @@
 #include "YearFigures.h"
 
 #include "check/core/MonthCheck.h"
+#include "logic/DayProfile.h"
 #include "logic/MonthTable.h"
 #include "store/MonthStore.h"
 #include "util/FileUtils.h"
@@ -115,7 +116,8 @@ public:
             FBounds[size_t(d)] = t.Start();
             FBounds[size_t(d) + 1] = t.End();
         }
-        for (const TClockChange& c : ClockChanges(year, month, zone)) {
+        FChanges = ClockChanges(year, month, zone);
+        for (const TClockChange& c : FChanges) {
             const int day = DayOf(c.Start);
             if (day >= 1 && day <= FDays) FMinutes[size_t(day - 1)] -= c.ShiftMinutes;
         }
@@ -133,6 +135,7 @@ public:
     // The times of day index: From up to (not including) To; an empty range when slow.
     double From(int index) const { return FFast ? FBounds[size_t(index)] : 1.0; }
     double To(int index) const { return FFast ? FBounds[size_t(index) + 1] : 0.0; }
+    const std::vector<TClockChange>& Changes() const { return FChanges; }
     // The month's days, no reading on any.
     void Blank(TMonthFigures& f) const {
         f.Days.assign(size_t(FDays), TDayFigure());
@@ -145,6 +148,7 @@ private:
     bool FFast = true;
     std::vector<double> FBounds; // the first time of each day, then the first after the month
     std::vector<int> FMinutes;   // length of each local day
+    std::vector<TClockChange> FChanges;
 };
 
 namespace {
@@ -319,16 +323,22 @@ bool TMonthFigureCache::Unchanged(const TEntry& e) const {
     return e.Version > 0 && !e.Stamp.Recent && e.Stamp.SameEntry(StatFileStamp(e.Path));
 }
 
-const TMonthFigures& TMonthFigureCache::Refresh(TEntry& e, const TRecordValue& value) {
+TMonthFigureCache::TEntry& TMonthFigureCache::Refresh(TEntry& e, const TRecordValue& value,
+                                                      bool cells) {
     // Taken before the read: a change while reading leaves a stamp that differs next time.
     const TFileStamp stamp = StatFileStamp(e.Path);
-    if (e.Version > 0 && !e.Stamp.Recent && e.Stamp.SameEntry(stamp)) return e.Figures;
+    if (e.Version > 0 && !e.Stamp.Recent && e.Stamp.SameEntry(stamp) && (!cells || e.Cells))
+        return e;
     const TMonthCalendar& calendar = Calendar(e.Year, e.Month);
     TMonthFigures figures;
+    auto quarters = std::make_shared<TMonthCells>();
     if (stamp.Exists) {
         ++FReads;
         if (ReadMonthRecords(e.Path, FRecords)) {
             figures = FiguresOf(FRecords, calendar, value);
+            if (cells)
+                *quarters =
+                    MonthCellsOf(FRecords, e.Year, e.Month, figures.Interval, calendar.Changes());
         } else {
             calendar.Blank(figures);
             figures.Error = QStringLiteral("Die Datei %1 ist keine lesbare Monatsdatei; ihr Monat "
@@ -338,15 +348,27 @@ const TMonthFigures& TMonthFigureCache::Refresh(TEntry& e, const TRecordValue& v
     } else {
         calendar.Blank(figures);
     }
+    if (cells && !quarters->Exists) {
+        *quarters = MonthCellsOf({}, e.Year, e.Month, 0, calendar.Changes());
+        quarters->Exists = false;
+        quarters->Error = figures.Error;
+    }
     e.Stamp = stamp;
     e.Figures = std::move(figures);
+    e.Cells = cells ? std::move(quarters) : nullptr;
     ++e.Version;
-    return e.Figures;
+    return e;
 }
 
 const TMonthFigures& TMonthFigureCache::Get(const QString& dataPath, int sensor, int year,
                                             int month, const TRecordValue& value) {
-    return Refresh(EntryOf(dataPath, sensor, year, month, value), value);
+    return Refresh(EntryOf(dataPath, sensor, year, month, value), value, false).Figures;
+}
+
+const TMonthCells& TMonthFigureCache::Cells(const QString& dataPath, int sensor, int year,
+                                            int month) {
+    const TRecordValue plain;
+    return *Refresh(EntryOf(dataPath, sensor, year, month, plain), plain, true).Cells;
 }
 
 bool ParseYearBy(const QString& text, TYearBy& by) {
@@ -609,7 +631,7 @@ TYearFigures ComputeYearFigures(TMonthFigureCache& cache, const QString& dataPat
     TYearReader r(
         [&](int y, int m) -> const TMonthFigures& {
             TMonthFigureCache::TEntry& e = cache.EntryOf(dataPath, sensor, y, m, value);
-            const TMonthFigures& f = cache.Refresh(e, value);
+            const TMonthFigures& f = cache.Refresh(e, value, false).Figures;
             used.emplace_back(&e, e.Version);
             return f;
         },

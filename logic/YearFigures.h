@@ -95,6 +95,7 @@ struct TYearFigures {
 };
 
 class TMonthCalendar;
+struct TMonthCells; // DayProfile.h
 
 // The figures of month files, kept per file and stamp, and the year figures made from them.
 class TMonthFigureCache {
@@ -107,6 +108,9 @@ public:
     // The figures of the month file of sensor for year/month in dataPath.
     const TMonthFigures& Get(const QString& dataPath, int sensor, int year, int month,
                              const TRecordValue& value = {});
+    // The quarter hours of the same file (DayProfile.h), with its consumption figures: taken
+    // in the same read when asked for, kept with them and read anew when the file changes.
+    const TMonthCells& Cells(const QString& dataPath, int sensor, int year, int month);
     // How many files were read so far (for the tests and the benchmark).
     int64_t Reads() const { return FReads; }
     void Clear();
@@ -119,7 +123,8 @@ private:
         int Year = 0, Month = 0;
         TFileStamp Stamp;
         TMonthFigures Figures;
-        uint64_t Version = 0; // how often Figures was made; 0: never
+        std::shared_ptr<const TMonthCells> Cells; // null until asked for
+        uint64_t Version = 0;                     // how often Figures was made; 0: never
     };
     // A year's figures as computed, with the month entries they were made from.
     struct TKeptYear {
@@ -132,8 +137,8 @@ private:
 
     TEntry& EntryOf(const QString& dataPath, int sensor, int year, int month,
                     const TRecordValue& value);
-    // The entry's figures, read again when its file changed since.
-    const TMonthFigures& Refresh(TEntry& e, const TRecordValue& value);
+    // The entry, read again when its file changed since (or its cells are wanted and missing).
+    TEntry& Refresh(TEntry& e, const TRecordValue& value, bool cells);
     // True when the entry's figures still hold for its file.
     bool Unchanged(const TEntry& e) const;
     const TMonthCalendar& Calendar(int year, int month);

@@ -379,8 +379,15 @@ void TCanvas::DoStretchDraw(const TRect& r, const QImage& image) {
                    QPoint(std::max(a.X, b.X) - 1, std::max(a.Y, b.Y) - 1));
     if (dr.isEmpty()) return;
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (SmoothStretch) {
+        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p->drawImage(dr, image);
+        return;
+    }
+    const bool smooth = p->testRenderHint(QPainter::SmoothPixmapTransform);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
     p->drawImage(dr, image);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 // ---- text ----

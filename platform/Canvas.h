@@ -129,6 +129,8 @@ public:
     TPen Pen;
     TBrush Brush;
     TFont Font;
+    // Stretch-draw blends neighbouring pixels; off, each pixel keeps its colour (cell grids).
+    bool SmoothStretch = true;
 
     // Mapping: device = (logical - window origin) * viewport ext / window ext + viewport
     // origin. The extents are fixed by the mode except in MM_ANISOTROPIC.

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 struct TFPoint {
@@ -102,6 +103,17 @@ struct TAxis {
     double TSz = 0;    // label text height
     double LnTh = 0;   // axis line width
 };
+
+// Colours of a cell grid: Low..High onto a sequence from dark violet over blue and green to
+// yellow, so that the lowest value never looks like a blank cell. Values below Low take the
+// first colour, values above High the top colour.
+struct TColorScale {
+    double Low = 0;
+    double High = 1;
+    TColor Color(double v) const;
+};
+// The value of a cell (column from the left, row from the top); NaN: no value, left blank.
+using TCellValue = std::function<double(int col, int row)>;
 
 // The 16-colour palette; indices above 15 are taken as 15.
 TColor PaletteColor(unsigned index);
@@ -210,6 +222,14 @@ public:
     void PlotRect(double x1, double y1, double x2, double y2, TColor Col);
     void ClrBox(double x1, double y1, double x2, double y2, std::uint16_t Bak);
     void PlotImage(double x, double y, double w, double h, const QImage& Bitmap);
+    // A grid of Columns x Rows cells filling the box (x1, y1) lower left to (x2, y2) upper
+    // right, row 0 at the top, drawn as one image; cells without a value stay blank.
+    void PlotCells(double x1, double y1, double x2, double y2, int Columns, int Rows,
+                   const TCellValue& Value, const TColorScale& Scale);
+    // The legend of a cell grid: a bar from x1 to x2 over the user field's height, its colours
+    // along the vertical user scale varNr (defined by the caller from Scale.Low to
+    // Scale.High), numbered on its right like an axis of that scale.
+    void PlotColorBar(int varNr, double x1, double x2, const TColorScale& Scale, TColor Farbe);
     void PlotFrame(const TRect& Border, TColor FCol, TPenStyle FStyle, TPenMode FMode);
     void PlotCrosshair(TPoint Center, TColor FCol, TPenStyle FStyle, TPenMode FMode);
 
