@@ -198,13 +198,18 @@ void TTablePage::ClearTable() {
 void TTablePage::FillTable() {
     if (!FDoc.New()) return;
     FDoc.TableBuilt();
+    const int fill = ++FFills;
+    FHost.Progress().ProgressShow(QStringLiteral("Datentabelle erstellen"),
+                                  QStringLiteral("Monat: ") +
+                                      FormatDateTime(QStringLiteral("mm.yyyy"), FDoc.ADt()),
+                                  FDoc.MLen());
+    // The window paints; user input waits until the rows are made. What it runs meanwhile may
+    // load another month and fill the table with it: that fill stands.
+    FHost.Progress().ProcessMessages();
+    if (fill != FFills) return;
+    FDoc.TableBuilt(); // a month loaded meanwhile is the one filled now
     const TDataArray& MData = FDoc.MData();
     const int MLen = FDoc.MLen();
-    FHost.Progress().ProgressShow(
-        QStringLiteral("Datentabelle erstellen"),
-        QStringLiteral("Monat: ") + FormatDateTime(QStringLiteral("mm.yyyy"), FDoc.ADt()), MLen);
-    // The window paints; user input waits until the rows are made.
-    FHost.Progress().ProcessMessages();
     edtESumme->SetValue(MonthTotal(MData, MLen));
     if (OnMonthShown) OnMonthShown();
     TableModel->SetRowCount(MLen);

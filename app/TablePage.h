@@ -90,6 +90,7 @@ private:
     TTablePageHost& FHost;
     // What the record box showed of the current record (after its fields' clamping).
     double FShownEnergy = 0, FShownLastValue = 0;
+    int FFills = 0; // fills begun, so that one overtaken while the window paints gives way
 
     void BuildControls();
 };

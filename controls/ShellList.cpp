@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QScreen>
+#include <utility>
 
 TShellListView::TShellListView(bool folders, QWidget* parent)
     : QTreeView(parent), FFolders(folders) {
@@ -23,21 +24,39 @@ TShellListView::TShellListView(bool folders, QWidget* parent)
     Build();
 }
 
-void TShellListView::Build() {
-    auto* old = FModel;
-    FModel = new TShellFileModel(this);
-    FModel->setOption(QFileSystemModel::DontUseCustomDirectoryIcons);
-    FModel->setNameFilterDisables(false);
-    connect(FModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-        if (QDir::cleanPath(path) == FFolder) Q_EMIT FolderLoaded();
+QFileSystemModel* TShellListView::MakeModel() {
+    auto* m = new TShellFileModel(this);
+    m->setOption(QFileSystemModel::DontUseCustomDirectoryIcons);
+    // The list follows the folder itself (Reload): the model's own watching misses files that
+    // grow.
+    m->setOption(QFileSystemModel::DontWatchForChanges);
+    m->setNameFilterDisables(false);
+    ApplyFilters(m);
+    connect(m, &QFileSystemModel::directoryLoaded, this, [this, m](const QString& path) {
+        if (QDir::cleanPath(path) != FFolder) return;
+        if (m == FReloading) {
+            TakeReloaded();
+        } else if (m == FModel) {
+            Watch();
+            Q_EMIT FolderLoaded();
+        }
     });
-    ApplyFilters();
+    return m;
+}
+
+void TShellListView::Build() {
+    delete std::exchange(FReloading, nullptr);
+    FReloadAgain = false;
+    FMissed = false;
+    auto* old = FModel;
+    FModel = MakeModel();
     FByProgram = true;
     setModel(FFolder.isEmpty() ? nullptr : FModel);
     delete old;
     if (!FFolder.isEmpty()) setRootIndex(FModel->setRootPath(FFolder));
     FByProgram = false;
     ApplyColumnWidths();
+    Watch();
 }
 
 void TShellListView::ApplyColumnWidths() {
@@ -48,10 +67,15 @@ void TShellListView::ApplyColumnWidths() {
 }
 
 void TShellListView::ApplyFilters() {
+    ApplyFilters(FModel);
+    if (FReloading) ApplyFilters(FReloading);
+}
+
+void TShellListView::ApplyFilters(QFileSystemModel* model) {
     QDir::Filters f = QDir::Files | QDir::NoDotAndDotDot;
     if (FFolders) f |= QDir::AllDirs;
     if (FHidden) f |= QDir::Hidden | QDir::System;
-    FModel->setFilter(f);
+    model->setFilter(f);
     QStringList masks;
     for (const QString& m : FMask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString t = m.trimmed();
@@ -62,7 +86,7 @@ void TShellListView::ApplyFilters() {
         }
         masks << t;
     }
-    FModel->setNameFilters(masks);
+    model->setNameFilters(masks);
 }
 
 void TShellListView::SetFolder(const QString& folder) {
@@ -88,7 +112,7 @@ void TShellListView::Refresh() {
 }
 
 int TShellListView::Count() const {
-    return FFolder.isEmpty() ? 0 : FModel->rowCount(rootIndex());
+    return FFolder.isEmpty() || model() != FModel ? 0 : FModel->rowCount(rootIndex());
 }
 
 QString TShellListView::NameAt(int row) const {

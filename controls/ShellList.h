@@ -1,8 +1,10 @@
 #pragma once
 // File list of the choosers: one folder of the file-system model in report view.
+#include <QTimer>
 #include <QTreeView>
 
 class QFileSystemModel;
+class QFileSystemWatcher;
 
 class TShellListView : public QTreeView {
     Q_OBJECT
@@ -19,6 +21,9 @@ public:
     QString Mask() const { return FMask; }
     // Reads the folder afresh.
     void Refresh();
+    // Reads the folder afresh behind the scenes and then shows it, keeping the highlighted
+    // entry and the scroll position; changes to the folder while it is shown come this way.
+    void Reload();
 
     int Count() const;
     QString NameAt(int row) const;
@@ -41,15 +46,30 @@ Q_SIGNALS:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // A fresh model on the folder: one that showed another folder lets that folder through its
     // filters.
     void Build();
     void ApplyFilters();
+    void ApplyFilters(QFileSystemModel* model);
     void ApplyColumnWidths();
+    QFileSystemModel* MakeModel();
+    // Puts the model read by Reload in place of the one shown.
+    void TakeReloaded();
+    // Watches the folder shown and its files while the list is visible.
+    void Watch();
+    void Changed();
 
     QFileSystemModel* FModel = nullptr;
+    QFileSystemModel* FReloading = nullptr;
+    QFileSystemWatcher* FWatcher = nullptr;
+    // A burst of changes (a file being copied) reads the folder once per interval.
+    QTimer FSettle;
+    bool FReloadAgain = false;
+    bool FMissed = false; // hidden since the folder was last read
     QString FFolder;
     QString FMask;
     QList<int> FWidths;

@@ -2,6 +2,7 @@
 #include "YearFigures.h"
 
 #include "check/core/MonthCheck.h"
+#include "logic/DayProfile.h"
 #include "logic/MonthTable.h"
 #include "store/MonthStore.h"
 #include "util/FileUtils.h"
@@ -202,6 +203,17 @@ TMonthFigures MonthFiguresOf(std::span<const TZData> records, int year, int mont
 
 const TMonthFigures& TMonthFigureCache::Get(const QString& dataPath, int sensor, int year,
                                             int month, const TRecordValue& value) {
+    return Fresh(dataPath, sensor, year, month, value, false).Figures;
+}
+
+const TMonthCells& TMonthFigureCache::Cells(const QString& dataPath, int sensor, int year,
+                                            int month) {
+    return *Fresh(dataPath, sensor, year, month, TRecordValue(), true).Cells;
+}
+
+TMonthFigureCache::TEntry& TMonthFigureCache::Fresh(const QString& dataPath, int sensor, int year,
+                                                    int month, const TRecordValue& value,
+                                                    bool cells) {
     TEntry* e = nullptr;
     const TKey key{value.Id, dataPath, sensor, year, month};
     auto it = FEntries.find(key);
@@ -214,12 +226,18 @@ const TMonthFigures& TMonthFigureCache::Get(const QString& dataPath, int sensor,
     // Taken before the read: a change while reading leaves a stamp that differs next time.
     const TFileStamp stamp = StatFileStamp(e->Path);
     // A stamp taken just after a change may not tell the next one: such a file is read again.
-    if (it != FEntries.end() && !e->Stamp.Recent && e->Stamp.SameEntry(stamp)) return e->Figures;
+    if (it != FEntries.end() && !e->Stamp.Recent && e->Stamp.SameEntry(stamp) &&
+        (!cells || e->Cells))
+        return *e;
     TMonthFigures figures;
+    auto quarters = std::make_shared<TMonthCells>();
+    const std::vector<TClockChange> changes =
+        cells ? ClockChanges(year, month) : std::vector<TClockChange>();
     if (stamp.Exists) {
         ++FReads;
         if (ReadMonthRecords(e->Path, FRecords)) {
             figures = MonthFiguresOf(FRecords, year, month, value);
+            if (cells) *quarters = MonthCellsOf(FRecords, year, month, figures.Interval, changes);
         } else {
             SetDayMinutes(figures, year, month);
             figures.Error = QStringLiteral("Die Datei %1 ist keine lesbare Monatsdatei; ihr Monat "
@@ -229,9 +247,15 @@ const TMonthFigures& TMonthFigureCache::Get(const QString& dataPath, int sensor,
     } else {
         SetDayMinutes(figures, year, month);
     }
+    if (cells && !quarters->Exists) {
+        *quarters = MonthCellsOf({}, year, month, 0, changes);
+        quarters->Exists = false;
+        quarters->Error = figures.Error;
+    }
     e->Stamp = stamp;
     e->Figures = std::move(figures);
-    return e->Figures;
+    e->Cells = cells ? std::move(quarters) : nullptr;
+    return *e;
 }
 
 bool ParseYearBy(const QString& text, TYearBy& by) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -45,12 +46,17 @@ struct TMonthFigures {
     std::vector<TDayFigure> Days; // one per day of the month
 };
 
+struct TMonthCells; // DayProfile.h
+
 // The figures of month files, kept per file and stamp.
 class TMonthFigureCache {
 public:
     // The figures of the month file of sensor for year/month in dataPath.
     const TMonthFigures& Get(const QString& dataPath, int sensor, int year, int month,
                              const TRecordValue& value = {});
+    // The quarter hours of the same file (DayProfile.h), with its consumption figures: taken
+    // in the same read when asked for, kept with them and read anew when the file changes.
+    const TMonthCells& Cells(const QString& dataPath, int sensor, int year, int month);
     // How many files were read so far (for the tests and the benchmark).
     int64_t Reads() const { return FReads; }
     void Clear() { FEntries.clear(); }
@@ -62,7 +68,10 @@ private:
         QString Path;
         TFileStamp Stamp;
         TMonthFigures Figures;
+        std::shared_ptr<const TMonthCells> Cells; // null until asked for
     };
+    TEntry& Fresh(const QString& dataPath, int sensor, int year, int month,
+                  const TRecordValue& value, bool cells);
     std::map<TKey, TEntry> FEntries;
     std::vector<TZData> FRecords; // the records of the file read last; only grows
     int64_t FReads = 0;

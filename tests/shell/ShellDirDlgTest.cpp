@@ -429,3 +429,32 @@ TEST_F(DirDialog, FileViewShowsTheFilesOfTheSelectedFolder) {
 }
 
 } // namespace
+
+// The folder chooser's file list shows the folder as it is when the chooser opens again, and
+// follows it while open.
+TEST_F(DirDialog, FileListShowsTheFolderAsItIsOnEveryOpening) {
+    MakeTree(root, {"a/first.txt"});
+    auto* list = dlg.findChild<TShellListView*>(QStringLiteral("ShellListView"));
+    auto names = [&] {
+        QStringList n;
+        for (int r = 0; r < list->Count(); ++r) n << list->NameAt(r);
+        n.sort();
+        return n;
+    };
+    const QStringList first{QStringLiteral("first.txt")};
+    const QStringList both{QStringLiteral("first.txt"), QStringLiteral("second.txt")};
+    const QStringList last{QStringLiteral("second.txt")};
+    auto* files = dlg.findChild<QCheckBox*>(QStringLiteral("cbxFiles"));
+    While(Path("a"), [&] {
+        if (!files->isChecked()) files->click();
+        EXPECT_TRUE(WaitFor([&] { return names() == first; }));
+    });
+    MakeTree(root, {"a/second.txt"});
+    While(Path("a"), [&] {
+        EXPECT_TRUE(WaitFor([&] { return names() == both; }))
+            << names().join(QLatin1Char(',')).toStdString();
+        ASSERT_TRUE(QFile::remove(Path("a/first.txt")));
+        EXPECT_TRUE(WaitFor([&] { return names() == last; }))
+            << names().join(QLatin1Char(',')).toStdString();
+    });
+}

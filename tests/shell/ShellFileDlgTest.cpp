@@ -13,6 +13,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace shelltest;
@@ -504,4 +505,69 @@ TEST(ShellSizeText, GroupsThousandsInTheLocalesForm) {
                       c.fs.ThousandSeparator + QStringLiteral("576 KB"));
     }
     SetFormatSettings(GermanFormatSettings());
+}
+
+namespace {
+
+QStringList NamesShown(TShellListView* list) {
+    QStringList names;
+    for (int r = 0; r < list->Count(); ++r) names << list->NameAt(r);
+    return names;
+}
+
+} // namespace
+
+// While the chooser is open the list follows its folder without "Aktualisieren": a file copied
+// in, grown, deleted or renamed shows as it is, and the highlighted entry, the scroll position
+// and what the user typed into the name box stay.
+TEST_F(FileDialog, TheListFollowsTheFolderWhileItIsOpen) {
+    testutil::TTexts files{QStringLiteral("grow.slk"), QStringLiteral("gone.slk"),
+                           QStringLiteral("old.slk")};
+    for (int i = 0; i < 60; ++i)
+        files.push_back(QStringLiteral("m%1.slk").arg(i, 2, 10, QLatin1Char('0')));
+    MakeTree(root, files);
+    While(root, [&] {
+        TShellListView* list = dlg.List();
+        ASSERT_TRUE(WaitFor([&] { return NamesShown(list).size() == qsizetype(files.size()); }));
+        ASSERT_TRUE(list->SelectFileNamed(QStringLiteral("m30.slk")));
+        list->verticalScrollBar()->setValue(20);
+        ASSERT_EQ(list->verticalScrollBar()->value(), 20) << "the list is long enough to scroll";
+        NameBox()->setEditText(QStringLiteral("getippt"));
+
+        const struct {
+            const char* change;
+            std::function<bool()> act;
+            std::function<bool()> shown;
+        } cases[] = {
+            {"copied in",
+             [&] { return testutil::WriteFile(Path("new.slk"), QByteArray(5000, 'x')), true; },
+             [&] { return SizeShown(list, QStringLiteral("new.slk")) == QStringLiteral("5 KB"); }},
+            {"grown",
+             [&] {
+                 QFile f(Path("grow.slk"));
+                 return f.open(QIODevice::Append) && f.write(QByteArray(200 * 1024, 'x')) > 0;
+             },
+             [&] {
+                 return SizeShown(list, QStringLiteral("grow.slk")) == QStringLiteral("201 KB");
+             }},
+            {"deleted", [&] { return QFile::remove(Path("gone.slk")); },
+             [&] { return !NamesShown(list).contains(QStringLiteral("gone.slk")); }},
+            {"renamed", [&] { return QFile::rename(Path("old.slk"), Path("neu.slk")); },
+             [&] {
+                 const QStringList n = NamesShown(list);
+                 return n.contains(QStringLiteral("neu.slk")) &&
+                        !n.contains(QStringLiteral("old.slk"));
+             }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.change);
+            ASSERT_TRUE(c.act());
+            EXPECT_TRUE(WaitFor(c.shown)) << NamesShown(list).join(QLatin1Char(' ')).toStdString();
+            ASSERT_GE(list->ItemIndex(), 0);
+            EXPECT_EQ(list->NameAt(list->ItemIndex()), QStringLiteral("m30.slk"));
+            EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex()));
+            EXPECT_EQ(list->verticalScrollBar()->value(), 20);
+            EXPECT_EQ(NameBox()->currentText(), QStringLiteral("getippt"));
+        }
+    });
 }

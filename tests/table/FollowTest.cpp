@@ -69,12 +69,13 @@ TEST_F(Follow, EditDuringRecordingKeepsBoth) {
     Record(0, 3);
     Open(1, &TfrmMain::tsTabelle);
     ASSERT_EQ(frm->Doc->MLen(), 3);
+    TDataListView* v = frm->Table->lvwData;
+    const QModelIndex second = frm->Table->TableModel->index(1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!v->visualRect(second).isEmpty(), 5000); // the rows laid out
     // The recorder writes before the window has seen it; the user edits record 1 right then.
     Record(3, 1);
-    TDataListView* v = frm->Table->lvwData;
-    QCoreApplication::processEvents(); // the rows laid out (the file's change not yet seen)
     QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      v->visualRect(frm->Table->TableModel->index(1, 1)).center());
+                      v->visualRect(second).center());
     auto* edit = frm->findChild<TFloatRangeEdit*>(QStringLiteral("edtEnergy"));
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("7,5"));

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <limits>
@@ -125,6 +126,22 @@ TEST_F(TablePage, DayAndMonthTotals) {
         EXPECT_EQ(Text("edtDay"), QString::fromUtf8(c.day)) << c.row;
         EXPECT_EQ(Text("edtDayEnergy"), QString::fromUtf8(c.total)) << c.row;
     }
+}
+
+// The table is built while the window paints; a month loaded meanwhile is the one it shows.
+TEST_F(TablePage, AMonthLoadedWhileTheTableIsBuiltIsTheOneShown) {
+    WriteMarch(Folder(), 1);
+    Open(1, EncodeDate(2024, 3, 1));
+    frm->PageControl->setCurrentWidget(frm->tsDiagramm);
+    MoveStart(EncodeDate(2024, 4, 1)); // April loaded, its table not built yet
+    ASSERT_EQ(frm->Doc->MLen(), 20);
+    QTimer::singleShot(0, frm.get(), [this] { MoveStart(EncodeDate(2024, 3, 1)); });
+    frm->PageControl->setCurrentWidget(frm->tsTabelle);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frm->Doc->MLen(), 577);
+    EXPECT_EQ(Model()->RowCount(), 577);
+    EXPECT_EQ(Text("edtESumme"), QStringLiteral("577,00"));
+    EXPECT_EQ(Text("edtNumberOfSets"), QStringLiteral("577"));
 }
 
 TEST_F(TablePage, EmptyMonthShowsZeroAndRecalculatesNothing) {
