@@ -41,9 +41,9 @@ TYearPage::TYearPage(TYearPageHost& host, QWidget* parent) : QWidget(parent), FH
     cbxKosten->setToolTip(
         QStringLiteral("die Kosten nach den Tarifen statt des Verbrauchs zeigen"));
     bar->addWidget(cbxKosten);
-    BuildProfileControls(bar);
     bar->addStretch(1);
     vl->addLayout(bar);
+    BuildProfileControls(vl);
     pbJahr = Named(new TYearChartBox(*this, this), "pbJahr");
     vl->addWidget(pbJahr, 1);
     lblJahr = Named(new QLabel(this), "lblJahr");
@@ -108,7 +108,7 @@ void TYearPage::EnableControls() {
     const TTariffs* tariffs = FHost.YearPageTariffs();
     cbxVorjahr->setEnabled(bars);
     cbxKosten->setEnabled(bars && tariffs && !PeriodsOf(*tariffs, FHost.YearPageSensor()).empty());
-    cbZeitraum->setEnabled(!bars);
+    pnlProfil->setVisible(!bars);
     cbKurve->setEnabled(View() == yvProfile);
     cbxStufen->setEnabled(View() == yvProfile);
 }

@@ -16,7 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QRadioButton;
 class TCanvas;
@@ -80,6 +80,7 @@ public:
 
     QRadioButton *rbMonate = nullptr, *rbWochen = nullptr, *rbTage = nullptr;
     QRadioButton *rbProfil = nullptr, *rbWaerme = nullptr;
+    QWidget* pnlProfil = nullptr;    // the row of the next three, shown with their views
     QComboBox* cbZeitraum = nullptr; // "Jahr", then the months
     QComboBox* cbKurve = nullptr;    // "Alle Tage", "Werktage", "Wochenende"
     QCheckBox* cbxStufen = nullptr;  // the profile as steps, else as a line
@@ -97,7 +98,7 @@ private:
     THeatMap FHeat;
     int FCellDay = -1, FCellRow = -1;
 
-    void BuildProfileControls(QHBoxLayout* bar);
+    void BuildProfileControls(QVBoxLayout* page);
     // The profile or the heat map anew; the lines beneath.
     QStringList RefreshProfile();
     void EnableControls();

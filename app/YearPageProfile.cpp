@@ -10,10 +10,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
-void TYearPage::BuildProfileControls(QHBoxLayout* bar) {
-    bar->addSpacing(16);
+void TYearPage::BuildProfileControls(QVBoxLayout* page) {
+    pnlProfil = Named(new QWidget(this), "pnlProfil");
+    auto* bar = new QHBoxLayout(pnlProfil);
+    bar->setContentsMargins(0, 0, 0, 0);
     auto* span = new QLabel(QStringLiteral("&Zeitraum:"));
     cbZeitraum = Named(new QComboBox, "cbZeitraum");
     cbZeitraum->addItem(QStringLiteral("Jahr"));
@@ -35,6 +38,9 @@ void TYearPage::BuildProfileControls(QHBoxLayout* bar) {
         QStringLiteral("jede Viertelstunde als Stufe zeigen statt als Linie durch die Mittel"));
     cbxStufen->setChecked(true);
     bar->addWidget(cbxStufen);
+    bar->addStretch(1);
+    page->addWidget(pnlProfil);
+    pnlProfil->hide();
     connect(cbZeitraum, &QComboBox::currentIndexChanged, this, [this] {
         FCellDay = FCellRow = -1;
         Refresh();
