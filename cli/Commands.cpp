@@ -8,6 +8,7 @@ const std::vector<TCommand>& Commands() {
         {"export", "Messwerte als CSV, XLSX, JSON-Zeilen oder Line Protocol ausgeben", RunExport},
         {"totals", "Datensätze, Monats- und Tagesverbrauch eines Monats", RunTotals},
         {"summary", "Verbrauch eines Jahres je Monat, Woche oder Tag, mit dem Vorjahr", RunSummary},
+        {"profile", "mittlere Leistung je Viertelstunde des Tages, mit der Grundlast", RunProfile},
         {"check", "Lücken, doppelte und unplausible Messwerte der Monatsdateien", RunCheck},
         {"chart", "ein Diagramm als PNG, SVG oder PDF schreiben", nullptr},
         {"costs", "was die Messwerte einer Zeitspanne nach den Tarifen kosten", RunCosts},

@@ -23,6 +23,7 @@ int RunMdb(const TCliContext& context, const QStringList& args);
 int RunExport(const TCliContext& context, const QStringList& args);
 int RunTotals(const TCliContext& context, const QStringList& args);
 int RunSummary(const TCliContext& context, const QStringList& args);
+int RunProfile(const TCliContext& context, const QStringList& args);
 // Whether the command draws (and so is run by the drawing plugin, in the GUI application).
 bool CommandDraws(const QString& name);
 int RunCosts(const TCliContext& context, const QStringList& args);

@@ -122,6 +122,6 @@ QString ProfileJsonUnit(TDisplayMode mode);
 QString BaseLoadText(const TDayProfile& p, const TFormatSettings& fs = FormatSettings());
 // The tool's JSON form (its keys in the order sensor, from, to, unit, days, base_load,
 // profiles; null for a quarter hour without reading) and its table: a line per quarter hour,
-// then the base load.
+// then the base load (without readings a line that says so).
 QByteArray DayProfileJson(const TDayProfile& p);
 QString DayProfileTable(const TDayProfile& p, const TFormatSettings& fs = FormatSettings());

@@ -87,6 +87,7 @@ QString DayProfileTable(const TDayProfile& p, const TFormatSettings& fs) {
                            FormatDateTime(QStringLiteral("d.m.yyyy"), p.To - 1))
                       .arg(p.Days)
                       .arg(what, ProfileUnit(p.Mode));
+    if (p.Days == 0) return out + QStringLiteral("Keine Messwerte in dieser Zeitspanne.\n");
     const int w = 11;
     out += QStringLiteral("Viertelstunde") + QStringLiteral("Alle Tage").rightJustified(w + 2) +
            QStringLiteral("Werktage").rightJustified(w + 2) +

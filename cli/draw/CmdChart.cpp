@@ -114,12 +114,11 @@ int RunChart(const TCliContext& context, const QStringList& args) {
         QStringLiteral("png, svg oder pdf, wenn die Ausgabe keine Datei ist (Vorgabe: png)"),
         QStringLiteral("FORM")));
     AddProfileChartOptions(p);
-    int code = ecOk;
-    if (!p.Parse(args, code)) return code;
-    QStringList rest;
-    if (!p.TakeArguments(0, rest, code)) return code;
-    int sensor = 0;
-    if (!p.Sensor(sensor, code)) return code;
+    if (const TStatus parsed = p.Parse(args); !parsed) return EndWith(parsed);
+    if (const auto rest = p.TakeArguments(0); !rest) return EndWith(rest);
+    const TResult<int> chosen = p.Sensor();
+    if (!chosen) return EndWith(chosen);
+    const int sensor = chosen.value();
     if (ProfileChartOptionGiven(p)) {
         if (!p.IsSet(QStringLiteral("view")))
             return p.UsageError(
@@ -201,9 +200,9 @@ int RunReport(const TCliContext& context, const QStringList& args) {
     p.AddOption(QCommandLineOption(kYear, QStringLiteral("das Jahr (Jahresbericht)"),
                                    QStringLiteral("JJJJ")));
     p.AddOption(OutputOption(QStringLiteral("die PDF-Datei")));
-    int code = ecOk;
-    TSensorMonth a;
-    if (!p.ParseSensorMonth(args, 0, false, a, code)) return code;
+    const TResult<TSensorMonth> parsed = p.ParseSensorMonth(args, 0, false);
+    if (!parsed) return EndWith(parsed);
+    const TSensorMonth& a = parsed.value();
     if (a.MonthGiven == p.IsSet(kYear))
         return p.UsageError(QStringLiteral("Entweder --month oder --year angeben."));
     if (!p.IsSet(kOutput) || p.Value(kOutput).isEmpty())

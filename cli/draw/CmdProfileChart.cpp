@@ -50,14 +50,12 @@ int RunProfileChart(const TCliContext& context, TCommandParser& p, int sensor, Q
                       .arg(p.Value(kDays))
                 : QStringLiteral("--days gilt nur für --view profile."));
     TProfileSpan span;
-    int code = ecOk;
-    TDateTime month = 0;
-    bool hasMonth = false;
-    if (!p.Month(month, false, hasMonth, code)) return code;
-    if (hasMonth == p.IsSet(kYear))
+    const TResult<std::optional<TDateTime>> month = p.Month(false);
+    if (!month) return EndWith(month);
+    if (month->has_value() == p.IsSet(kYear))
         return p.UsageError(QStringLiteral("Entweder --month oder --year angeben."));
-    if (hasMonth) {
-        span = {YearOf(month), MonthOf(month)};
+    if (month->has_value()) {
+        span = {YearOf(*month.value()), MonthOf(*month.value())};
     } else {
         bool ok = false;
         const QString text = p.Value(kYear);
