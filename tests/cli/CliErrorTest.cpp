@@ -4,11 +4,11 @@
 
 #include "store/MonthStore.h"
 #include "tests/support/JetDatabase.h"
+#include "tests/support/SystemSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <unistd.h>
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST_F(CliFailureTest, ReadOnlyDataFolderEndsWithOneAndKeepsTheMonthFile) {
     const QByteArray before = MonthBytes(name);
     const QString csv = TextFile(QStringLiteral("w.csv"), kCsv);
     TCliRun run;
-    if (geteuid() != 0) {
+    if (testutil::PermissionsApply()) {
         QFile::setPermissions(DataFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         run = Cli(Import(csv));
         QFile::setPermissions(DataFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -166,8 +166,8 @@ TEST_F(CliFailureTest, ReadOnlyDataFolderEndsWithOneAndKeepsTheMonthFile) {
     } else {
         run = CliWithReadOnly(DataFolder(), Import(csv));
         if (run.Code == -1)
-            GTEST_SKIP() << "root ignores file permissions, and no private read-only mount is "
-                            "allowed here";
+            GTEST_SKIP() << "file permissions do not stop this process (root, or Windows), "
+                            "and no private read-only mount is allowed here";
     }
     EXPECT_EQ(run.Code, 1);
     EXPECT_TRUE(QString::fromUtf8(run.Err).contains(MonthPath(name))) << run.Err.toStdString();
