@@ -88,6 +88,15 @@ TEST_F(ProfileViewTest, HeatMapCellsShowTheFixturesPowerAndItsGapsBlank) {
         EXPECT_EQ(Pixel(image, p.x(), p.y()), has ? scale.Color(kw) : TColor(0xFFFFFF))
             << "1 March + " << c.day << ", quarter " << c.row;
     }
+    // The legend beside the grid: the top colour at its upper end, the lowest at its foot.
+    const auto near = [](TColor a, TColor b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 6) return false;
+        return true;
+    };
+    const int barX = int(0.89 * image.width());
+    EXPECT_TRUE(near(Pixel(image, barX, int(0.085 * image.height())), scale.Color(scale.High)));
+    EXPECT_TRUE(near(Pixel(image, barX, int(0.865 * image.height())), scale.Color(scale.Low)));
     EXPECT_TRUE(page.lblJahr->text().startsWith(QStringLiteral("Farbskala: 0,00 bis ")))
         << page.lblJahr->text().toStdString();
 
