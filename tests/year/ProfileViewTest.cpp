@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -134,6 +135,7 @@ TEST_F(ProfileViewTest, AClickOrEnterOnACellShowsThatDayFromThatTime) {
     EXPECT_EQ(w.PageControl->currentWidget(), w.tsDiagramm);
     EXPECT_EQ(w.Doc->ADt(), EncodeDateTime(2024, 3, 30, 7, 30));
     EXPECT_EQ(w.Doc->EDt(), EncodeDate(2024, 3, 31));
+    EXPECT_FALSE(QToolTip::isVisible()); // the cell's tip does not stay over "Zeitverlauf"
 }
 
 TEST_F(ProfileViewTest, ProfileNamesTheBaseLoadAndFollowsTheChoices) {
