@@ -100,6 +100,12 @@ int Fail(const QString& message) {
     return ecFailed;
 }
 
+int EndWith(const QString& message, int exitCode) {
+    if (!message.isEmpty())
+        for (const QString& line : message.split(QLatin1Char('\n'))) PrintError(line);
+    return exitCode;
+}
+
 TCommandParser::TCommandParser(const QString& command, const QString& synopsis,
                                const QString& description)
     : FCommand(command), FSynopsis(synopsis), FDescription(description) {
@@ -123,71 +129,68 @@ void TCommandParser::AddMonthOption(const QString& description) {
         QCommandLineOption({QStringLiteral("m"), kMonth}, description, QStringLiteral("JJJJ-MM")));
 }
 
-bool TCommandParser::Parse(const QStringList& args, int& code) {
-    if (!FParser.parse(args)) {
-        code = UsageError(FParser.errorText());
-        return false;
-    }
+TStatus TCommandParser::Parse(const QStringList& args) {
+    if (!FParser.parse(args)) return Usage(FParser.errorText());
     if (FParser.isSet(kHelp)) {
         WriteOut(HelpText().toUtf8());
-        code = ecOk;
-        return false;
+        return TError{QString(), ecOk};
     }
-    return true;
+    return {};
 }
 
-bool TCommandParser::TakeArguments(int count, QStringList& out, int& code) {
-    out = FParser.positionalArguments();
-    if (out.size() == count) return true;
-    if (out.size() < count)
-        code = UsageError(QStringLiteral("Es fehlt eine Angabe: ") + FSynopsis);
-    else
-        code = UsageError(QStringLiteral("Unerwartete Angabe: ") + out.at(count));
-    return false;
+TResult<QStringList> TCommandParser::TakeArguments(int count) {
+    const QStringList given = FParser.positionalArguments();
+    if (given.size() == count) return given;
+    if (given.size() < count) return Usage(QStringLiteral("Es fehlt eine Angabe: ") + FSynopsis);
+    return Usage(QStringLiteral("Unerwartete Angabe: ") + given.at(count));
 }
 
-bool TCommandParser::Sensor(int& sensor, int& code) {
-    if (!FParser.isSet(kSensor)) {
-        code = UsageError(QStringLiteral("Die Option --sensor fehlt."));
-        return false;
-    }
+TResult<int> TCommandParser::Sensor() {
+    if (!FParser.isSet(kSensor)) return Usage(QStringLiteral("Die Option --sensor fehlt."));
     const QString text = FParser.value(kSensor);
     bool ok = false;
-    sensor = text.toInt(&ok);
-    if (ok && sensor >= 1 && sensor <= 23) return true;
-    code = UsageError(QStringLiteral("Ungültiger Sensor: %1 (erlaubt sind 1 bis 23)").arg(text));
-    return false;
+    const int sensor = text.toInt(&ok);
+    if (ok && sensor >= 1 && sensor <= 23) return sensor;
+    return Usage(QStringLiteral("Ungültiger Sensor: %1 (erlaubt sind 1 bis 23)").arg(text));
 }
 
-bool TCommandParser::Month(TDateTime& month, bool required, bool& has, int& code) {
-    has = FParser.isSet(kMonth);
-    if (!has) {
-        if (!required) return true;
-        code = UsageError(QStringLiteral("Die Option --month fehlt."));
-        return false;
+TResult<std::optional<TDateTime>> TCommandParser::Month(bool required) {
+    if (!FParser.isSet(kMonth)) {
+        if (required) return Usage(QStringLiteral("Die Option --month fehlt."));
+        return std::optional<TDateTime>();
     }
     const QString text = FParser.value(kMonth);
     static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})$"));
     const QRegularExpressionMatch m = form.match(text);
+    TDateTime month = 0;
     if (m.hasMatch() &&
         TryEncodeDate(uint16_t(m.captured(1).toInt()), uint16_t(m.captured(2).toInt()), 1, month))
-        return true;
-    code = UsageError(QStringLiteral("Ungültiger Monat: %1 (erwartet JJJJ-MM)").arg(text));
-    return false;
+        return std::optional<TDateTime>(month);
+    return Usage(QStringLiteral("Ungültiger Monat: %1 (erwartet JJJJ-MM)").arg(text));
 }
 
-bool TCommandParser::ParseSensorMonth(const QStringList& args, int fileCount, bool monthRequired,
-                                      TSensorMonth& out, int& code) {
-    return Parse(args, code) && TakeArguments(fileCount, out.Files, code) &&
-           Sensor(out.Sensor, code) && Month(out.Month, monthRequired, out.MonthGiven, code);
+TResult<TSensorMonth> TCommandParser::ParseSensorMonth(const QStringList& args, int fileCount,
+                                                       bool monthRequired) {
+    if (const TStatus parsed = Parse(args); !parsed) return parsed.failure();
+    TResult<QStringList> files = TakeArguments(fileCount);
+    if (!files) return files.failure();
+    const TResult<int> sensor = Sensor();
+    if (!sensor) return sensor.failure();
+    const TResult<std::optional<TDateTime>> month = Month(monthRequired);
+    if (!month) return month.failure();
+    TSensorMonth out;
+    out.Files = std::move(files).value();
+    out.Sensor = sensor.value();
+    out.Month = month.value().value_or(0);
+    out.MonthGiven = month.value().has_value();
+    return out;
 }
 
-int TCommandParser::UsageError(const QString& message) const {
-    PrintError(message);
-    PrintError(FCommand.isEmpty()
-                   ? QStringLiteral("Mehr dazu: strovia-cli --help")
-                   : QStringLiteral("Mehr dazu: strovia-cli %1 --help").arg(FCommand));
-    return ecUsage;
+TError TCommandParser::Usage(const QString& message) const {
+    const QString hint = FCommand.isEmpty()
+                             ? QStringLiteral("Mehr dazu: strovia-cli --help")
+                             : QStringLiteral("Mehr dazu: strovia-cli %1 --help").arg(FCommand);
+    return TError{message + QLatin1Char('\n') + hint, ecUsage};
 }
 
 QString TCommandParser::HelpText() const {

@@ -3,12 +3,14 @@
 // parsing of a command's options with its German help.
 #include "logic/ProgramSettings.h"
 #include "platform/DateTime.h"
+#include "platform/Result.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // 0: done (also when the readings were already there); 1: an input could not be read, a value
@@ -28,6 +30,15 @@ void PrintLine(const QString& line);
 void PrintError(const QString& message);
 // The message on standard error; ecFailed.
 int Fail(const QString& message);
+// Ends a command on a result without value: its message on standard error, a line each (none
+// after --help), and its exit code.
+int EndWith(const QString& message, int exitCode);
+inline int EndWith(const TError& e) {
+    return EndWith(e.Message, e.ExitCode);
+}
+template <class T> int EndWith(const TResult<T>& r) {
+    return EndWith(r.error(), r.exitCode());
+}
 // From now on the lines printed show `shown` where they would name path (standard input
 // spooled into a temporary file is "Standardeingabe" in every message).
 void ShowPathAs(const QString& path, const QString& shown);
@@ -62,26 +73,31 @@ public:
     void AddSensorOption();
     void AddMonthOption(const QString& description);
 
-    // Parses args (the command's name first). False when the command is to end with code:
-    // after --help (ecOk) or on a usage error (ecUsage, the message already written).
-    bool Parse(const QStringList& args, int& code);
-    // The positional arguments; a usage error unless there are exactly count of them.
-    bool TakeArguments(int count, QStringList& out, int& code);
+    // A result without value ends the command (see EndWith): after --help (ecOk, the help
+    // written) or on a usage error (ecUsage).
 
-    // Typed values; a refused or missing value is a usage error (message written, ecUsage).
-    bool Sensor(int& sensor, int& code);
-    // The first day of the month; has is false when the option was not given.
-    bool Month(TDateTime& month, bool required, bool& has, int& code);
+    // Parses args (the command's name first).
+    TStatus Parse(const QStringList& args);
+    // The positional arguments; a usage error unless there are exactly count of them.
+    TResult<QStringList> TakeArguments(int count);
+
+    // Typed values; a refused or missing value is a usage error.
+    TResult<int> Sensor();
+    // The first day of the month; nullopt when the option was not given and is not required.
+    TResult<std::optional<TDateTime>> Month(bool required);
     // All of the above: parses, takes fileCount arguments, --sensor and --month.
-    bool ParseSensorMonth(const QStringList& args, int fileCount, bool monthRequired,
-                          TSensorMonth& out, int& code);
+    TResult<TSensorMonth> ParseSensorMonth(const QStringList& args, int fileCount,
+                                           bool monthRequired);
     bool IsSet(const QString& name) const { return FParser.isSet(name); }
     QString Value(const QString& name) const { return FParser.value(name); }
 
     // Text the help shows after the options.
     void SetHelpFooter(const QString& footer) { FFooter = footer; }
 
-    int UsageError(const QString& message) const;
+    // The message and the hint to this command's help, ecUsage.
+    TError Usage(const QString& message) const;
+    // Usage(message) written; ecUsage.
+    int UsageError(const QString& message) const { return EndWith(Usage(message)); }
     QString HelpText() const;
 
 private:

@@ -20,20 +20,21 @@ int RunCheck(const TCliContext& context, const QStringList& args) {
     p.SetHelpFooter(QStringLiteral("Rückgabewert 0, wenn alle Dateien gelesen werden konnten, "
                                    "was immer gefunden wurde;\n1, wenn eine Datei nicht lesbar "
                                    "war (sie wird als solche aufgeführt).\n"));
-    int code = ecOk;
-    if (!p.Parse(args, code)) return code;
-    QStringList none;
-    if (!p.TakeArguments(0, none, code)) return code;
+    if (const TStatus parsed = p.Parse(args); !parsed) return EndWith(parsed);
+    if (const auto none = p.TakeArguments(0); !none) return EndWith(none);
     TCheckRequest r;
     r.DataPath = context.DataPath;
     r.Json = p.IsSet(kJson);
-    if (p.IsSet(QStringLiteral("sensor")) && !p.Sensor(r.Filter.Sensor, code)) return code;
-    TDateTime month = 0;
-    bool hasMonth = false;
-    if (!p.Month(month, false, hasMonth, code)) return code;
-    if (hasMonth) {
-        r.Filter.Year = YearOf(month);
-        r.Filter.Month = MonthOf(month);
+    if (p.IsSet(QStringLiteral("sensor"))) {
+        const TResult<int> sensor = p.Sensor();
+        if (!sensor) return EndWith(sensor);
+        r.Filter.Sensor = sensor.value();
+    }
+    const TResult<std::optional<TDateTime>> month = p.Month(false);
+    if (!month) return EndWith(month);
+    if (const std::optional<TDateTime> m = month.value()) {
+        r.Filter.Year = YearOf(*m);
+        r.Filter.Month = MonthOf(*m);
     }
     r.Limits = context.Settings.Check;
     // The findings go out as they are made; the unreadable files' reasons after them.

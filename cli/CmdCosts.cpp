@@ -20,46 +20,42 @@ const QString kFrom = QStringLiteral("from");
 const QString kTo = QStringLiteral("to");
 const QString kJson = QStringLiteral("json");
 
-// The span of days, To exclusive; false after a usage error.
-bool ParseSpan(TCommandParser& p, TDateTime& from, TDateTime& to, int& code) {
-    TDateTime month = 0;
-    bool hasMonth = false;
-    if (!p.Month(month, false, hasMonth, code)) return false;
+// The span of days, To exclusive.
+struct TSpan {
+    TDateTime From = 0, To = 0;
+};
+
+TResult<TSpan> ParseSpan(TCommandParser& p) {
+    const TResult<std::optional<TDateTime>> month = p.Month(false);
+    if (!month) return month.failure();
+    const bool hasMonth = month.value().has_value();
     const bool hasYear = p.IsSet(kYear), hasFrom = p.IsSet(kFrom), hasTo = p.IsSet(kTo);
-    if (int(hasMonth) + int(hasYear) + int(hasFrom || hasTo) != 1) {
-        code = p.UsageError(
+    if (int(hasMonth) + int(hasYear) + int(hasFrom || hasTo) != 1)
+        return p.Usage(
             QStringLiteral("Genau eine Zeitspanne angeben: --month, --year oder --from mit --to."));
-        return false;
-    }
+    TSpan span;
     if (hasMonth) {
-        from = month;
-        to = IncMonth(month, 1);
-        return true;
+        span.From = *month.value();
+        span.To = IncMonth(span.From, 1);
+        return span;
     }
     if (hasYear) {
         static const QRegularExpression form(QStringLiteral("^\\d{4}$"));
         const QString text = p.Value(kYear);
-        if (form.match(text).hasMatch() && TryEncodeDate(text.toInt(), 1, 1, from)) {
-            to = EncodeDate(text.toInt() + 1, 1, 1);
-            return true;
+        if (form.match(text).hasMatch() && TryEncodeDate(text.toInt(), 1, 1, span.From)) {
+            span.To = EncodeDate(text.toInt() + 1, 1, 1);
+            return span;
         }
-        code = p.UsageError(QStringLiteral("Ungültiges Jahr: %1 (erwartet JJJJ)").arg(text));
-        return false;
+        return p.Usage(QStringLiteral("Ungültiges Jahr: %1 (erwartet JJJJ)").arg(text));
     }
-    if (!hasFrom || !hasTo) {
-        code = p.UsageError(QStringLiteral("--from und --to gehören zusammen."));
-        return false;
-    }
-    for (const auto& [name, date] : {std::pair{kFrom, &from}, std::pair{kTo, &to}}) {
-        if (!ReadTariffDate(p.Value(name), *date)) {
-            code = p.UsageError(
+    if (!hasFrom || !hasTo) return p.Usage(QStringLiteral("--from und --to gehören zusammen."));
+    for (const auto& [name, date] : {std::pair{kFrom, &span.From}, std::pair{kTo, &span.To}}) {
+        if (!ReadTariffDate(p.Value(name), *date))
+            return p.Usage(
                 QStringLiteral("Ungültiges Datum: %1 (erwartet JJJJ-MM-TT)").arg(p.Value(name)));
-            return false;
-        }
     }
-    if (from < to) return true;
-    code = p.UsageError(QStringLiteral("--to muss nach --from liegen (--to zählt nicht mit)."));
-    return false;
+    if (span.From < span.To) return span;
+    return p.Usage(QStringLiteral("--to muss nach --from liegen (--to zählt nicht mit)."));
 }
 
 // Every month file of the span; readings is false when the sensor has none in it.
@@ -184,16 +180,17 @@ int RunCosts(const TCliContext& context, const QStringList& args) {
     p.AddOption(QCommandLineOption(kTo, QStringLiteral("Tag nach dem letzten (zählt nicht mit)"),
                                    QStringLiteral("JJJJ-MM-TT")));
     p.AddOption(QCommandLineOption(kJson, QStringLiteral("als JSON, mit voller Genauigkeit")));
-    int code = ecOk;
-    QStringList files;
-    if (!p.Parse(args, code) || !p.TakeArguments(0, files, code)) return code;
+    if (const TStatus parsed = p.Parse(args); !parsed) return EndWith(parsed);
+    if (const auto none = p.TakeArguments(0); !none) return EndWith(none);
     const bool all = p.IsSet(kAll);
-    int sensor = 0;
     if (all == p.IsSet(QStringLiteral("sensor")))
         return p.UsageError(QStringLiteral("Entweder --sensor N oder --all angeben."));
-    if (!all && !p.Sensor(sensor, code)) return code;
-    TDateTime from = 0, to = 0;
-    if (!ParseSpan(p, from, to, code)) return code;
+    const TResult<int> chosen = all ? TResult<int>(0) : p.Sensor();
+    if (!chosen) return EndWith(chosen);
+    const int sensor = chosen.value();
+    const TResult<TSpan> span = ParseSpan(p);
+    if (!span) return EndWith(span);
+    const TDateTime from = span->From, to = span->To;
 
     const TTariffs& tariffs = context.Settings.Tarife;
     for (const QString& line : MalformedTariffMessages(tariffs)) PrintError(line);

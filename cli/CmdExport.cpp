@@ -20,51 +20,56 @@ const QString kAll = QStringLiteral("all");
 const QString kMonthOpt = QStringLiteral("month");
 const QString kSensorOpt = QStringLiteral("sensor");
 
-bool ReadDay(const TCommandParser& p, const QString& option, TDateTime& day, int& code) {
+TResult<TDateTime> ReadDay(const TCommandParser& p, const QString& option) {
     const QString text = p.Value(option);
     const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid() && TryEncodeDate(d.year(), d.month(), d.day(), day)) return true;
-    code = p.UsageError(
+    TDateTime day = 0;
+    if (d.isValid() && TryEncodeDate(d.year(), d.month(), d.day(), day)) return day;
+    return p.Usage(
         QStringLiteral("Ungültiges Datum für --%1: %2 (erwartet JJJJ-MM-TT)").arg(option, text));
-    return false;
 }
 
+// The days exported, To exclusive; OneMonth after --month.
+struct TSpan {
+    TDateTime From = 0, To = 0;
+    bool OneMonth = false;
+};
+
 // --month, --year or --from with --to: exactly one of them.
-bool ReadSpan(TCommandParser& p, TDateTime& from, TDateTime& to, bool& oneMonth, int& code) {
+TResult<TSpan> ReadSpan(TCommandParser& p) {
     const int given =
         int(p.IsSet(kMonthOpt)) + int(p.IsSet(kYear)) + int(p.IsSet(kFrom) || p.IsSet(kTo));
-    if (given != 1) {
-        code = p.UsageError(
+    if (given != 1)
+        return p.Usage(
             QStringLiteral("Genau eines von --month, --year oder --from mit --to ist anzugeben."));
-        return false;
-    }
-    oneMonth = p.IsSet(kMonthOpt);
-    if (oneMonth) {
-        bool has = false;
-        if (!p.Month(from, true, has, code)) return false;
-        to = IncMonth(from);
-        return true;
+    TSpan span;
+    span.OneMonth = p.IsSet(kMonthOpt);
+    if (span.OneMonth) {
+        const TResult<std::optional<TDateTime>> month = p.Month(true);
+        if (!month) return month.failure();
+        span.From = *month.value();
+        span.To = IncMonth(span.From);
+        return span;
     }
     if (p.IsSet(kYear)) {
         const QString text = p.Value(kYear);
         static const QRegularExpression form(QStringLiteral("^\\d{4}$"));
-        if (!form.match(text).hasMatch() || !TryEncodeDate(text.toInt(), 1, 1, from)) {
-            code = p.UsageError(QStringLiteral("Ungültiges Jahr: %1 (erwartet JJJJ)").arg(text));
-            return false;
-        }
-        to = IncMonth(from, 12);
-        return true;
+        if (!form.match(text).hasMatch() || !TryEncodeDate(text.toInt(), 1, 1, span.From))
+            return p.Usage(QStringLiteral("Ungültiges Jahr: %1 (erwartet JJJJ)").arg(text));
+        span.To = IncMonth(span.From, 12);
+        return span;
     }
-    if (!p.IsSet(kFrom) || !p.IsSet(kTo)) {
-        code = p.UsageError(QStringLiteral("--from und --to gehören zusammen."));
-        return false;
-    }
-    if (!ReadDay(p, kFrom, from, code) || !ReadDay(p, kTo, to, code)) return false;
-    if (to <= from) {
-        code = p.UsageError(QStringLiteral("--to muss nach --from liegen (--to zählt nicht mit)."));
-        return false;
-    }
-    return true;
+    if (!p.IsSet(kFrom) || !p.IsSet(kTo))
+        return p.Usage(QStringLiteral("--from und --to gehören zusammen."));
+    const TResult<TDateTime> from = ReadDay(p, kFrom);
+    if (!from) return from.failure();
+    const TResult<TDateTime> to = ReadDay(p, kTo);
+    if (!to) return to.failure();
+    if (to.value() <= from.value())
+        return p.Usage(QStringLiteral("--to muss nach --from liegen (--to zählt nicht mit)."));
+    span.From = from.value();
+    span.To = to.value();
+    return span;
 }
 
 int Write(const QString& output, const QByteArray& bytes) {
@@ -113,9 +118,8 @@ int RunExport(const TCliContext& context, const QStringList& args) {
     p.AddOption(QCommandLineOption({QStringLiteral("o"), kOutput},
                                    QStringLiteral("Ausgabedatei; ohne oder - : Standardausgabe"),
                                    QStringLiteral("DATEI")));
-    int code = ecOk;
-    QStringList none;
-    if (!p.Parse(args, code) || !p.TakeArguments(0, none, code)) return code;
+    if (const TStatus parsed = p.Parse(args); !parsed) return EndWith(parsed);
+    if (const auto none = p.TakeArguments(0); !none) return EndWith(none);
     const QString output = p.Value(kOutput);
     TExportForm form = ExportFormOfFile(output);
     if (p.IsSet(kFormat)) {
@@ -131,11 +135,13 @@ int RunExport(const TCliContext& context, const QStringList& args) {
         return p.UsageError(QStringLiteral("--all gibt es nur mit --format jsonl oder influx."));
     if (all && p.IsSet(kSensorOpt))
         return p.UsageError(QStringLiteral("--sensor und --all schließen einander aus."));
-    int sensor = 0;
-    if (!all && !p.Sensor(sensor, code)) return code;
-    TDateTime from = 0, to = 0;
-    bool oneMonth = false;
-    if (!ReadSpan(p, from, to, oneMonth, code)) return code;
+    const TResult<int> chosen = all ? TResult<int>(0) : p.Sensor();
+    if (!chosen) return EndWith(chosen);
+    const int sensor = chosen.value();
+    const TResult<TSpan> days = ReadSpan(p);
+    if (!days) return EndWith(days);
+    const TDateTime from = days->From, to = days->To;
+    const bool oneMonth = days->OneMonth;
 
     const TMonthLoader load = [&](int s, TDateTime month) {
         return LoadMonthFiles(context.DataPath, s, month);

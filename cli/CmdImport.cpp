@@ -68,7 +68,7 @@ bool ReadColumnsOption(const QString& t, TDatColOrder& cols) {
 }
 
 // The options of the settings (or the device export's presets), then those given.
-bool ReadOptions(const TCommandParser& p, TImportOptions& o, int& code) {
+TResult<TImportOptions> ReadOptions(const TCommandParser& p, TImportOptions o) {
     struct TItem {
         const QString& name;
         std::function<bool(const QString&)> read;
@@ -94,31 +94,35 @@ bool ReadOptions(const TCommandParser& p, TImportOptions& o, int& code) {
     };
     for (const TItem& item : items) {
         if (!p.IsSet(item.name) || item.read(p.Value(item.name))) continue;
-        code =
-            p.UsageError(QStringLiteral("Ungültiger Wert für --%1: %2 (erlaubt: %3)")
-                             .arg(item.name, p.Value(item.name), QString::fromUtf8(item.expected)));
-        return false;
+        return p.Usage(QStringLiteral("Ungültiger Wert für --%1: %2 (erlaubt: %3)")
+                           .arg(item.name, p.Value(item.name), QString::fromUtf8(item.expected)));
     }
-    return true;
+    return o;
 }
 
 // --all stands for --sensor and --month; --json goes with --all only.
-bool ReadTarget(TCommandParser& p, const QStringList& args, TSensorMonth& a, int& code) {
-    if (!p.Parse(args, code) || !p.TakeArguments(1, a.Files, code)) return false;
+TResult<TSensorMonth> ReadTarget(TCommandParser& p, const QStringList& args) {
+    if (const TStatus parsed = p.Parse(args); !parsed) return parsed.failure();
+    TResult<QStringList> files = p.TakeArguments(1);
+    if (!files) return files.failure();
+    TSensorMonth a;
+    a.Files = std::move(files).value();
     if (!p.IsSet(kAll)) {
-        if (p.IsSet(kJson)) {
-            code = p.UsageError(QStringLiteral("Die Option --json gilt nur mit --all."));
-            return false;
-        }
-        return p.Sensor(a.Sensor, code) && p.Month(a.Month, false, a.MonthGiven, code);
+        if (p.IsSet(kJson)) return p.Usage(QStringLiteral("Die Option --json gilt nur mit --all."));
+        const TResult<int> sensor = p.Sensor();
+        if (!sensor) return sensor.failure();
+        const TResult<std::optional<TDateTime>> month = p.Month(false);
+        if (!month) return month.failure();
+        a.Sensor = sensor.value();
+        a.Month = month.value().value_or(0);
+        a.MonthGiven = month.value().has_value();
+        return a;
     }
     for (const QString& name : {kSensorName, kMonthName})
-        if (p.IsSet(name)) {
-            code = p.UsageError(
+        if (p.IsSet(name))
+            return p.Usage(
                 QStringLiteral("Die Optionen --all und --%1 schließen einander aus.").arg(name));
-            return false;
-        }
-    return true;
+    return a;
 }
 
 } // namespace
@@ -165,9 +169,9 @@ int RunImport(const TCliContext& context, const QStringList& args) {
         "Messwerte schon enthielten; 1, wenn die Datei nicht lesbar ist oder eine\n"
         "Monatsdatei übersprungen wurde, weil sie beschädigt oder nicht schreibbar ist\n"
         "(die übrigen sind geschrieben); 2 bei falschem Aufruf.\n"));
-    int code = ecOk;
-    TSensorMonth a;
-    if (!ReadTarget(p, args, a, code)) return code;
+    TResult<TSensorMonth> target = ReadTarget(p, args);
+    if (!target) return EndWith(target);
+    TSensorMonth a = std::move(target).value();
     for (const char* name : {"gas-sensor", "interval"})
         if (!p.IsSet(kProtocol) && p.IsSet(QLatin1String(name)))
             return p.UsageError(QStringLiteral("Die Option --%1 gilt nur mit --protocol dsmr.")
@@ -180,15 +184,17 @@ int RunImport(const TCliContext& context, const QStringList& args) {
                 QStringLiteral("Ungültiges Protokoll: %1 (erlaubt: dsmr)").arg(p.Value(kProtocol)));
         if (p.IsSet(kAll) || a.MonthGiven)
             return p.UsageError(QStringLiteral("Mit --protocol gelten --all und --month nicht."));
-        TMeterTarget target;
-        if (!ReadMeterTarget(p, context, a.Sensor, target, code)) return code;
-        return ImportDsmr(context, a.Files.first(), target);
+        const TResult<TMeterTarget> meter = ReadMeterTarget(p, context, a.Sensor);
+        if (!meter) return EndWith(meter);
+        return ImportDsmr(context, a.Files.first(), meter.value());
     }
     const int sensor = a.Sensor;
     TDateTime month = a.Month;
     const QString file = a.Files.first();
-    TImportOptions o = StartOptions(file, context.Settings.Import.Options());
-    if (!ReadOptions(p, o, code)) return code;
+    const TResult<TImportOptions> options =
+        ReadOptions(p, StartOptions(file, context.Settings.Import.Options()));
+    if (!options) return EndWith(options);
+    const TImportOptions& o = options.value();
     if (p.IsSet(kAll) && o.Cols[dcAdr] <= 0) {
         const QString text = QString::fromUtf8(BulkNeedsAddressText);
         return p.IsSet(kColumns) ? p.UsageError(text) : Fail(text);

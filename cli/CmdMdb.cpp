@@ -55,17 +55,16 @@ int RunMdb(const TCliContext& context, const QStringList& args) {
         "\nRückgabewert: 0 erledigt (auch wenn die Messwerte schon da waren); 1, wenn die\n"
         "Datenbank oder die Monatsdatei nicht lesbar oder die Monatsdatei nicht schreibbar\n"
         "ist, die Tabelle fehlt oder ein Wert abgelehnt wurde; 2 bei falschem Aufruf.\n"));
-    int code = ecOk;
-    TSensorMonth a;
-    if (!p.ParseSensorMonth(args, 1, false, a, code)) return code;
-    const int sensor = a.Sensor;
-    TDateTime month = a.Month;
-    const QString file = a.Files.first();
+    const TResult<TSensorMonth> a = p.ParseSensorMonth(args, 1, false);
+    if (!a) return EndWith(a);
+    const int sensor = a->Sensor;
+    TDateTime month = a->Month;
+    const QString file = a->Files.first();
     if (const TStatus plain = ExpectRegularFile(file); !plain) return Fail(plain.error());
 
     const TResult<TMdbTable> rows = ReadSensorTable(file, sensor);
     if (!rows) return Fail(rows.error());
-    if (!a.MonthGiven) {
+    if (!a->MonthGiven) {
         const std::optional<TDateTime> first = EarliestMonth(rows.value());
         if (!first) return Fail(file + QStringLiteral(": Keine passenden Daten gefunden!"));
         month = *first;

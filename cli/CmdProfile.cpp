@@ -25,12 +25,11 @@ int RunProfile(const TCliContext& context, const QStringList& args) {
                        "Tag nach der Zeitspanne.\nRückgabewert 1, wenn eine Monatsdatei nicht "
                        "gelesen werden konnte (sie wird genannt,\ndie übrigen Werte "
                        "werden ausgegeben).\n"));
-    int code = ecOk;
-    if (!p.Parse(args, code)) return code;
-    QStringList none;
-    if (!p.TakeArguments(0, none, code)) return code;
-    int sensor = 0;
-    if (!p.Sensor(sensor, code)) return code;
+    if (const TStatus parsed = p.Parse(args); !parsed) return EndWith(parsed);
+    if (const auto none = p.TakeArguments(0); !none) return EndWith(none);
+    const TResult<int> chosen = p.Sensor();
+    if (!chosen) return EndWith(chosen);
+    const int sensor = chosen.value();
     if (p.IsSet(kYear) == p.IsSet(QStringLiteral("month")))
         return p.UsageError(QStringLiteral("Entweder --month oder --year angeben."));
     TProfileSpan span;
@@ -42,11 +41,10 @@ int RunProfile(const TCliContext& context, const QStringList& args) {
             return p.UsageError(
                 QStringLiteral("Ungültiges Jahr: %1 (erlaubt sind 1901 bis 2100)").arg(yearText));
     } else {
-        TDateTime month = 0;
-        bool has = false;
-        if (!p.Month(month, true, has, code)) return code;
-        span.Year = YearOf(month);
-        span.Month = MonthOf(month);
+        const TResult<std::optional<TDateTime>> month = p.Month(true);
+        if (!month) return EndWith(month);
+        span.Year = YearOf(*month.value());
+        span.Month = MonthOf(*month.value());
     }
 
     TMonthFigureCache cache;

@@ -82,11 +82,10 @@ int RunRecord(const TCliContext& context, const QStringList& args) {
     p.AddOption(QCommandLineOption(kBaud, QStringLiteral("Baudrate (Vorgabe: die des Protokolls)"),
                                    QStringLiteral("B")));
     p.AddOption(QCommandLineOption(kJson, QStringLiteral("je Messwert ein JSON-Objekt je Zeile")));
-    int code = ecOk;
-    QStringList none;
-    int sensor = 0;
-    if (!p.Parse(args, code) || !p.TakeArguments(0, none, code) || !p.Sensor(sensor, code))
-        return code;
+    if (const TStatus parsed = p.Parse(args); !parsed) return EndWith(parsed);
+    if (const auto none = p.TakeArguments(0); !none) return EndWith(none);
+    const TResult<int> sensor = p.Sensor();
+    if (!sensor) return EndWith(sensor);
     TRecorderConfig cfg;
     if (!p.IsSet(kDevice)) return p.UsageError(QStringLiteral("Die Option --device fehlt."));
     cfg.Device = p.Value(kDevice);
@@ -94,8 +93,9 @@ int RunRecord(const TCliContext& context, const QStringList& args) {
         return p.UsageError(QStringLiteral("Ungültiges oder fehlendes Protokoll: %1 (erlaubt: "
                                            "sml, iec, dsmr)")
                                 .arg(p.Value(kProtocol)));
-    TMeterTarget target;
-    if (!ReadMeterTarget(p, context, sensor, target, code)) return code;
+    const TResult<TMeterTarget> meter = ReadMeterTarget(p, context, sensor.value());
+    if (!meter) return EndWith(meter);
+    const TMeterTarget& target = meter.value();
     if (target.GasSensor > 0 && cfg.Protocol != mpDsmr)
         return p.UsageError(
             QStringLiteral("Die Option --gas-sensor gilt nur mit --protocol dsmr."));

@@ -46,15 +46,14 @@ int RunSummary(const TCliContext& context, const QStringList& args) {
     p.SetHelpFooter(QStringLiteral("Rückgabewert 1, wenn eine Monatsdatei nicht gelesen werden "
                                    "konnte (sie wird genannt,\ndie übrigen Werte werden "
                                    "ausgegeben).\n"));
-    int code = ecOk;
-    if (!p.Parse(args, code)) return code;
-    QStringList none;
-    if (!p.TakeArguments(0, none, code)) return code;
+    if (const TStatus parsed = p.Parse(args); !parsed) return EndWith(parsed);
+    if (const auto none = p.TakeArguments(0); !none) return EndWith(none);
     const bool all = p.IsSet(kAll);
     if (all == p.IsSet(QStringLiteral("sensor")))
         return p.UsageError(QStringLiteral("Entweder --sensor oder --all angeben."));
-    int sensor = 0;
-    if (!all && !p.Sensor(sensor, code)) return code;
+    const TResult<int> chosen = all ? TResult<int>(0) : p.Sensor();
+    if (!chosen) return EndWith(chosen);
+    const int sensor = chosen.value();
     if (!p.IsSet(kYear)) return p.UsageError(QStringLiteral("Die Option --year fehlt."));
     bool ok = false;
     const QString yearText = p.Value(kYear);

@@ -30,11 +30,10 @@ int RunTotals(const TCliContext& context, const QStringList& args) {
     p.AddSensorOption();
     p.AddMonthOption(QStringLiteral("der Monat"));
     p.AddOption(QCommandLineOption(kJson, QStringLiteral("als JSON, mit voller Genauigkeit")));
-    int code = ecOk;
-    TSensorMonth a;
-    if (!p.ParseSensorMonth(args, 0, true, a, code)) return code;
-    const int sensor = a.Sensor;
-    const TDateTime month = a.Month;
+    const TResult<TSensorMonth> a = p.ParseSensorMonth(args, 0, true);
+    if (!a) return EndWith(a);
+    const int sensor = a->Sensor;
+    const TDateTime month = a->Month;
 
     const TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, month);
     if (!loaded) return Fail(loaded.error());

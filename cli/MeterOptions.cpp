@@ -15,32 +15,27 @@ void AddMeterOptions(TCommandParser& p) {
         QStringLiteral("MIN")));
 }
 
-bool ReadMeterTarget(const TCommandParser& p, const TCliContext& context, int sensor,
-                     TMeterTarget& t, int& code) {
+TResult<TMeterTarget> ReadMeterTarget(const TCommandParser& p, const TCliContext& context,
+                                      int sensor) {
+    TMeterTarget t;
     t.Sensor = sensor;
-    if (DisplayModeOf(sensor) != dmStrom) {
-        code = p.UsageError(
+    if (DisplayModeOf(sensor) != dmStrom)
+        return p.Usage(
             QStringLiteral("Ungültiger Sensor: %1 (für den Stromzähler 1 bis 8)").arg(sensor));
-        return false;
-    }
     bool ok = true;
     if (p.IsSet(kGasSensor)) {
         t.GasSensor = p.Value(kGasSensor).toInt(&ok);
-        if (!ok || DisplayModeOf(t.GasSensor) != dmGas) {
-            code = p.UsageError(QStringLiteral("Ungültiger Gassensor: %1 (erlaubt sind 9 bis 16)")
-                                    .arg(p.Value(kGasSensor)));
-            return false;
-        }
+        if (!ok || DisplayModeOf(t.GasSensor) != dmGas)
+            return p.Usage(QStringLiteral("Ungültiger Gassensor: %1 (erlaubt sind 9 bis 16)")
+                               .arg(p.Value(kGasSensor)));
     }
     t.Interval = context.Settings.Meter.Iv;
     if (p.IsSet(kInterval)) {
         t.Interval = p.Value(kInterval).toInt(&ok);
-        if (!ok || t.Interval < 1 || t.Interval > 60) {
-            code = p.UsageError(QStringLiteral("Ungültiges Intervall: %1 (erlaubt sind 1 bis 60 "
-                                               "Minuten)")
-                                    .arg(p.Value(kInterval)));
-            return false;
-        }
+        if (!ok || t.Interval < 1 || t.Interval > 60)
+            return p.Usage(QStringLiteral("Ungültiges Intervall: %1 (erlaubt sind 1 bis 60 "
+                                          "Minuten)")
+                               .arg(p.Value(kInterval)));
     }
-    return true;
+    return t;
 }

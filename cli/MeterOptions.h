@@ -10,5 +10,5 @@ struct TMeterTarget {
 
 void AddMeterOptions(TCommandParser& p);
 // --sensor (electricity), --gas-sensor and --interval (else the settings' [Meter] Iv).
-bool ReadMeterTarget(const TCommandParser& p, const TCliContext& context, int sensor,
-                     TMeterTarget& target, int& code);
+TResult<TMeterTarget> ReadMeterTarget(const TCommandParser& p, const TCliContext& context,
+                                      int sensor);

@@ -124,14 +124,12 @@ int main(int argc, char** argv) {
         if (takesValue && i + 1 < all.size()) global << all.at(++i);
     }
     p.SetHelpFooter(CommandList());
-    int code = ecOk;
-    if (!p.Parse(global, code)) return code;
+    if (const TStatus parsed = p.Parse(global); !parsed) return EndWith(parsed);
     if (p.IsSet(QStringLiteral("version"))) {
         WriteOut(VersionText().toUtf8());
         return ecOk;
     }
-    QStringList rest;
-    if (!p.TakeArguments(0, rest, code)) return code;
+    if (const auto rest = p.TakeArguments(0); !rest) return EndWith(rest);
     if (i >= all.size()) return p.UsageError(QStringLiteral("Es fehlt der Befehl."));
     const TCommand* command = FindCommand(all.at(i));
     if (!command) return p.UsageError(QStringLiteral("Unbekannter Befehl: ") + all.at(i));

@@ -8,6 +8,26 @@
 QString SpecialFolderPath(int csidl);
 bool IsTrashLocation(const QString& where);
 
+namespace {
+
+QString ShellFolder(int csidl) {
+    wchar_t buffer[MAX_PATH];
+    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK)
+        return QString();
+    return QDir::fromNativeSeparators(QString::fromWCharArray(buffer));
+}
+
+// An absolute folder named by an environment variable, or "".
+QString FolderVariable(const char* name) {
+    const QString v = QDir::fromNativeSeparators(qEnvironmentVariable(name));
+    return QDir::isAbsolutePath(v) ? QDir::cleanPath(v) : QString();
+}
+
+} // namespace
+
+// %APPDATA% and %USERPROFILE% are the shell's folders unless the environment moved them (a
+// portable start, the tests): then the application data and the folders in the profile move
+// along, as the home folder does for Qt.
 QString SpecialFolderPath(int csidl) {
     switch (csidl) {
     case CSIDL_DESKTOP:
@@ -18,12 +38,20 @@ QString SpecialFolderPath(int csidl) {
     default:
         return QString();
     }
+    if (csidl == CSIDL_APPDATA) {
+        const QString env = FolderVariable("APPDATA");
+        return env.isEmpty() ? ShellFolder(CSIDL_APPDATA) : env;
+    }
     // The desktop as a place of the shell is the folder behind it.
     if (csidl == CSIDL_DESKTOP) csidl = CSIDL_DESKTOPDIRECTORY;
-    wchar_t buffer[MAX_PATH];
-    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK)
-        return QString();
-    return QDir::fromNativeSeparators(QString::fromWCharArray(buffer));
+    const QString path = ShellFolder(csidl);
+    const QString profile = ShellFolder(CSIDL_PROFILE);
+    const QString moved = FolderVariable("USERPROFILE");
+    if (path.isEmpty() || profile.isEmpty() || moved.isEmpty() ||
+        moved.compare(profile, Qt::CaseInsensitive) == 0 ||
+        !path.startsWith(profile + QLatin1Char('/'), Qt::CaseInsensitive))
+        return path;
+    return moved + path.mid(profile.size());
 }
 
 // The recycle bin keeps deleted entries in "$Recycle.Bin" of their drive.

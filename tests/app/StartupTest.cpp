@@ -2,6 +2,7 @@
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SystemSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
-#include <sys/stat.h>
 
 namespace {
 
@@ -35,7 +35,11 @@ QString ValueOf(const QString& ini, const QString& key) {
     return re.match(ini).captured(1).trimmed();
 }
 
-using StartupTest = MainWindowTest;
+class StartupTest : public MainWindowTest {
+protected:
+    // Each file named on the command line is refused with its message; start-up goes on.
+    void ExpectRefused(const std::vector<std::pair<const char*, const char*>>& cases);
+};
 
 TEST_F(StartupTest, FirstStartOnACleanHomeTakesTheDefaultsAndWritesThemOnExit) {
     const TDateTime before = Now();
@@ -277,14 +281,28 @@ TEST_F(StartupTest, AFileOutsideTheDataFolderGivesOnlyItsSensorAndStart) {
     EXPECT_NEAR(w.Doc->ADt(), first, 1e-9);
 }
 
+void StartupTest::ExpectRefused(const std::vector<std::pair<const char*, const char*>>& cases) {
+    for (const auto& [arg, message] : cases) {
+        SCOPED_TRACE(arg);
+        ModalSeam::Reset();
+        ModalSeam::Arm();
+        ModalSeam::PushResult(QDialog::Accepted);
+        TfrmMain& w = Start({QLatin1String(arg)});
+        ASSERT_EQ(ModalSeam::Log().size(), 1);
+        EXPECT_TRUE(ModalSeam::Log().first().endsWith(QString::fromUtf8(message) + DataFolder() +
+                                                      QLatin1Char('/') + QLatin1String(arg)))
+            << ModalSeam::Log().first().toStdString();
+        EXPECT_EQ(w.Sensor(), 3);
+        EXPECT_NEAR(w.Doc->ADt(), EncodeDate(2024, 1, 1), 1e-9);
+        Stop();
+    }
+}
+
+const char kSensor3[] = "[Config]\nSensor=3\nFrom=01.01.2024 00:00:00\nTo=02.01.2024 00:00:00\n";
+
 TEST_F(StartupTest, BadCommandLineFilesAreReportedAndStartUpGoesOn) {
-    WriteIni(
-        QStringLiteral("[Config]\nSensor=3\nFrom=01.01.2024 00:00:00\nTo=02.01.2024 00:00:00\n"));
+    WriteIni(QString::fromUtf8(kSensor3));
     QDir().mkpath(DataFolder() + QStringLiteral("/Ordner.dat"));
-    ASSERT_EQ(
-        mkfifo(QFile::encodeName(DataFolder() + QStringLiteral("/fifo.dat")).constData(), 0600), 0);
-    ASSERT_TRUE(
-        QFile::link(QStringLiteral("/dev/null"), DataFolder() + QStringLiteral("/geraet.dat")));
     testutil::WriteFile(DataFolder() + QStringLiteral("/leer.dat"), QByteArray());
     testutil::WriteFile(DataFolder() + QStringLiteral("/kopf.dat"), MonthFile({}));
     testutil::WriteFile(DataFolder() + QStringLiteral("/zeit.dat"),
@@ -292,29 +310,24 @@ TEST_F(StartupTest, BadCommandLineFilesAreReportedAndStartUpGoesOn) {
     testutil::WriteFile(DataFolder() + QStringLiteral("/fern.dat"), MonthFile({Reading(1e12, 4)}));
     testutil::WriteFile(DataFolder() + QStringLiteral("/fremd.dat"),
                         "em1000 data file" + QByteArray(20, '\1'));
-    struct {
-        const char* arg;
-        const char* message;
-    } const cases[] = {
-        {"fehlt.dat", "Datei nicht gefunden: "},   {"Ordner.dat", "Keine gewöhnliche Datei: "},
-        {"fifo.dat", "Keine gewöhnliche Datei: "}, {"geraet.dat", "Keine gewöhnliche Datei: "},
-        {"leer.dat", "Falsches Datenformat: "},    {"kopf.dat", "Falsches Datenformat: "},
-        {"fremd.dat", "Falsches Datenformat: "},   {"zeit.dat", "Falsches Datenformat: "},
-        {"fern.dat", "Falsches Datenformat: "}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arg);
-        ModalSeam::Reset();
-        ModalSeam::Arm();
-        ModalSeam::PushResult(QDialog::Accepted);
-        TfrmMain& w = Start({QLatin1String(c.arg)});
-        ASSERT_EQ(ModalSeam::Log().size(), 1);
-        EXPECT_TRUE(ModalSeam::Log().first().endsWith(QString::fromUtf8(c.message) + DataFolder() +
-                                                      QLatin1Char('/') + QLatin1String(c.arg)))
-            << ModalSeam::Log().first().toStdString();
-        EXPECT_EQ(w.Sensor(), 3);
-        EXPECT_NEAR(w.Doc->ADt(), EncodeDate(2024, 1, 1), 1e-9);
-        Stop();
-    }
+    ExpectRefused({{"fehlt.dat", "Datei nicht gefunden: "},
+                   {"Ordner.dat", "Keine gewöhnliche Datei: "},
+                   {"leer.dat", "Falsches Datenformat: "},
+                   {"kopf.dat", "Falsches Datenformat: "},
+                   {"fremd.dat", "Falsches Datenformat: "},
+                   {"zeit.dat", "Falsches Datenformat: "},
+                   {"fern.dat", "Falsches Datenformat: "}});
+}
+
+TEST_F(StartupTest, CommandLineFifoAndDeviceAreNoRegularFiles) {
+    WriteIni(QString::fromUtf8(kSensor3));
+    QDir().mkpath(DataFolder());
+    const QString why = testutil::MakeFifo(DataFolder() + QStringLiteral("/fifo.dat"));
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/dev/null"), DataFolder() + QStringLiteral("/geraet.dat")));
+    ExpectRefused(
+        {{"fifo.dat", "Keine gewöhnliche Datei: "}, {"geraet.dat", "Keine gewöhnliche Datei: "}});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "check/FindingsModel.h"
 #include "controls/ProgWind.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SystemSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <sys/stat.h>
+#include <memory>
 
 namespace {
 
@@ -56,9 +57,16 @@ protected:
         WriteMonth(QStringLiteral("EM09-202402.dat"),
                    Join(Readings(9, EncodeDateTime(2024, 2, 10, 10, 0), 2),
                         Readings(9, EncodeDateTime(2024, 2, 10, 11, 0), 2)));
-        const QByteArray fifo = QFile::encodeName(DataFolder() + QLatin1String("/EM03-202403.dat"));
-        ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+        Unreadable = std::make_unique<testutil::TUnreadableFile>(DataFolder() +
+                                                                 QLatin1String("/EM03-202403.dat"));
+        ASSERT_TRUE(Unreadable->Unavailable().isEmpty()) << Unreadable->Unavailable().toStdString();
     }
+    void TearDown() override {
+        if (W) Stop();
+        Unreadable.reset(); // before its folder goes
+        MainWindowTest::TearDown();
+    }
+    std::unique_ptr<testutil::TUnreadableFile> Unreadable;
     TCheckWindow& OpenCheck() {
         W->itmCheck->trigger();
         QApplication::processEvents();

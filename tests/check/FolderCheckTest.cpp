@@ -6,12 +6,12 @@
 #include "check/core/CheckTable.h"
 #include "check/core/CheckText.h"
 #include "tests/support/MonthData.h"
+#include "tests/support/SystemSupport.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -119,8 +119,8 @@ TEST_F(FolderCheckTest, RunFromTheTerminalSaysWhetherEveryFileWasRead) {
         "\n");
     EXPECT_TRUE(err.isEmpty());
 
-    const QString fifo = dir.filePath(QStringLiteral("EM02-202403.dat"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const testutil::TUnreadableFile unreadable(dir.filePath(QStringLiteral("EM02-202403.dat")));
+    ASSERT_TRUE(unreadable.Unavailable().isEmpty()) << unreadable.Unavailable().toStdString();
     out.clear();
     r.Json = false;
     EXPECT_EQ(RunFolderCheck(r, out, err), 1);
@@ -184,8 +184,8 @@ TEST_F(FolderCheckTest, DamagedFilesAreFindings) {
 }
 
 TEST_F(FolderCheckTest, AFileThatCannotBeReadIsListedWithItsReason) {
-    const QString fifo = dir.filePath(QStringLiteral("EM01-202403.dat"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString why = testutil::MakeFifo(dir.filePath(QStringLiteral("EM01-202403.dat")));
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
     Put(QStringLiteral("EM02-202403.dat"),
         MonthFile({Reading(EncodeDate(2024, 3, 1), 2, 0.1f, 0.0f, 5)}));
     std::vector<TFileCheck> results;

@@ -1,9 +1,9 @@
 // strovia-cli check as a process on month files in the data folder: the JSON form, the
 // filter, the table, and the exit code when a file cannot be read.
 #include "tests/cli/CliFixture.h"
+#include "tests/support/SystemSupport.h"
 
 #include <QFile>
-#include <sys/stat.h>
 
 namespace {
 
@@ -48,8 +48,8 @@ TEST_F(CliCheckTest, JsonOfEveryMonthFileAndOfTheOneAskedFor) {
 }
 
 TEST_F(CliCheckTest, TableAndAFileThatCannotBeRead) {
-    const QByteArray fifo = QFile::encodeName(MonthPath(QStringLiteral("EM03-202403.dat")));
-    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    const testutil::TUnreadableFile unreadable(MonthPath(QStringLiteral("EM03-202403.dat")));
+    ASSERT_TRUE(unreadable.Unavailable().isEmpty()) << unreadable.Unavailable().toStdString();
     const TCliRun run = Cli({QStringLiteral("check")});
     EXPECT_EQ(run.Code, 1);
     const QString out = QString::fromUtf8(run.Out);

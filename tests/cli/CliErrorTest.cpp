@@ -4,11 +4,11 @@
 
 #include "store/MonthStore.h"
 #include "tests/support/JetDatabase.h"
+#include "tests/support/SystemSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <unistd.h>
 
 namespace {
 
@@ -74,6 +74,33 @@ INSTANTIATE_TEST_SUITE_P(
             "TwoFiles", {"mdb", "a.mdb", "b.mdb", "--sensor=3"}, "Unerwartete Angabe: b.mdb"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A usage error is the reason and the way to the help, each a line of its own after the tool's
+// name, whichever step of the parsing refused the call.
+TEST_F(CliTest, UsageErrorIsTheReasonAndTheWayToTheHelp) {
+    const std::pair<QStringList, const char*> calls[] = {
+        {{QStringLiteral("--bogus")},
+         "strovia-cli: Unbekannte Option 'bogus'.\n"
+         "strovia-cli: Mehr dazu: strovia-cli --help\n"},
+        {{QStringLiteral("totals"), QStringLiteral("--month=2024-03")},
+         "strovia-cli: Die Option --sensor fehlt.\n"
+         "strovia-cli: Mehr dazu: strovia-cli totals --help\n"},
+        {{QStringLiteral("export"), QStringLiteral("--sensor=3"),
+          QStringLiteral("--from=2024-03-01"), QStringLiteral("--to=2024-02-01")},
+         "strovia-cli: --to muss nach --from liegen (--to zählt nicht mit).\n"
+         "strovia-cli: Mehr dazu: strovia-cli export --help\n"},
+        {{QStringLiteral("record"), QStringLiteral("--sensor=12"), QStringLiteral("--device=x"),
+          QStringLiteral("--protocol=sml")},
+         "strovia-cli: Ungültiger Sensor: 12 (für den Stromzähler 1 bis 8)\n"
+         "strovia-cli: Mehr dazu: strovia-cli record --help\n"},
+    };
+    for (const auto& [args, err] : calls) {
+        const TCliRun run = Cli(args);
+        EXPECT_EQ(run.Code, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.Out.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(run.Err), QString::fromUtf8(err));
+    }
+}
+
 class CliFailureTest : public CliTest {
 protected:
     QStringList Import(const QString& file) const {
@@ -131,7 +158,7 @@ TEST_F(CliFailureTest, ReadOnlyDataFolderEndsWithOneAndKeepsTheMonthFile) {
     const QByteArray before = MonthBytes(name);
     const QString csv = TextFile(QStringLiteral("w.csv"), kCsv);
     TCliRun run;
-    if (geteuid() != 0) {
+    if (testutil::PermissionsApply()) {
         QFile::setPermissions(DataFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         run = Cli(Import(csv));
         QFile::setPermissions(DataFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -139,8 +166,8 @@ TEST_F(CliFailureTest, ReadOnlyDataFolderEndsWithOneAndKeepsTheMonthFile) {
     } else {
         run = CliWithReadOnly(DataFolder(), Import(csv));
         if (run.Code == -1)
-            GTEST_SKIP() << "root ignores file permissions, and no private read-only mount is "
-                            "allowed here";
+            GTEST_SKIP() << "file permissions do not stop this process (root, or Windows), "
+                            "and no private read-only mount is allowed here";
     }
     EXPECT_EQ(run.Code, 1);
     EXPECT_TRUE(QString::fromUtf8(run.Err).contains(MonthPath(name))) << run.Err.toStdString();

@@ -1,5 +1,6 @@
 // Runs the built strovia-cli as a process in the test's home folder.
 #include "CliFixture.h"
+#include "tests/support/TestRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,15 +14,12 @@ const QString kTool = QStringLiteral(STROVIA_BINARY_DIR "/strovia-cli");
 TCliRun RunProcess(const QString& program, const QStringList& args, const QString& home,
                    const QByteArray* input = nullptr, const QStringList& vars = {}) {
     QProcess p;
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    QProcessEnvironment env = testutil::ToolEnvironment(home);
     // Its temporary files stay in the test's folder too, beside the home, whose contents some
     // tests compare.
     const QString tmp = QFileInfo(home).absolutePath() + QStringLiteral("/cli-tmp");
     QDir().mkpath(tmp);
-    env.insert(QStringLiteral("TMPDIR"), tmp);
+    for (const char* v : {"TMPDIR", "TMP", "TEMP"}) env.insert(QString::fromLatin1(v), tmp);
     for (const QString& v : vars) env.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);

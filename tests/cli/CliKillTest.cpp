@@ -1,6 +1,7 @@
 // A bulk import killed at random moments: every month file is then its old or its new self,
 // whole, never a mix or a half-written file.
 #include "CliFixture.h"
+#include "tests/support/TestRun.h"
 
 #include "store/MonthStore.h"
 
@@ -81,10 +82,7 @@ TEST_F(CliKillTest, EveryMonthFileIsOldOrNewWhole) {
         // Moments from the start to past the end of an import as long as the first.
         const qint64 at = qint64(double(took) * (round + jitter(random)) / 6);
         QProcess p;
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("HOME"), Home());
-        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        QProcessEnvironment env = testutil::ToolEnvironment(Home());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(STROVIA_BINARY_DIR "/strovia-cli"), Args(csv, work));
         ASSERT_TRUE(p.waitForStarted());

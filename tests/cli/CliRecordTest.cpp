@@ -3,24 +3,19 @@
 #include "CliFixture.h"
 
 #include "tests/support/MeterFrames.h"
+#include "tests/support/SystemSupport.h"
+#include "tests/support/TestRun.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
 class CliRecord : public CliTest {
 protected:
     void StartRecord(const QString& device) {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("HOME"), Home());
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        QProcessEnvironment env = testutil::ToolEnvironment(Home());
         P.setProcessEnvironment(env);
         P.start(QStringLiteral(STROVIA_BINARY_DIR "/strovia-cli"),
                 {QStringLiteral("record"), QStringLiteral("--device"), device,
@@ -58,21 +53,16 @@ TEST_F(CliRecord, MissingDeviceReportedAndSigtermEndsWithZero) {
 }
 
 TEST_F(CliRecord, ReadsTelegramsAndCountsBrokenOnes) {
-    int master = -1, slave = -1;
-    char name[256];
-    termios raw{};
-    ::cfmakeraw(&raw);
-    ASSERT_EQ(::openpty(&master, &slave, name, &raw, nullptr), 0);
-    StartRecord(QString::fromLocal8Bit(name));
+    testutil::TPseudoTerminal pty;
+    if (!pty.Unavailable().isEmpty()) GTEST_SKIP() << pty.Unavailable().toStdString();
+    StartRecord(pty.DeviceName());
     QThread::msleep(300);
     const testmeter::TMeterReading r{1234.5, 0, 0.5};
     QByteArray s = testmeter::DsmrTelegram(5, Now(), r) + testmeter::BrokenDsmr(Now(), r);
-    ASSERT_EQ(::write(master, s.constData(), size_t(s.size())), s.size());
+    ASSERT_TRUE(pty.Write(s));
     EXPECT_TRUE(ErrorSays("1 Rahmen mit falscher Prüfsumme")) << Err.toStdString();
     EXPECT_EQ(Stop(), 0) << Err.toStdString();
     EXPECT_TRUE(Err.contains("Beendet; 1 Rahmen")) << Err.toStdString();
-    ::close(master);
-    ::close(slave);
 }
 
 TEST_F(CliRecord, WrongCalls) {

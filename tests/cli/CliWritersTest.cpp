@@ -2,6 +2,7 @@
 // halves of the same months, and the window editing while the tool imports. Nothing one of
 // them wrote is undone by another.
 #include "CliFixture.h"
+#include "tests/support/TestRun.h"
 
 #include "app/TableModel.h"
 #include "controls/NumberEd.h"
@@ -29,10 +30,7 @@ protected:
     // The tool started, not waited for.
     std::unique_ptr<QProcess> Start(const QStringList& args) const {
         auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("HOME"), Home());
-        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        QProcessEnvironment env = testutil::ToolEnvironment(Home());
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(Home());
         p->start(QStringLiteral(STROVIA_BINARY_DIR "/strovia-cli"), args);
@@ -158,10 +156,7 @@ TEST_F(CliWritersTest, EveryEditInTheWindowWhileTheToolImportsIsInTheFileOrRefus
                     .arg(f);
     auto tool = std::make_unique<QProcess>();
     {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("HOME"), Home());
-        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        QProcessEnvironment env = testutil::ToolEnvironment(Home());
         tool->setProcessEnvironment(env);
     }
     tool->start(QStringLiteral("sh"), {QStringLiteral("-c"), loop.join(QLatin1Char('\n')),

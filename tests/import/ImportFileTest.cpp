@@ -2,10 +2,10 @@
 #include "ImportFixture.h"
 
 #include "import/core/TextLines.h"
+#include "tests/support/SystemSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <sys/stat.h>
 
 namespace {
 TDateTime Mar(int d, int h, int n) {
@@ -277,9 +277,11 @@ TEST(ImportFile, UnreadableOrVanishingFile) {
     EXPECT_TRUE(r.ReadError);
     EXPECT_FALSE(r.Error.isEmpty());
 
-    // A FIFO put in the file's place has no writer: reading it must fail, not wait for one.
+    // A FIFO put in the file's place has no writer (a file held by another on Windows):
+    // reading it must fail, not wait for one.
     run.path = run.dir.filePath(QStringLiteral("fifo.slk"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(run.path).constData(), 0600), 0);
+    const testutil::TUnreadableFile unreadable(run.path);
+    ASSERT_TRUE(unreadable.Unavailable().isEmpty()) << unreadable.Unavailable().toStdString();
     r = run.Run(Options(';', 0, '.', 1));
     EXPECT_TRUE(r.ReadError);
     EXPECT_FALSE(r.Error.isEmpty());

@@ -4,6 +4,7 @@
 #include "meter/core/Recorder.h"
 #include "store/MonthStore.h"
 #include "tests/support/MeterFrames.h"
+#include "tests/support/SystemSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fcntl.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <memory>
 
 using namespace testmeter;
 
@@ -28,42 +26,24 @@ class TPtyHead {
 public:
     explicit TPtyHead(const QString& link) : FLink(link) { Plug(); }
     ~TPtyHead() { Unplug(); }
+    // Empty when the device is there; otherwise why not.
+    QString Unavailable() const { return FPty ? FPty->Unavailable() : QString(); }
     void Plug() {
-        char name[256];
-        // Raw from the start, as a read head's device: what comes before the recorder opens
-        // it is neither echoed nor held as a line.
-        termios raw{};
-        ::cfmakeraw(&raw);
-        EXPECT_EQ(::openpty(&FMaster, &FSlave, name, &raw, nullptr), 0);
-        ::fcntl(FMaster, F_SETFL, O_NONBLOCK);
+        FPty = std::make_unique<testutil::TPseudoTerminal>();
+        if (!FPty->Unavailable().isEmpty()) return;
         QFile::remove(FLink);
-        EXPECT_TRUE(QFile::link(QString::fromLocal8Bit(name), FLink));
+        EXPECT_TRUE(QFile::link(FPty->DeviceName(), FLink));
     }
-    void Unplug() {
-        if (FMaster >= 0) ::close(FMaster), ::close(FSlave);
-        FMaster = FSlave = -1;
-    }
-    void Write(const QByteArray& b) {
-        ASSERT_EQ(::write(FMaster, b.constData(), size_t(b.size())), b.size());
-    }
+    void Unplug() { FPty.reset(); }
+    void Write(const QByteArray& b) { ASSERT_TRUE(FPty && FPty->Write(b)); }
     // What the recorder sent.
-    QByteArray Read() {
-        QByteArray got;
-        char buf[256];
-        for (ssize_t r; FMaster >= 0 && (r = ::read(FMaster, buf, sizeof buf)) > 0;)
-            got.append(buf, r);
-        return got;
-    }
+    QByteArray Read() { return FPty ? FPty->Read() : QByteArray(); }
     // Bytes still waiting for the recorder.
-    int Pending() const {
-        int n = 0;
-        if (FSlave >= 0) ::ioctl(FSlave, FIONREAD, &n);
-        return n;
-    }
+    int Pending() const { return FPty ? FPty->Pending() : 0; }
 
 private:
     QString FLink;
-    int FMaster = -1, FSlave = -1;
+    std::unique_ptr<testutil::TPseudoTerminal> FPty;
 };
 
 class RecorderTest : public ::testing::Test {
@@ -72,6 +52,7 @@ protected:
         Data = Dir.path() + QStringLiteral("/data");
         QDir().mkpath(Data);
         Head = std::make_unique<TPtyHead>(Device());
+        if (!Head->Unavailable().isEmpty()) GTEST_SKIP() << Head->Unavailable().toStdString();
     }
     QString Device() const { return Dir.path() + QStringLiteral("/ttyIR"); }
 

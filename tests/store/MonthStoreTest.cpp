@@ -1,6 +1,7 @@
 // The month files: byte-exact reading and writing, bad files, loading months.
 #include "store/MonthStore.h"
 #include "tests/support/MonthData.h"
+#include "tests/support/SystemSupport.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDateTime>
@@ -9,12 +10,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <functional>
 #include <limits>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
@@ -112,11 +110,13 @@ TEST_F(MonthStoreTest, BadFilesLeaveTheListUnchanged) {
                                    .arg(Path(QStringLiteral("missing.dat"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("EM01-202401.dat")));
     EXPECT_FALSE(LoadDataFile(Path(QStringLiteral("EM01-202401.dat")), data));
-    // A named pipe nobody writes to: refused at once instead of waiting.
+    // A named pipe nobody writes to (a file held by another on Windows): refused at once
+    // instead of waiting.
     const QString pipe = Path(QStringLiteral("EM02-202401.dat"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const testutil::TUnreadableFile unreadable(pipe);
+    ASSERT_TRUE(unreadable.Unavailable().isEmpty()) << unreadable.Unavailable().toStdString();
     EXPECT_FALSE(LoadDataFile(pipe, data));
-    if (geteuid() != 0) { // permissions do not stop root
+    if (testutil::PermissionsApply()) {
         const QString locked = Path(QStringLiteral("locked.dat"));
         testutil::WriteFile(locked, kHeader + kRecord1);
         QFile::setPermissions(locked, QFileDevice::Permissions());
@@ -284,15 +284,12 @@ TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
     state.MLen = 1000;
 
     // The disk fills up half way through the write.
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    TStatus written = SaveDataFile(state.MData, state.MLen, name, 3);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    TStatus written;
+    {
+        const testutil::TFileSizeLimit limit(4096);
+        if (!limit.Unavailable().isEmpty()) GTEST_SKIP() << limit.Unavailable().toStdString();
+        written = SaveDataFile(state.MData, state.MLen, name, 3);
+    }
 
     EXPECT_FALSE(written.ok());
     EXPECT_TRUE(written.error().contains(name)) << written.error().toStdString();
@@ -315,6 +312,7 @@ TEST_F(MonthStoreTest, FailedSaveKeepsTheOldFile) {
 
 TEST_F(MonthStoreTest, AMonthFileThatCouldNotBeReadIsNeverWrittenOver) {
     const QString name = Path(QStringLiteral("EM09-202403.dat"));
+    std::unique_ptr<testutil::TUnreadableFile> held;
     const struct {
         const char* what;
         std::function<void()> make;
@@ -324,7 +322,11 @@ TEST_F(MonthStoreTest, AMonthFileThatCouldNotBeReadIsNeverWrittenOver) {
         {"shorter than the header", [&] { testutil::WriteFile(name, "EM1000"); }},
         {"empty", [&] { testutil::WriteFile(name, QByteArray()); }},
         {"folder", [&] { ASSERT_TRUE(QDir().mkpath(name + QStringLiteral("/inner"))); }},
-        {"fifo", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(name).constData(), 0600), 0); }},
+        {"fifo",
+         [&] {
+             held = std::make_unique<testutil::TUnreadableFile>(name);
+             ASSERT_TRUE(held->Unavailable().isEmpty()) << held->Unavailable().toStdString();
+         }},
         {"unreadable",
          [&] {
              testutil::WriteFile(name, kHeader + kRecord1);
@@ -333,7 +335,9 @@ TEST_F(MonthStoreTest, AMonthFileThatCouldNotBeReadIsNeverWrittenOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (QByteArray(c.what) == "unreadable" && geteuid() == 0) continue; // root reads it
+        // Root reads it, and Windows permissions do not stop reading.
+        if (QByteArray(c.what) == "unreadable" && !testutil::PermissionsApply()) continue;
+        held.reset();
         QDir(name).removeRecursively();
         QFile::remove(name);
         c.make();

@@ -4,6 +4,7 @@
 #include "platform/FileWrite.h"
 #include "store/MonthStore.h"
 #include "tests/support/MonthData.h"
+#include "tests/support/SystemSupport.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDateTime>
@@ -13,13 +14,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -29,11 +24,8 @@ using testdata::Reading;
 const TDateTime kMarch = EncodeDate(2024, 3, 1);
 
 void SetAge(const QString& path, int seconds) {
-    struct timeval t[2];
-    gettimeofday(&t[0], nullptr);
-    t[0].tv_sec -= seconds;
-    t[1] = t[0];
-    ASSERT_EQ(::lutimes(QFile::encodeName(path).constData(), t), 0);
+    const QString why = testutil::SetAge(path, seconds);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
 }
 
 class WritersTest : public ::testing::Test {
@@ -74,33 +66,11 @@ TEST(FileLock, OneHolderPerRegionAndADeadHoldersLockIsGone) {
     EXPECT_FALSE(RegionHeldElsewhere(file, 7));
 
     // A holder that is killed: the system drops its lock.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const QByteArray native = QFile::encodeName(file);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Only system calls after the fork of a process with threads.
-        struct flock fl {};
-        fl.l_type = F_WRLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = 7;
-        fl.l_len = 1;
-        const int fd = ::open(native.constData(), O_RDWR);
-        const char c = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? '1' : '0';
-        if (write(ready[1], &c, 1) != 1) _exit(1);
-        pause();
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(c, '1');
+    testutil::TLockHolder holder(file, 7);
+    EXPECT_TRUE(holder.Held());
     EXPECT_TRUE(RegionHeldElsewhere(file, 7));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    holder.Kill();
     EXPECT_TRUE(LockRegion(file, 7, 0).Held());
-    close(ready[0]);
-    close(ready[1]);
     // Never through a link: the lock file is made beside, not where a link points.
     const QString link = dir.filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), link));

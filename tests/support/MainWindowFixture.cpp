@@ -1,5 +1,6 @@
 // A fresh home folder per test and the main window started as the program starts it.
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/TestRun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,14 +12,14 @@ void MainWindowTest::SetUp() {
     FHome = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(FHome->isValid());
     ASSERT_TRUE(QDir().mkpath(Home()));
-    qputenv("HOME", Home().toUtf8());
+    testutil::PointHomeAt(Home());
     SeamTest::SetUp();
 }
 
 void MainWindowTest::TearDown() {
     if (W) Stop();
     SeamTest::TearDown();
-    qputenv("HOME", FOldHome);
+    testutil::PointHomeAt(QString::fromUtf8(FOldHome));
     FHome.reset();
 }
 

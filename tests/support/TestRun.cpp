@@ -6,6 +6,24 @@
 
 namespace testutil {
 
+void PointHomeAt(const QString& home) {
+    qputenv("HOME", home.toUtf8());
+    qputenv("USERPROFILE", home.toUtf8());
+    qputenv("APPDATA", (home + QStringLiteral("/.config")).toUtf8());
+}
+
+QProcessEnvironment ToolEnvironment(const QString& home) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("USERPROFILE"), home);
+    env.insert(QStringLiteral("APPDATA"), home + QStringLiteral("/.config"));
+    for (const char* v : {"PATH", "SystemRoot", "WINDIR"})
+        if (qEnvironmentVariableIsSet(v))
+            env.insert(QString::fromLatin1(v), qEnvironmentVariable(v));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    return env;
+}
+
 bool UseScratchHome(const QTemporaryDir& scratch) {
     // Nothing a test does may touch the real home folder of the person running it: home, the
     // XDG folders below it and the current folder all lie in a throw-away folder, so that even
@@ -16,7 +34,7 @@ bool UseScratchHome(const QTemporaryDir& scratch) {
     if (!scratch.isValid()) return false;
     const QString homePath = scratch.filePath(QStringLiteral("home/user"));
     if (!QDir().mkpath(homePath)) return false;
-    qputenv("HOME", homePath.toUtf8());
+    PointHomeAt(homePath);
     for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
                           "XDG_DOCUMENTS_DIR", "XDG_DESKTOP_DIR"})
         qunsetenv(v);
@@ -26,7 +44,7 @@ bool UseScratchHome(const QTemporaryDir& scratch) {
     // Temporary files of the program and of the tools a test starts stay in the test's folder.
     const QString tmp = scratch.filePath(QStringLiteral("tmp"));
     if (!QDir().mkpath(tmp)) return false;
-    qputenv("TMPDIR", tmp.toUtf8());
+    for (const char* v : {"TMPDIR", "TMP", "TEMP"}) qputenv(v, tmp.toUtf8());
     QFile::setPermissions(runtime,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());

@@ -1,6 +1,7 @@
 // Path names, folder counting and deleting, links and the trash, the INI writers.
 #include "util/FileUtils.h"
 #include "platform/IniFile.h"
+#include "tests/support/SystemSupport.h"
 #include "tests/support/TestUtil.h"
 #include "util/IniFileUtils.h"
 #include "util/WinShell.h"
@@ -10,13 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <cstring>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
@@ -142,41 +136,21 @@ TEST_F(FolderTest, DeleteTreeRemovesLinksNotTheirTargets) {
     EXPECT_TRUE(DeleteDirectory(P("missing"), true));
 }
 
-// Sets or clears the immutable flag, which stops even root from deleting a file.
-bool SetImmutable(const QString& path, bool on) {
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
-}
-
 TEST_F(FolderTest, UndeletableFileKeepsItsFolderAndTheOnesAbove) {
     File("root/keep/deep/locked");
     File("root/keep/other.txt");
     File("root/gone/x");
-    if (!SetImmutable(P("root/keep/deep/locked"), true)) GTEST_SKIP() << "no immutable files here";
+    // The immutable flag stops even root on Linux, the read-only attribute anyone on Windows.
+    const QString why = testutil::SetUndeletable(P("root/keep/deep/locked"), true);
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
     int folders = 0, files = 0, errors = 0;
     DeleteTree(P("root"), S(), true, folders, files, errors);
-    SetImmutable(P("root/keep/deep/locked"), false);
+    testutil::SetUndeletable(P("root/keep/deep/locked"), false);
     // locked, then keep and root that are not empty: three failures.
     EXPECT_EQ(std::tie(folders, files, errors), std::make_tuple(1, 2, 3));
     EXPECT_TRUE(QFile::exists(P("root/keep/deep/locked")));
     EXPECT_FALSE(QFileInfo::exists(P("root/gone")));
     EXPECT_FALSE(QFileInfo::exists(P("root/keep/other.txt")));
-}
-
-// Mounts a throw-away file system (or, with bind, the folder from) at target; false where
-// the test may not mount.
-bool Mount(const QString& from, const QString& target, bool bind) {
-    const QByteArray t = QFile::encodeName(target);
-    if (bind)
-        return mount(QFile::encodeName(from).constData(), t.constData(), nullptr, MS_BIND,
-                     nullptr) == 0;
-    return mount("none", t.constData(), "tmpfs", 0, "size=1m") == 0;
 }
 
 TEST_F(FolderTest, DeleteTreeStaysOnTheFileSystemItStartedOn) {
@@ -186,14 +160,14 @@ TEST_F(FolderTest, DeleteTreeStaysOnTheFileSystemItStartedOn) {
         File("root/a.txt");
         File("root/sub/b.txt");
         ASSERT_TRUE(QDir().mkpath(P("root/sub/disk")));
-        if (!Mount(P("outside"), P("root/sub/disk"), bind))
-            GTEST_SKIP() << "mounting needs root (CAP_SYS_ADMIN): " << strerror(errno);
+        const QString why = testutil::MountAt(P("outside"), P("root/sub/disk"), bind);
+        if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
         if (!bind) File("root/sub/disk/on-disk");
         int folders = 0, files = 0, errors = 0;
         DeleteTree(P("root"), S(), true, folders, files, errors);
         const bool mountedFileKept =
             QFileInfo::exists(bind ? P("root/sub/disk/precious") : P("root/sub/disk/on-disk"));
-        umount2(QFile::encodeName(P("root/sub/disk")).constData(), MNT_DETACH);
+        testutil::UnmountAt(P("root/sub/disk"));
         EXPECT_TRUE(mountedFileKept);
         EXPECT_TRUE(QFileInfo::exists(P("outside/precious")));
         // The mounted folder, then sub and root that still hold it.

@@ -1,4 +1,4 @@
-// Peak and current resident memory from the kernel's view of the process.
+// Peak and current resident memory from the kernel's view of the process (Linux).
 #include "tests/support/PeakMemory.h"
 
 #include <QByteArray>
