@@ -320,43 +320,51 @@ TMonthFigureCache::TEntry& TMonthFigureCache::EntryOf(const QString& dataPath, i
 
 bool TMonthFigureCache::Unchanged(const TEntry& e) const {
     // A stamp taken just after a change may not tell the next one: such a file is read again.
-    return e.Version > 0 && !e.Stamp.Recent && e.Stamp.SameEntry(StatFileStamp(e.Path));
+    return e.HasFigures && !e.Stamp.Recent && e.Stamp.SameEntry(StatFileStamp(e.Path));
 }
 
 TMonthFigureCache::TEntry& TMonthFigureCache::Refresh(TEntry& e, const TRecordValue& value,
                                                       bool cells) {
     // Taken before the read: a change while reading leaves a stamp that differs next time.
     const TFileStamp stamp = StatFileStamp(e.Path);
-    if (e.Version > 0 && !e.Stamp.Recent && e.Stamp.SameEntry(stamp) && (!cells || e.Cells))
-        return e;
-    const TMonthCalendar& calendar = Calendar(e.Year, e.Month);
-    TMonthFigures figures;
-    auto quarters = std::make_shared<TMonthCells>();
-    if (stamp.Exists) {
-        ++FReads;
-        if (ReadMonthRecords(e.Path, FRecords)) {
-            figures = FiguresOf(FRecords, calendar, value);
-            if (cells)
-                *quarters =
-                    MonthCellsOf(FRecords, e.Year, e.Month, figures.Interval, calendar.Changes());
-        } else {
-            calendar.Blank(figures);
-            figures.Error = QStringLiteral("Die Datei %1 ist keine lesbare Monatsdatei; ihr Monat "
-                                           "zählt als einer ohne Messwerte.")
-                                .arg(QDir::toNativeSeparators(e.Path));
-        }
-    } else {
-        calendar.Blank(figures);
-    }
-    if (cells && !quarters->Exists) {
-        *quarters = MonthCellsOf({}, e.Year, e.Month, 0, calendar.Changes());
-        quarters->Exists = false;
-        quarters->Error = figures.Error;
+    // A stamp taken just after a change may not tell the next one: such a file is read again.
+    if (e.Stamp.Recent || !e.Stamp.SameEntry(stamp)) {
+        e.HasFigures = false;
+        e.Cells = nullptr;
     }
     e.Stamp = stamp;
-    e.Figures = std::move(figures);
-    e.Cells = cells ? std::move(quarters) : nullptr;
-    ++e.Version;
+    if (cells ? e.Cells != nullptr : e.HasFigures) return e;
+    // Each half is worked out when first asked for, from its own read.
+    const TMonthCalendar& calendar = Calendar(e.Year, e.Month);
+    QString error;
+    bool read = false;
+    if (stamp.Exists) {
+        ++FReads;
+        read = ReadMonthRecords(e.Path, FRecords);
+        if (!read)
+            error = QStringLiteral("Die Datei %1 ist keine lesbare Monatsdatei; ihr Monat "
+                                   "zählt als einer ohne Messwerte.")
+                        .arg(QDir::toNativeSeparators(e.Path));
+    }
+    if (cells) {
+        auto quarters = std::make_shared<TMonthCells>(
+            MonthCellsOf(read ? std::span<const TZData>(FRecords) : std::span<const TZData>(),
+                         e.Year, e.Month, calendar.Changes()));
+        quarters->Exists = read;
+        quarters->Error = error;
+        e.Cells = std::move(quarters);
+    } else {
+        TMonthFigures figures;
+        if (read) {
+            figures = FiguresOf(FRecords, calendar, value);
+        } else {
+            calendar.Blank(figures);
+            figures.Error = error;
+        }
+        e.Figures = std::move(figures);
+        e.HasFigures = true;
+        ++e.Version;
+    }
     return e;
 }
 

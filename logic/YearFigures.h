@@ -108,8 +108,8 @@ public:
     // The figures of the month file of sensor for year/month in dataPath.
     const TMonthFigures& Get(const QString& dataPath, int sensor, int year, int month,
                              const TRecordValue& value = {});
-    // The quarter hours of the same file (DayProfile.h), with its consumption figures: taken
-    // in the same read when asked for, kept with them and read anew when the file changes.
+    // The quarter hours of the same file (DayProfile.h): kept beside its figures with the same
+    // stamp, and read anew when the file changes.
     const TMonthCells& Cells(const QString& dataPath, int sensor, int year, int month);
     // How many files were read so far (for the tests and the benchmark).
     int64_t Reads() const { return FReads; }
@@ -122,9 +122,10 @@ private:
         QString Path;
         int Year = 0, Month = 0;
         TFileStamp Stamp;
+        bool HasFigures = false;
         TMonthFigures Figures;
         std::shared_ptr<const TMonthCells> Cells; // null until asked for
-        uint64_t Version = 0;                     // how often Figures was made; 0: never
+        uint64_t Version = 0;                     // how often Figures was made
     };
     // A year's figures as computed, with the month entries they were made from.
     struct TKeptYear {

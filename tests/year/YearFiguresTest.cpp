@@ -2,6 +2,7 @@
 // readings table has them, ISO weeks across the turn of the year, a leap year, a month
 // without file, a partly covered month; and the cache that reads a file once per change.
 #include "logic/YearFigures.h"
+#include "logic/DayProfile.h"
 #include "logic/MonthTable.h"
 #include "logic/YearSummary.h"
 #include "store/MonthStore.h"
@@ -175,6 +176,17 @@ TEST_F(YearFiguresTest, TheCacheReadsAFileOncePerChange) {
     EXPECT_EQ(cache.Reads(), both + 2);
     EXPECT_EQ(y.Periods[2].Figure.Total,
               data.MonthSum(2024, 3) + 1.0 + 3.0 - double(data.Month(2024, 3)[6].E));
+}
+
+// The quarter hours of a changed file taken first: the year's figures still see the change.
+TEST_F(YearFiguresTest, AChangeSeenThroughTheQuarterHoursReachesTheYear) {
+    Year(2024, ybMonth);
+    TZArray list = data.Month(2024, 3);
+    list[5].E += 2.0f;
+    testdata::WriteMonthFile(dir.path(), 1, 2024, 3, testdata::Rows(list));
+    testdata::AgeFile(dir.path() + QStringLiteral("/EM01-202403.dat"));
+    cache.Cells(dir.path(), 1, 2024, 3);
+    EXPECT_EQ(Year(2024, ybMonth).Periods[2].Figure.Total, data.MonthSum(2024, 3) + 2.0);
 }
 
 TEST_F(YearFiguresTest, ADamagedFileIsNamedAndCountsAsNoReadings) {
