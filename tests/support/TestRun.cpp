@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 
 namespace testutil {
 
@@ -10,6 +12,18 @@ void PointHomeAt(const QString& home) {
     qputenv("HOME", home.toUtf8());
     qputenv("USERPROFILE", home.toUtf8());
     qputenv("APPDATA", (home + QStringLiteral("/.config")).toUtf8());
+}
+
+void UseMetricFonts() {
+    const QStringList families = QFontDatabase::families();
+    const struct {
+        const char *Face, *Metric;
+    } faces[] = {{"Arial", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif"},
+                 {"Courier New", "Liberation Mono"}};
+    for (const auto& f : faces)
+        if (!families.contains(QLatin1String(f.Face)) && families.contains(QLatin1String(f.Metric)))
+            QFont::insertSubstitution(QLatin1String(f.Face), QLatin1String(f.Metric));
 }
 
 QProcessEnvironment ToolEnvironment(const QString& home) {
