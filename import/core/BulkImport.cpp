@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
+#include <limits>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -89,63 +92,110 @@ void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath,
         m.Total = SumOfE(month.MData);
         return;
     }
+    // What the file holds now: the save keeps only the readings of its month.
+    const int selected = g.Month % 12 + 1;
     m.Replaced = replaced;
-    m.Records = month.MLen;
-    m.Total = SumOfE(month.MData);
+    m.Records = 0;
+    m.Total = 0;
+    double day = std::numeric_limits<double>::quiet_NaN();
+    bool taken = false;
+    for (const TSData& r : month.MData) {
+        if (std::trunc(r.Data.Zeit) != day) {
+            day = std::trunc(r.Data.Zeit);
+            taken = MonthOf(r.Data.Zeit) == selected;
+        }
+        if (!taken) continue;
+        ++m.Records;
+        if (std::isfinite(r.Data.E)) m.Total += r.Data.E;
+    }
 }
 
-// Month files are written by a few threads at once, so that waiting for the disk overlaps;
-// at most `width` are under way, and none is started once progress asks to stop. Returns the
-// number of groups merged (all of them unless stopped).
-size_t MergeAll(std::vector<TBulkGroup>& groups, const TImportOptions& o, const QString& dataPath,
-                const TBulkWriters& writers, std::vector<TBulkMonth>& months,
-                const TBulkProgress& progress) {
-    const int width = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::mutex mu;
-    std::condition_variable cv;
-    size_t next = 0;    // the next group to hand out
-    size_t granted = 0; // groups that may be handed out
-    bool closed = false;
-    int busy = 0;
-    auto worker = [&] {
-        for (;;) {
-            size_t i;
-            {
-                std::unique_lock lock(mu);
-                cv.wait(lock, [&] { return next < granted || closed; });
-                if (next >= granted) return;
-                i = next++;
-                ++busy;
-            }
-            MergeGroup(groups[i], o, dataPath, writers, months[i]);
-            {
-                std::lock_guard lock(mu);
-                --busy;
-            }
-            cv.notify_all();
+// Month files are written by a few threads at once, so that waiting for the disk overlaps,
+// while the file is still being read. At most `width` are under way or waiting; Write waits
+// while that many are.
+class TMonthWriters {
+public:
+    TMonthWriters(const TImportOptions& o, const QString& dataPath, const TBulkWriters& writers)
+        : FOptions(o), FPath(dataPath), FWriters(writers) {
+        for (int k = 0; k < FWidth; ++k) FPool.emplace_back([this] { Work(); });
+    }
+    ~TMonthWriters() {
+        {
+            std::lock_guard lock(FMu);
+            FClosed = true;
         }
+        FCv.notify_all();
+        for (std::thread& t : FPool) t.join();
+    }
+    // line: the month's summary line, kept where it is until Drain.
+    void Write(TBulkGroup&& g, TBulkMonth& line) {
+        std::unique_lock lock(FMu);
+        FCv.wait(lock, [&] { return FJobs.size() + size_t(FBusy) < size_t(FWidth); });
+        FJobs.push_back({std::move(g), &line});
+        lock.unlock();
+        FCv.notify_all();
+    }
+    // Waits until every month handed on is written.
+    void Drain() {
+        std::unique_lock lock(FMu);
+        FCv.wait(lock, [&] { return FJobs.empty() && FBusy == 0; });
+    }
+
+private:
+    struct TJob {
+        TBulkGroup Group;
+        TBulkMonth* Line;
     };
-    std::vector<std::thread> pool;
-    for (int k = 0; k < width; ++k) pool.emplace_back(worker);
-    for (size_t i = 0; i < groups.size(); ++i) {
-        {
-            std::unique_lock lock(mu);
-            cv.wait(lock, [&] { return granted - next + size_t(busy) < size_t(width); });
+    void Work() {
+        for (;;) {
+            TJob job;
+            {
+                std::unique_lock lock(FMu);
+                FCv.wait(lock, [&] { return !FJobs.empty() || FClosed; });
+                if (FJobs.empty()) return;
+                job = std::move(FJobs.front());
+                FJobs.pop_front();
+                ++FBusy;
+            }
+            if (job.Group.Again)
+                MergeAgain(job.Group, *job.Line);
+            else
+                MergeGroup(job.Group, FOptions, FPath, FWriters, *job.Line);
+            job = {}; // its readings go before the next month is taken
+            {
+                std::lock_guard lock(FMu);
+                --FBusy;
+            }
+            FCv.notify_all();
         }
-        if (progress && !progress(500 + int(i * 500 / groups.size()))) break;
-        {
-            std::lock_guard lock(mu);
-            ++granted;
-        }
-        cv.notify_all();
     }
-    {
-        std::lock_guard lock(mu);
-        closed = true;
+    // A month written before all its lines were read, now merged whole into what its file
+    // holds after the first time. The result is that of merging it once: the first time's
+    // readings lie within the whole month's span and are replaced with the rest of it. The
+    // line tells what merging it once would: the readings replaced are those the file had
+    // before, not the first time's own.
+    void MergeAgain(TBulkGroup& g, TBulkMonth& line) {
+        const TBulkMonth first = line;
+        line = Describe(g, FPath);
+        MergeGroup(g, FOptions, FPath, FWriters, line);
+        if (first.Skipped.isEmpty() && line.Skipped.isEmpty())
+            line.Replaced = first.Replaced + line.Replaced - first.Taken;
     }
-    cv.notify_all();
-    for (std::thread& t : pool) t.join();
-    return granted;
+
+    const int FWidth = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const TImportOptions& FOptions;
+    const QString FPath;
+    const TBulkWriters& FWriters;
+    std::mutex FMu;
+    std::condition_variable FCv;
+    std::deque<TJob> FJobs;
+    int FBusy = 0;
+    bool FClosed = false;
+    std::vector<std::thread> FPool;
+};
+
+bool BySensorAndMonth(const TBulkGroup& a, const TBulkGroup& b) {
+    return a.Sensor != b.Sensor ? a.Sensor < b.Sensor : a.Month < b.Month;
 }
 
 } // namespace
@@ -156,29 +206,60 @@ QString UnitOf(int sensor) {
 
 TResult<TBulkOutcome> BulkImport(const QString& fileName, const TImportOptions& options,
                                  const QString& dataPath, const TBulkProgress& progress,
-                                 const TBulkWriters& writers) {
+                                 const TBulkWriters& writers, qint64 stretchBytes) {
     if (options.Cols[dcAdr] <= 0) return TError{QString::fromUtf8(BulkNeedsAddressText)};
     TBulkOutcome out;
-    std::vector<TBulkGroup> groups;
-    const TResult<bool> read =
-        ReadBulkGroups(fileName, options, progress, groups, &out.BadAddressLines);
+    // The summary lines, kept in place while the writers fill them in, one per month.
+    std::deque<TBulkMonth> lines;
+    std::map<std::pair<int, int>, TBulkMonth*> lineOf;
+    TResult<bool> read = true;
+    {
+        TMonthWriters pool(options, dataPath, writers);
+        const auto write = [&](TBulkGroup& g) {
+            TBulkMonth*& line = lineOf[{g.Sensor, g.Month}];
+            if (!line) line = &lines.emplace_back(Describe(g, dataPath));
+            pool.Write(std::move(g), *line);
+        };
+        // Months are written as the reading moves past them (an export in time order).
+        TBulkReader reader(fileName, options, stretchBytes);
+        std::vector<TBulkGroup> rest;
+        read = reader.Read(progress, rest, [&](std::vector<TBulkGroup>& finished) {
+            std::sort(finished.begin(), finished.end(), BySensorAndMonth);
+            for (TBulkGroup& g : finished) write(g);
+        });
+        out.BadAddressLines = reader.BadAddressLines();
+        pool.Drain();
+        if (read && read.value()) {
+            // Months written before their last line are merged again, whole.
+            read = reader.ReadAgain([&](std::vector<TBulkGroup>& again) {
+                for (TBulkGroup& g : again) write(g);
+            });
+            pool.Drain();
+        }
+        if (read && read.value()) {
+            std::sort(rest.begin(), rest.end(), BySensorAndMonth);
+            for (size_t i = 0; i < rest.size(); ++i) {
+                if (progress && !progress(500 + int(i * 500 / rest.size()))) {
+                    out.Cancelled = true;
+                    for (size_t j = i; j < rest.size(); ++j)
+                        lines.emplace_back(Describe(rest[j], dataPath)).Skipped =
+                            QString::fromUtf8(BulkCancelledText);
+                    break;
+                }
+                write(rest[i]);
+            }
+        }
+    } // every month handed on is written
     if (!read) return TError{read.error()};
-    if (!read.value()) { // stopped while reading: nothing was written
-        out.Cancelled = true;
-        return out;
-    }
-    std::sort(groups.begin(), groups.end(), [](const TBulkGroup& a, const TBulkGroup& b) {
+    if (!read.value()) out.Cancelled = true; // stopped while reading: the months written stay
+    out.Months.assign(lines.begin(), lines.end());
+    std::sort(out.Months.begin(), out.Months.end(), [](const TBulkMonth& a, const TBulkMonth& b) {
         return a.Sensor != b.Sensor ? a.Sensor < b.Sensor : a.Month < b.Month;
     });
-    for (const TBulkGroup& g : groups) out.Months.push_back(Describe(g, dataPath));
-    // One listing of the folder for the leftovers of every month file to be written.
+    // One listing of the folder for the leftovers of every month file written.
     QStringList targets;
     for (const TBulkMonth& m : out.Months) targets << QFileInfo(m.FileName).fileName();
     RemoveLeftoversOf(dataPath, targets);
-    const size_t merged = MergeAll(groups, options, dataPath, writers, out.Months, progress);
-    out.Cancelled = merged < groups.size();
-    for (size_t i = merged; i < out.Months.size(); ++i)
-        out.Months[i].Skipped = QString::fromUtf8(BulkCancelledText);
     if (progress && !out.Cancelled) progress(1000);
     return out;
 }

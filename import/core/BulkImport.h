@@ -34,8 +34,8 @@ struct TBulkOutcome {
 // The reason of BadAddressLines in the summaries.
 inline const char* const BadAddressText = "Sensoradresse keine ganze Zahl von 1 bis 23";
 
-// Told how far the work is, in thousandths (reading the file below 500, the month files from
-// 500 on); false asks to stop. A month file is written whole or not at all.
+// Told how far the work is, in thousandths (reading the file below 500, the month files left
+// at its end from 500 on); false asks to stop. A month file is written whole or not at all.
 using TBulkProgress = std::function<bool(int permille)>;
 
 // How the month files are written when another program writes them too: the wait for its
@@ -46,10 +46,17 @@ struct TBulkWriters {
     std::function<void(const QString&)> Waiting;
 };
 
-// Errors: the file cannot be read, or the options name no address column.
+// The size of a stretch of the file each reading thread parses at a time (the result never
+// depends on it; memory grows with it).
+constexpr qint64 kBulkStretchBytes = qint64(2) << 20;
+
+// Errors: the file cannot be read, or the options name no address column. Months are written
+// while the file is read, so that memory holds only the months not finished; a cancel or a
+// read error keeps those written.
 TResult<TBulkOutcome> BulkImport(const QString& fileName, const TImportOptions& options,
                                  const QString& dataPath, const TBulkProgress& progress = {},
-                                 const TBulkWriters& writers = {});
+                                 const TBulkWriters& writers = {},
+                                 qint64 stretchBytes = kBulkStretchBytes);
 
 inline const char* const BulkNeedsAddressText =
     "Für den Import aller Sensoren muss die Spalte der Sensoradresse angegeben sein.";

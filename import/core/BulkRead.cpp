@@ -10,9 +10,11 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -189,21 +191,45 @@ TResult<qint64> OffsetOfLine(const QString& fileName, qint64 line) {
 }
 
 // Puts the stretches together in file order: the runs join their groups whole, the head
-// lines are finished with what the stretches before left. Then each group's interval, as the
-// single import of a month gives it: from the month's second reading, or, for a month of one
-// reading, from the sensor's last reading after it.
+// lines are finished with what the stretches before left. Each group's interval is the one
+// the single import of a month gives it: from the month's second reading, or, for a month of
+// one reading, from the sensor's last reading after it (known only at the end of the file).
 class TJoiner {
 public:
-    explicit TJoiner(std::vector<TBulkGroup>& groups) : FGroups(groups) {
+    using TKeyOf = std::pair<int, int>; // sensor, month
+    // What the sensors' lines left before a stretch: the values its head lines take.
+    using TState = std::array<TZData, kMaxAddress + 1>;
+    struct TKey {
+        int Group = -1;                  // in FGroups while the month is open
+        bool Finished = false;           // handed on
+        bool Again = false;              // had lines after that
+        size_t Count = 0;                // its readings in all the stretches joined
+        std::vector<uint32_t> Stretches; // those that hold its lines
+    };
+
+    TJoiner() {
         for (size_t nr = 0; nr < FSensors.size(); ++nr) {
             FSensors[nr].Rec.Nr = uint16_t(nr);
             FSensors[nr].Rec.Iv = 5;
         }
     }
 
-    void Add(TStretch& st) {
-        std::vector<int> runGroup(st.Runs.size(), -1);
+    // Only the lines of these months are kept (reading months again).
+    void KeepOnly(std::set<TKeyOf> keys) { FKeep = std::move(keys); }
+    TState State() const {
+        TState s;
+        for (size_t nr = 0; nr < s.size(); ++nr) s[nr] = FSensors[nr].Rec;
+        return s;
+    }
+    void SetState(const TState& s) {
+        for (size_t nr = 0; nr < s.size(); ++nr) FSensors[nr].Rec = s[nr];
+    }
+
+    void Add(TStretch& st, uint32_t index) {
+        FIndex = index;
+        FLeast = std::numeric_limits<int>::max();
         size_t h = 0, r = 0;
+        std::vector<TDateTime> lastOfRun(st.Runs.size());
         // In line order, so that the groups stand in the order of their first lines.
         while (h < st.Head.size() || r < st.Runs.size()) {
             if (r >= st.Runs.size() || (h < st.Head.size() && st.Head[h].Seq < st.Runs[r].Seq)) {
@@ -211,10 +237,14 @@ public:
                 continue;
             }
             TStretch::TRun& run = st.Runs[r];
-            const int g = GroupOf(run.Sensor, run.Month);
-            runGroup[r++] = g;
-            FGroups[size_t(g)].Count += run.Readings.size();
-            FGroups[size_t(g)].Pieces.push_back(std::move(run.Readings));
+            lastOfRun[r++] = run.Readings.back().Zeit;
+            TKey* k = Touch(run.Sensor, run.Month);
+            if (!k) continue;
+            k->Count += run.Readings.size();
+            if (k->Group < 0) continue; // finished before: it is read again
+            TBulkGroup& g = FGroups[size_t(k->Group)];
+            g.Count += run.Readings.size();
+            g.Pieces.push_back(std::move(run.Readings));
         }
         for (size_t nr = 1; nr <= kMaxAddress; ++nr) {
             const TStretch::TSensorEnd& e = st.End[nr];
@@ -223,35 +253,65 @@ public:
             s.Rec = e.Rec;
             s.Rec.Iv = 5;
             if (e.LastRun >= 0) {
-                s.LastGroup = runGroup[size_t(e.LastRun)];
-                s.Last = FGroups[size_t(s.LastGroup)].Pieces.back().back().Zeit;
+                s.LastMonth = st.Runs[size_t(e.LastRun)].Month;
+                s.Last = lastOfRun[size_t(e.LastRun)];
             }
         }
     }
 
-    void SetIntervals() {
+    // The groups of the months before the least month of the stretch joined last (every
+    // sensor is past them, if the file is in time order), but those of a lone reading.
+    void TakeFinished(std::vector<TBulkGroup>& out) {
+        if (FLeast == std::numeric_limits<int>::max()) return; // the stretch had no reading
+        std::vector<TBulkGroup> open;
         for (TBulkGroup& g : FGroups) {
-            const TSensor& s = FSensors[size_t(g.Sensor)];
-            TDateTime next = 0;
-            if (g.Count >= 2) {
-                const TZArray& first = g.Pieces.front();
-                next = first.size() >= 2 ? first[1].Zeit : g.Pieces[1].front().Zeit;
-            } else if (s.LastGroup >= 0 && &FGroups[size_t(s.LastGroup)] != &g) {
-                next = s.Last;
+            TKey& k = FKeys[{g.Sensor, g.Month}];
+            if (g.Month < FLeast && g.Count >= 2) {
+                SetInterval(g);
+                k.Group = -1;
+                k.Finished = true;
+                out.push_back(std::move(g));
             } else {
-                continue; // no later reading of the sensor: the interval stays
+                k.Group = int(open.size());
+                open.push_back(std::move(g));
             }
-            const double minutes = std::abs(next + OneSecond - g.First().Zeit) * 1440.0;
-            g.Iv = static_cast<uint16_t>(static_cast<int64_t>(minutes));
         }
+        FGroups = std::move(open);
     }
+
+    // The groups still open, with their intervals.
+    void TakeRest(std::vector<TBulkGroup>& out) {
+        for (TBulkGroup& g : FGroups) {
+            SetInterval(g);
+            FKeys[{g.Sensor, g.Month}].Group = -1;
+            out.push_back(std::move(g));
+        }
+        FGroups.clear();
+    }
+
+    const std::map<TKeyOf, TKey>& Keys() const { return FKeys; }
 
 private:
     struct TSensor {
         TZData Rec;
-        int LastGroup = -1; // the group of the sensor's last reading so far
+        int LastMonth = -1; // of the sensor's last reading so far
         TDateTime Last = 0; // and its time
     };
+
+    void SetInterval(TBulkGroup& g) const {
+        const TSensor& s = FSensors[size_t(g.Sensor)];
+        TDateTime next = 0;
+        if (g.Count >= 2) {
+            const TZArray& first = g.Pieces.front();
+            next = first.size() >= 2 ? first[1].Zeit : g.Pieces[1].front().Zeit;
+        } else if (s.LastMonth >= 0 && s.LastMonth != g.Month) {
+            next = s.Last;
+        } else {
+            return; // no later reading of the sensor: the interval stays
+        }
+        const double minutes = std::abs(next + OneSecond - g.First().Zeit) * 1440.0;
+        g.Iv = static_cast<uint16_t>(static_cast<int64_t>(minutes));
+    }
 
     void AddHead(const TLineValues& v) {
         TSensor& s = FSensors[v.Nr];
@@ -259,109 +319,216 @@ private:
         if (v.Has & HasE) s.Rec.E = v.E;
         if (v.Has & HasP) s.Rec.P = v.P;
         if (!InReadingRange(s.Rec.Zeit)) return; // no time read for this sensor yet
-        const int g = GroupOf(v.Nr, MonthKey(s.Rec.Zeit));
-        FGroups[size_t(g)].Add(s.Rec);
-        s.LastGroup = g;
+        const int month = MonthKey(s.Rec.Zeit);
+        s.LastMonth = month;
         s.Last = s.Rec.Zeit;
+        TKey* k = Touch(v.Nr, month);
+        if (!k) return;
+        ++k->Count;
+        if (k->Group >= 0) FGroups[size_t(k->Group)].Add(s.Rec);
     }
 
-    int GroupOf(int sensor, int key) {
-        auto [it, added] = FIndex.try_emplace({sensor, key}, int(FGroups.size()));
-        if (added) {
+    // The month's entry, its group made when it has none yet; null for a month not kept.
+    TKey* Touch(int sensor, int month) {
+        if (!FKeep.empty() && !FKeep.count({sensor, month})) return nullptr;
+        TKey& k = FKeys[{sensor, month}];
+        FLeast = std::min(FLeast, month);
+        if (k.Stretches.empty() || k.Stretches.back() != FIndex) k.Stretches.push_back(FIndex);
+        if (k.Finished) {
+            k.Again = true;
+            return &k;
+        }
+        if (k.Group < 0) {
             TBulkGroup g;
             g.Sensor = sensor;
-            g.Month = key;
-            g.From = EncodeDate(key / 12, key % 12 + 1, 1);
+            g.Month = month;
+            g.From = EncodeDate(month / 12, month % 12 + 1, 1);
             g.To = IncMonth(g.From, 1);
+            k.Group = int(FGroups.size());
             FGroups.push_back(std::move(g));
         }
-        return it->second;
+        return &k;
     }
 
-    std::vector<TBulkGroup>& FGroups;
+    std::vector<TBulkGroup> FGroups; // the open months in the order of their first lines
     std::array<TSensor, kMaxAddress + 1> FSensors;
-    std::map<std::pair<int, int>, int> FIndex;
+    std::map<TKeyOf, TKey> FKeys;
+    std::set<TKeyOf> FKeep;
+    uint32_t FIndex = 0; // of the stretch being joined
+    int FLeast = 0;      // the least month it touched
 };
 
-template <class Ch>
-TResult<bool> ReadGroups(const QString& fileName, const TImportOptions& o,
-                         const TBulkProgress& progress, std::vector<TBulkGroup>& groups,
-                         qint64 stretchBytes, size_t& badAddress) {
-    QFile f(fileName);
-    const qint64 size = QFileInfo(fileName).size();
-    // The encoding matters for decoded text, and for bytes only with a byte order mark.
-    TTextEncoding enc = TTextEncoding::Cp1252;
-    {
-        TLineReader probe(fileName); // also reports a file that cannot be read
-        if (TStatus st = probe.Open(); !st) return TError{st.error()};
-        std::string_view first;
-        if (std::is_same_v<Ch, char16_t> || (probe.Next(first) && StartsWithUtf8Bom(first)))
-            enc = DetectTextEncoding(fileName);
-        if (TStatus st = probe.Status(); !st) return TError{st.error()};
-    }
-    const TResult<qint64> firstUsed = OffsetOfLine(fileName, o.FLine);
-    if (!firstUsed) return TError{firstUsed.error()};
-    if (!f.open(QIODevice::ReadOnly)) return TError{ReadErrorText(fileName, f.errorString())};
+} // namespace
 
-    // The stretches, cut at line starts.
-    std::vector<qint64> cuts{0};
-    while (cuts.back() < size) {
-        const qint64 want = std::max(firstUsed.value(), cuts.back() + stretchBytes);
-        cuts.push_back(std::max(cuts.back() + 1, LineStartFrom(f, want, size)));
-    }
-    cuts.back() = std::min(cuts.back(), size);
-    const size_t count = cuts.size() - 1;
-    std::vector<TStretch> stretches(count);
+class TBulkReader::TImpl {
+public:
+    virtual ~TImpl() = default;
+    virtual TResult<bool> Read(const TBulkProgress& progress, std::vector<TBulkGroup>& rest,
+                               const TBulkGroups& finished) = 0;
+    virtual TResult<bool> ReadAgain(const TBulkGroups& again, size_t maxReadings) = 0;
+    size_t BadAddress = 0;
+};
 
-    // One pool for the whole file: each worker takes the next stretch, parses and groups it.
-    const size_t threads = std::min(size_t(Threads()), std::max<size_t>(count, 1));
-    std::vector<std::unique_ptr<TUsedLines<Ch>>> readers;
-    for (size_t k = 0; k < threads; ++k) {
-        readers.push_back(std::make_unique<TUsedLines<Ch>>(fileName, o, enc));
-        if (TStatus st = readers.back()->Open(); !st) return TError{st.error()};
-    }
-    std::mutex mu;
-    std::condition_variable done;
-    std::atomic<size_t> next{0};
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> pool;
-    for (size_t k = 0; k < threads; ++k)
-        pool.emplace_back([&, k] {
-            for (size_t i; !stop && (i = next++) < count;) {
-                ParseRange<Ch>(*readers[k], o, cuts[i], cuts[i + 1], stretches[i]);
-                {
-                    std::lock_guard lock(mu);
-                    stretches[i].Done = true;
+namespace {
+
+template <class Ch> class TReaderOf : public TBulkReader::TImpl {
+public:
+    TReaderOf(const QString& fileName, const TImportOptions& o, qint64 stretchBytes)
+        : FName(fileName), FOptions(o), FStretchBytes(std::max<qint64>(stretchBytes, 1)) {}
+
+    TResult<bool> Read(const TBulkProgress& progress, std::vector<TBulkGroup>& rest,
+                       const TBulkGroups& finished) override {
+        if (TStatus st = Prepare(); !st) return TError{st.error()};
+        const size_t count = FCuts.size() - 1;
+        std::vector<TStretch> stretches(count);
+        // One pool for the whole file: each worker takes the next stretch, parses and groups
+        // it, but runs no further ahead of the joining than its readings may hold memory.
+        const size_t threads = std::min(size_t(Threads()), std::max<size_t>(count, 1));
+        const size_t ahead = 2 * threads;
+        std::vector<std::unique_ptr<TUsedLines<Ch>>> readers;
+        for (size_t k = 0; k < threads; ++k) {
+            readers.push_back(std::make_unique<TUsedLines<Ch>>(FName, FOptions, FEnc));
+            if (TStatus st = readers.back()->Open(); !st) return TError{st.error()};
+        }
+        std::mutex mu;
+        std::condition_variable cv;
+        size_t next = 0, joined = 0;
+        bool stop = false;
+        std::vector<std::thread> pool;
+        for (size_t k = 0; k < threads; ++k)
+            pool.emplace_back([&, k] {
+                for (;;) {
+                    size_t i;
+                    {
+                        std::unique_lock lock(mu);
+                        cv.wait(lock,
+                                [&] { return stop || next >= count || next < joined + ahead; });
+                        if (stop || next >= count) return;
+                        i = next++;
+                    }
+                    ParseRange<Ch>(*readers[k], FOptions, FCuts[i], FCuts[i + 1], stretches[i]);
+                    {
+                        std::lock_guard lock(mu);
+                        stretches[i].Done = true;
+                    }
+                    cv.notify_all();
                 }
-                done.notify_all();
+            });
+        // The stretches are joined in file order as they are done.
+        TResult<bool> result = true;
+        std::vector<TBulkGroup> done;
+        for (size_t i = 0; i < count; ++i) {
+            {
+                std::unique_lock lock(mu);
+                cv.wait(lock, [&] { return stretches[i].Done; });
             }
-        });
-    // The stretches are joined in file order as they are done.
-    TJoiner joiner(groups);
-    TResult<bool> result = true;
-    for (size_t i = 0; i < count; ++i) {
+            TStretch& st = stretches[i];
+            if (!st.Status) {
+                result = TError{st.Status.error()};
+                break;
+            }
+            FStates.push_back(FJoiner.State());
+            FJoiner.Add(st, uint32_t(i));
+            BadAddress += st.BadAddress;
+            st = TStretch(); // its memory goes now
+            {
+                std::lock_guard lock(mu);
+                joined = i + 1;
+            }
+            cv.notify_all();
+            if (finished) {
+                FJoiner.TakeFinished(done);
+                if (!done.empty()) finished(done);
+                done.clear();
+            }
+            if (progress && !progress(int(FCuts[i + 1] * 499 / std::max<qint64>(FSize, 1)))) {
+                result = false;
+                break;
+            }
+        }
         {
-            std::unique_lock lock(mu);
-            done.wait(lock, [&] { return stretches[i].Done; });
+            std::lock_guard lock(mu);
+            stop = true;
         }
-        TStretch& st = stretches[i];
-        if (!st.Status) {
-            result = TError{st.Status.error()};
-            break;
-        }
-        joiner.Add(st);
-        badAddress += st.BadAddress;
-        st = TStretch(); // its memory goes now
-        if (progress && !progress(int(cuts[i + 1] * 499 / std::max<qint64>(size, 1)))) {
-            result = false;
-            break;
-        }
+        cv.notify_all();
+        for (std::thread& t : pool) t.join();
+        if (result && result.value()) FJoiner.TakeRest(rest);
+        return result;
     }
-    stop = true;
-    for (std::thread& t : pool) t.join();
-    if (result && result.value()) joiner.SetIntervals();
-    return result;
-}
+
+    TResult<bool> ReadAgain(const TBulkGroups& again, size_t maxReadings) override {
+        // In batches of months, each with the stretches that hold them.
+        std::vector<std::pair<TJoiner::TKeyOf, const TJoiner::TKey*>> keys;
+        for (const auto& [key, k] : FJoiner.Keys())
+            if (k.Again) keys.push_back({key, &k});
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+            return a.first.second < b.first.second;
+        });
+        TUsedLines<Ch> lines(FName, FOptions, FEnc);
+        if (!keys.empty())
+            if (TStatus st = lines.Open(); !st) return TError{st.error()};
+        for (size_t from = 0; from < keys.size();) {
+            std::set<TJoiner::TKeyOf> batch;
+            std::set<uint32_t> stretches;
+            size_t readings = 0;
+            for (; from < keys.size() && (batch.empty() || readings < maxReadings); ++from) {
+                batch.insert(keys[from].first);
+                readings += keys[from].second->Count;
+                stretches.insert(keys[from].second->Stretches.begin(),
+                                 keys[from].second->Stretches.end());
+            }
+            TJoiner joiner;
+            joiner.KeepOnly(std::move(batch));
+            for (const uint32_t i : stretches) {
+                TStretch st;
+                ParseRange<Ch>(lines, FOptions, FCuts[i], FCuts[i + 1], st);
+                if (!st.Status) return TError{st.Status.error()};
+                joiner.SetState(FStates[i]);
+                joiner.Add(st, i);
+            }
+            std::vector<TBulkGroup> groups;
+            joiner.TakeRest(groups);
+            for (TBulkGroup& g : groups) g.Again = true;
+            if (!groups.empty()) again(groups);
+        }
+        return true;
+    }
+
+private:
+    // The encoding, where the first line read begins, and the stretches, cut at line starts.
+    TStatus Prepare() {
+        FSize = QFileInfo(FName).size();
+        // The encoding matters for decoded text, and for bytes only with a byte order mark.
+        {
+            TLineReader probe(FName); // also reports a file that cannot be read
+            if (TStatus st = probe.Open(); !st) return st;
+            std::string_view first;
+            if (std::is_same_v<Ch, char16_t> || (probe.Next(first) && StartsWithUtf8Bom(first)))
+                FEnc = DetectTextEncoding(FName);
+            if (TStatus st = probe.Status(); !st) return st;
+        }
+        const TResult<qint64> firstUsed = OffsetOfLine(FName, FOptions.FLine);
+        if (!firstUsed) return TError{firstUsed.error()};
+        QFile f(FName);
+        if (!f.open(QIODevice::ReadOnly)) return TError{ReadErrorText(FName, f.errorString())};
+        FCuts = {0};
+        while (FCuts.back() < FSize) {
+            const qint64 want = std::max(firstUsed.value(), FCuts.back() + FStretchBytes);
+            FCuts.push_back(std::max(FCuts.back() + 1, LineStartFrom(f, want, FSize)));
+        }
+        FCuts.back() = std::min(FCuts.back(), FSize);
+        return {};
+    }
+
+    QString FName;
+    TImportOptions FOptions;
+    qint64 FStretchBytes;
+    qint64 FSize = 0;
+    TTextEncoding FEnc = TTextEncoding::Cp1252;
+    std::vector<qint64> FCuts;
+    std::vector<TJoiner::TState> FStates; // before each stretch joined
+    TJoiner FJoiner;
+};
 
 } // namespace
 
@@ -383,15 +550,34 @@ TZArray TBulkGroup::Readings() const {
     return all;
 }
 
+TBulkReader::TBulkReader(const QString& fileName, const TImportOptions& options,
+                         qint64 stretchBytes) {
+    if (NeedsDecoding(options))
+        FImpl = std::make_unique<TReaderOf<char16_t>>(fileName, options, stretchBytes);
+    else
+        FImpl = std::make_unique<TReaderOf<char>>(fileName, options, stretchBytes);
+}
+
+TBulkReader::~TBulkReader() = default;
+
+TResult<bool> TBulkReader::Read(const TBulkProgress& progress, std::vector<TBulkGroup>& rest,
+                                const TBulkGroups& finished) {
+    return FImpl->Read(progress, rest, finished);
+}
+
+size_t TBulkReader::BadAddressLines() const {
+    return FImpl->BadAddress;
+}
+
+TResult<bool> TBulkReader::ReadAgain(const TBulkGroups& again, size_t maxReadings) {
+    return FImpl->ReadAgain(again, maxReadings);
+}
+
 TResult<bool> ReadBulkGroups(const QString& fileName, const TImportOptions& options,
                              const TBulkProgress& progress, std::vector<TBulkGroup>& groups,
                              size_t* badAddressLines, qint64 stretchBytes) {
-    stretchBytes = std::max<qint64>(stretchBytes, 1);
-    size_t bad = 0;
-    const TResult<bool> r =
-        NeedsDecoding(options)
-            ? ReadGroups<char16_t>(fileName, options, progress, groups, stretchBytes, bad)
-            : ReadGroups<char>(fileName, options, progress, groups, stretchBytes, bad);
-    if (badAddressLines) *badAddressLines = bad;
+    TBulkReader reader(fileName, options, stretchBytes);
+    const TResult<bool> r = reader.Read(progress, groups);
+    if (badAddressLines) *badAddressLines = reader.BadAddressLines();
     return r;
 }
