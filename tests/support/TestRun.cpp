@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
-#include <QFontDatabase>
 
 namespace testutil {
 
@@ -15,15 +14,11 @@ void PointHomeAt(const QString& home) {
 }
 
 void UseMetricFonts() {
-    const QStringList families = QFontDatabase::families();
-    const struct {
-        const char *Face, *Metric;
-    } faces[] = {{"Arial", "Liberation Sans"},
-                 {"Times New Roman", "Liberation Serif"},
-                 {"Courier New", "Liberation Mono"}};
-    for (const auto& f : faces)
-        if (!families.contains(QLatin1String(f.Face)) && families.contains(QLatin1String(f.Metric)))
-            QFont::insertSubstitution(QLatin1String(f.Face), QLatin1String(f.Metric));
+    // Only asked for when a face is missing: the font database is not loaded for it.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
 }
 
 QProcessEnvironment ToolEnvironment(const QString& home) {
