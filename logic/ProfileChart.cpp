@@ -161,6 +161,20 @@ TChartSheet DayProfileSheet(const TProfileChartArgs& args) {
     return sheet;
 }
 
+int DayProfileQuarterAt(double x) {
+    const double u = x * 10;
+    if (u < kLeft || u >= kRight) return -1;
+    return std::min(kQuartersPerDay - 1, int((u - kLeft) / (kRight - kLeft) * kQuartersPerDay));
+}
+
+QString DayProfileTip(const TDayProfile& p, TProfileDays days, int q) {
+    if (q < 0 || q >= kQuartersPerDay) return {};
+    const double v = p.Of(days)[size_t(q)];
+    return QStringLiteral("%1, %2–%3: %4")
+        .arg(DaysName(days), HourText(q * 15), HourText(q * 15 + 15),
+             std::isnan(v) ? QStringLiteral("keine Messwerte") : AmountText(v, p.Mode));
+}
+
 TColorScale HeatMapScale(const THeatMap& m) {
     TColorScale s;
     s.Low = std::isfinite(m.Bottom) && m.Bottom < 0 ? m.Bottom : 0;
@@ -184,7 +198,8 @@ void DayLabels(TPlot& plot, const THeatMap& m, double slot) {
             }
         for (int d = 0; d < m.Days; ++d) {
             const int day = DayOf(m.From + d);
-            if (day != 1 && day % step != 0) continue;
+            // The first always; a step's label too close to it gives way.
+            if (day != 1 && (day % step != 0 || day - 1 < step * 0.75)) continue;
             plot.PlotStr(kLeft + (d + 0.5) * slot, below, QString::number(day), false, 6, 0);
         }
         return;
@@ -290,7 +305,7 @@ QString HeatMapCellTip(const THeatMap& m, int day, int row) {
     if (day < 0 || day >= m.Days || row < 0 || row >= m.Rows) return {};
     const TDateTime date = m.From + day;
     const QString when = QStringLiteral("%1, %2–%3")
-                             .arg(FormatDateTime(QStringLiteral("ddd dd.mm.yyyy"), date),
+                             .arg(FormatDateTime(QStringLiteral("ddd ddddd"), date),
                                   HourText(row * m.RowMinutes), HourText((row + 1) * m.RowMinutes));
     const double v = m.Value(day, row);
     return when + QStringLiteral(": ") +
