@@ -37,6 +37,7 @@
 #include "store/MonthStore.h"
 #include "store/Records.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -179,6 +180,9 @@ public:
     // Shown while a month loads; made once after start-up.
     TProgressWindow* ProgressWindow = nullptr;
     void SetupProgress();
+    // A load or a table build shows the progress window only once it has run this long: a
+    // window that flashes for a millisecond tells nothing and costs more than the load.
+    int ProgressDelayMs = 400;
 
     // ======================= table: readings table page (SzMainTable.cpp) =================
     // Forwarded to Table.
@@ -336,6 +340,16 @@ private:
     // A month is being loaded and shown; a navigation arriving meanwhile waits for its end.
     bool FLoading = false;
     bool FPendingRefresh = false, FPendingForce = false;
+    // The progress window asked for and not shown yet (ProgressDelayMs).
+    struct TWaitingProgress {
+        bool Waiting = false;
+        QString Title, Text;
+        int Max = 0;
+        QElapsedTimer Since;
+    } FWaitingProgress;
+    void ShowWaitingProgress();
+    // What ProcessMessages does with the progress window shown, also without it.
+    void RunPendingEvents();
 
     void BuildTopBar();
     void BuildMenu();

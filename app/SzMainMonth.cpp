@@ -38,12 +38,27 @@ bool TfrmMain::SaveMonthFile(bool Reload, const TReapply& reapply) {
 void TfrmMain::ProgressShow(const QString& title, const QString& text, int64_t max) {
     if (!ProgressWindow) return;
     // The bar counts in int; two month files of more than 2 GB only fill it early.
-    const int bar = int(std::min<int64_t>(max, std::numeric_limits<int>::max()));
-    ProgressWindow->ShowWindow(this, title, text, 0, 0, bar);
+    FWaitingProgress.Title = title;
+    FWaitingProgress.Text = text;
+    FWaitingProgress.Max = int(std::min<int64_t>(max, std::numeric_limits<int>::max()));
+    FWaitingProgress.Waiting = true;
+    FWaitingProgress.Since.start();
+    if (ProgressDelayMs <= 0) ShowWaitingProgress();
+}
+
+void TfrmMain::ShowWaitingProgress() {
+    FWaitingProgress.Waiting = false;
+    ProgressWindow->ShowWindow(this, FWaitingProgress.Title, FWaitingProgress.Text, 0, 0,
+                               FWaitingProgress.Max);
 }
 
 void TfrmMain::ProgressPosition(int64_t pos) {
-    if (ProgressWindow && ProgressWindow->isVisible())
+    if (!ProgressWindow) return;
+    if (FWaitingProgress.Waiting && FWaitingProgress.Since.elapsed() >= ProgressDelayMs) {
+        ShowWaitingProgress();
+        RunPendingEvents(); // it paints now, not at the end of the load
+    }
+    if (ProgressWindow->isVisible())
         ProgressWindow->SetPosition(int(std::min<int64_t>(pos, std::numeric_limits<int>::max())));
 }
 
@@ -52,7 +67,8 @@ void TfrmMain::ProgressEnd() {
 }
 
 void TfrmMain::ProgressClose() {
-    if (!ProgressWindow) return;
+    FWaitingProgress.Waiting = false;
+    if (!ProgressWindow || !ProgressWindow->isVisible()) return;
     // The platform may have activated the progress window after all; the keyboard returns.
     const bool hadFocus = ProgressWindow->isActiveWindow();
     ProgressWindow->hide();
@@ -60,7 +76,12 @@ void TfrmMain::ProgressClose() {
 }
 
 // Pending events run so that the progress window paints, but no click or key is handled in
-// the middle of a load: it could start a second load into the same list.
+// the middle of a load: it could start a second load into the same list. Without the window
+// they wait: painting the half-loaded pages would only cost time.
 void TfrmMain::ProcessMessages() {
+    if (ProgressWindow && ProgressWindow->isVisible()) ProgressWindow->Update();
+}
+
+void TfrmMain::RunPendingEvents() {
     if (ProgressWindow) ProgressWindow->Update();
 }

@@ -32,7 +32,7 @@ void TfrmMain::ShowMonth(bool Force) {
         RefreshYearPage();
     else
         PageControlChange();
-    ProcessMessages();
+    RunPendingEvents(); // the pages paint now
     edtYear->SetValue(YearOf(Doc->ADt()));
     cbxMonth->setCurrentIndex(MonthOf(Doc->ADt()) - 1);
     FLoading = false;

@@ -4,17 +4,21 @@
 
 #include "logic/MonthTable.h"
 
+#include "platform/FloatFormat.h"
 #include <algorithm>
 #include <cmath>
 
 std::vector<TDateTime> ReadingDays(const TDataArray& data, int first, int end) {
     std::vector<TDateTime> days;
     end = std::min<int>(end, int(data.size()));
+    days.reserve(size_t(std::max(end - first, 0)));
+    // Each reading's own day once: a month step runs this over every reading more than once.
+    TDateTime before = 0;
     for (int i = first; i < end; ++i) {
         const TDateTime own = DateOf(data[size_t(i)].Data.Zeit);
-        const bool opensDay =
-            i > first && !IsSameDay(data[size_t(i)].Data.Zeit, data[size_t(i - 1)].Data.Zeit);
+        const bool opensDay = i > first && own != before;
         days.push_back(opensDay ? days.back() : own);
+        before = own;
     }
     return days;
 }
@@ -40,6 +44,11 @@ double LowRateShare(const TZData& r, int from, int to) {
 }
 
 namespace {
+
+// Readings come in time order: most belong to the day added last.
+void AddDay(std::set<TDateTime>& days, TDateTime day) {
+    if (days.empty() || *days.rbegin() != day) days.insert(days.end(), day);
+}
 
 template <class T> const T* InForce(const std::vector<T>& list, TDateTime day) {
     const T* found = nullptr;
@@ -92,9 +101,9 @@ void TCostCalc::AddReading(const TZData& r, TDateTime day) {
     if (!g) return;
     const double e = r.E;
     FSum.Consumption += e;
-    FReadingDays.insert(day);
+    AddDay(FReadingDays, day);
     if (!g->Period) {
-        FSum.UnpricedDays.insert(day);
+        AddDay(FSum.UnpricedDays, day);
         return;
     }
     const double low = g->Low ? LowRateShare(r, g->Low->From, g->Low->To) : 0;
@@ -197,10 +206,9 @@ double RoundCents(double value) {
 }
 
 QString EuroText(double value, const TFormatSettings& fs) {
-    QString s = QString::number(RoundCents(value), 'f', 2);
-    if (s == QLatin1String("-0.00")) s = QStringLiteral("0.00");
-    s.replace(QLatin1Char('.'), fs.DecimalSeparator);
-    return s + QStringLiteral(" €");
+    // Cents rounded first, so that the text rounds as the sums do; no "-0,00".
+    const double cents = RoundCents(value);
+    return FloatToStrF(cents == 0 ? 0.0 : cents, ffFixed, 15, 2, fs) + QStringLiteral(" €");
 }
 
 QString CostText(const TCostSum& sum, bool withBase, const TFormatSettings& fs) {

@@ -3,6 +3,7 @@
 
 #include "platform/DateFormat.h"
 #include "platform/FloatFormat.h"
+#include "util/MonthNames.h"
 
 #include <QDateTime>
 
@@ -98,10 +99,12 @@ QString ChartDescription(const QString& chart, int sensor, TDisplayMode mode, TD
     QString text =
         QStringLiteral("%1, Sensor %2 (%3), ").arg(chart).arg(sensor).arg(MeterKindName(mode));
     if (to >= from)
-        text += FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), from) + QStringLiteral(" bis ") +
-                FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), to);
+        text += FormatDateTime(QStringLiteral("ddddd t"), from) + QStringLiteral(" bis ") +
+                FormatDateTime(QStringLiteral("ddddd t"), to);
     else
-        text += FormatDateTime(QStringLiteral("mmmm yyyy"), from);
+        // The month as the month box names it.
+        text += GermanMonthNames().value(MonthOf(from) - 1) + QLatin1Char(' ') +
+                QString::number(YearOf(from));
     if (std::isfinite(sum))
         text +=
             QStringLiteral(", Summe ") + FloatToStrF(sum, ffFixed, 15, 2) + QLatin1Char(' ') + unit;

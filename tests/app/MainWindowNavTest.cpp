@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -193,6 +194,7 @@ TEST_F(MainWindowNavTest, ANavigationArrivingDuringALoadWaitsForItsEnd) {
 TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
     WriteMonth(QStringLiteral("EM01-202401.dat"), {Reading(EncodeDate(2024, 1, 2), 1)});
     TfrmMain& w = StartAt("10.01.2024 00:00:00", "11.01.2024 00:00:00");
+    w.ProgressDelayMs = 0; // a load this small ends before the window would show otherwise
     struct Seen {
         bool visible = false;
         QString title, action;
@@ -236,6 +238,31 @@ TEST_F(MainWindowNavTest, TheProgressWindowShowsWhileAMonthWithDataLoads) {
     EXPECT_EQ(building.action, QStringLiteral("Monat: 01.2024"));
     EXPECT_EQ(building.max, 1);
     EXPECT_FALSE(w.ProgressWindow->isVisible());
+}
+
+// A load that ends within the delay shows no progress window, on the chart page and on the
+// table page, and the month is shown all the same.
+TEST_F(MainWindowNavTest, AQuickLoadShowsNoProgressWindow) {
+    WriteMonth(QStringLiteral("EM01-202401.dat"), {Reading(EncodeDate(2024, 1, 2), 1)});
+    WriteMonth(QStringLiteral("EM01-202402.dat"),
+               {Reading(EncodeDate(2024, 2, 2), 1), Reading(EncodeDate(2024, 2, 3), 1)});
+    TfrmMain& w = StartAt("10.01.2024 00:00:00", "11.01.2024 00:00:00");
+    w.ProgressDelayMs = 60 * 60 * 1000;
+    for (QWidget* page : {w.tsDiagramm, w.tsTabelle}) {
+        w.PageControl->setCurrentWidget(page);
+        w.btnFirstMonthClick();
+        bool shown = false;
+        QTimer::singleShot(0, &w, [&] { shown = w.ProgressWindow->isVisible(); });
+        QTest::mouseClick(w.btnNextMonth, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(shown);
+        EXPECT_FALSE(w.ProgressWindow->isVisible());
+        EXPECT_EQ(w.Doc->DataName(), FileOf("EM01-202402.dat"));
+        EXPECT_EQ(w.Doc->MLen(), 2);
+        EXPECT_TRUE(w.isActiveWindow());
+    }
+    EXPECT_EQ(w.Table->findChild<QLineEdit*>(QStringLiteral("edtNumberOfSets"))->text(),
+              QStringLiteral("2"));
 }
 
 TEST_F(MainWindowNavTest, ReturningFromADialogRefreshesTheViewReturningFromElsewhereDoesNot) {
