@@ -161,6 +161,20 @@ TChartSheet DayProfileSheet(const TProfileChartArgs& args) {
     return sheet;
 }
 
+int DayProfileQuarterAt(double x) {
+    const double u = x * 10;
+    if (u < kLeft || u >= kRight) return -1;
+    return std::min(kQuartersPerDay - 1, int((u - kLeft) / (kRight - kLeft) * kQuartersPerDay));
+}
+
+QString DayProfileTip(const TDayProfile& p, TProfileDays days, int q) {
+    if (q < 0 || q >= kQuartersPerDay) return {};
+    const double v = p.Of(days)[size_t(q)];
+    return QStringLiteral("%1, %2–%3: %4")
+        .arg(DaysName(days), HourText(q * 15), HourText(q * 15 + 15),
+             std::isnan(v) ? QStringLiteral("keine Messwerte") : AmountText(v, p.Mode));
+}
+
 TColorScale HeatMapScale(const THeatMap& m) {
     TColorScale s;
     s.Low = std::isfinite(m.Bottom) && m.Bottom < 0 ? m.Bottom : 0;
@@ -290,7 +304,7 @@ QString HeatMapCellTip(const THeatMap& m, int day, int row) {
     if (day < 0 || day >= m.Days || row < 0 || row >= m.Rows) return {};
     const TDateTime date = m.From + day;
     const QString when = QStringLiteral("%1, %2–%3")
-                             .arg(FormatDateTime(QStringLiteral("ddd dd.mm.yyyy"), date),
+                             .arg(FormatDateTime(QStringLiteral("ddd ddddd"), date),
                                   HourText(row * m.RowMinutes), HourText((row + 1) * m.RowMinutes));
     const double v = m.Value(day, row);
     return when + QStringLiteral(": ") +
