@@ -76,8 +76,7 @@ void TfrmMain::PaintOnPrinter(QPrinter* printer) {
     if (PageControl->currentWidget() == tsJahr) {
         QPainter painter;
         if (!painter.begin(printer)) return;
-        PaintYearChartPage(painter, QSize(printer->width(), printer->height()),
-                           YearPage->ChartArgs());
+        PaintChartSheetPage(painter, QSize(printer->width(), printer->height()), YearPage->Sheet());
         return;
     }
     if (const auto view = ChartOnDisplay()) {
@@ -160,9 +159,10 @@ void TfrmMain::itmSaveChartClick() {
         grid->addWidget(sizeEdit, row, 1);
     }
     dlg.setDirectory(ExpName.isEmpty() ? GetSpecialFolder(5) : QFileInfo(ExpName).absolutePath());
-    dlg.selectFile(year ? QStringLiteral("EM%1-%2.png")
+    dlg.selectFile(year ? QStringLiteral("EM%1-%2%3.png")
                               .arg(Sensor(), 2, 10, QLatin1Char('0'))
                               .arg(YearPageYear())
+                              .arg(YearPage->ViewFileSuffix())
                         : QFileInfo(ReplaceExt(Doc->DataName(), QStringLiteral("png"))).fileName());
     if (ModalSeam::Exec(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
 
@@ -173,7 +173,7 @@ void TfrmMain::itmSaveChartClick() {
                         .arg(sizeEdit->text()));
         return;
     }
-    const TStatus st = year ? SaveYearChartFile(name, size, YearPage->ChartArgs())
+    const TStatus st = year ? SaveChartSheetFile(name, size, YearPage->Sheet())
                             : SaveChartFile(name, size, Doc->MData(), *view);
     if (!st) ErrorDialog(st.error());
 }

@@ -8,6 +8,7 @@
 #include "plot/Winplot.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -29,7 +30,10 @@ TYearPage::TYearPage(TYearPageHost& host, QWidget* parent) : QWidget(parent), FH
     rbMonate->setChecked(true);
     cbxVorjahr = Named(new QCheckBox(QStringLiteral("&Vorjahr")), "cbxVorjahr");
     cbxVorjahr->setToolTip(QStringLiteral("denselben Zeitraum des Vorjahres daneben zeigen"));
-    for (QWidget* w : std::initializer_list<QWidget*>{rbMonate, rbWochen, rbTage})
+    rbProfil = Named(new QRadioButton(QStringLiteral("Tages&profil")), "rbProfil");
+    rbWaerme = Named(new QRadioButton(QStringLiteral("Wä&rmebild")), "rbWaerme");
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{rbMonate, rbWochen, rbTage, rbProfil, rbWaerme})
         bar->addWidget(w);
     bar->addSpacing(16);
     bar->addWidget(cbxVorjahr);
@@ -39,12 +43,13 @@ TYearPage::TYearPage(TYearPageHost& host, QWidget* parent) : QWidget(parent), FH
     bar->addWidget(cbxKosten);
     bar->addStretch(1);
     vl->addLayout(bar);
+    BuildProfileControls(vl);
     pbJahr = Named(new TYearChartBox(*this, this), "pbJahr");
     vl->addWidget(pbJahr, 1);
     lblJahr = Named(new QLabel(this), "lblJahr");
     lblJahr->setTextInteractionFlags(Qt::TextSelectableByMouse);
     vl->addWidget(lblJahr);
-    for (QRadioButton* rb : {rbMonate, rbWochen, rbTage})
+    for (QRadioButton* rb : {rbMonate, rbWochen, rbTage, rbProfil, rbWaerme})
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (!on) return;
             FSelected = -1;
@@ -60,14 +65,27 @@ TYearBy TYearPage::By() const {
     return rbWochen->isChecked() ? ybWeek : rbTage->isChecked() ? ybDay : ybMonth;
 }
 
+TYearView TYearPage::View() const {
+    return rbProfil->isChecked()   ? yvProfile
+           : rbWaerme->isChecked() ? yvHeatMap
+           : rbWochen->isChecked() ? yvWeeks
+           : rbTage->isChecked()   ? yvDays
+                                   : yvMonths;
+}
+
 void TYearPage::Refresh() {
+    EnableControls();
+    if (View() >= yvProfile) {
+        lblJahr->setText(RefreshProfile().join(QLatin1Char('\n')));
+        pbJahr->update();
+        return;
+    }
     // The year before is always read: the lines beneath compare with it.
     FFigures = ComputeYearFigures(FCache, FHost.YearPageDataPath(), FHost.YearPageSensor(),
                                   FHost.YearPageYear(), By(), true);
     if (FSelected >= int(FFigures.Periods.size())) FSelected = -1;
     QStringList lines = YearTotalLines(FFigures);
     const TTariffs* tariffs = FHost.YearPageTariffs();
-    cbxKosten->setEnabled(tariffs && !PeriodsOf(*tariffs, FHost.YearPageSensor()).empty());
     if (cbxKosten->isEnabled() && cbxKosten->isChecked()) {
         FFigures = YearCostFigures(FFigures, *tariffs, FHost.YearPageDataPath());
         lines = YearCostLines(FFigures);
@@ -83,6 +101,16 @@ TYearChartArgs TYearPage::ChartArgs() const {
     a.Previous = cbxVorjahr->isChecked();
     a.Selected = FSelected;
     return a;
+}
+
+void TYearPage::EnableControls() {
+    const bool bars = View() < yvProfile;
+    const TTariffs* tariffs = FHost.YearPageTariffs();
+    cbxVorjahr->setEnabled(bars);
+    cbxKosten->setEnabled(bars && tariffs && !PeriodsOf(*tariffs, FHost.YearPageSensor()).empty());
+    pnlProfil->setVisible(!bars);
+    cbKurve->setEnabled(View() == yvProfile);
+    cbxStufen->setEnabled(View() == yvProfile);
 }
 
 void TYearPage::SelectPeriod(int i) {
@@ -118,15 +146,37 @@ int TYearChartBox::PeriodAt(QPoint pos) const {
 }
 
 void TYearChartBox::paintEvent(QPaintEvent*) {
-    if (!FPage.Figures().Year) return;
+    if (FPage.View() < yvProfile && !FPage.Figures().Year) return;
     TCanvasPaintScope scope(*FCanvas);
     FPlot->SetScreenWindow(shNoMargin, {width(), height()});
-    PlotYearChart(*FPlot, FPage.ChartArgs());
+    FPage.Draw(*FPlot);
+}
+
+bool TYearChartBox::CellAt(QPoint pos, int& day, int& row) const {
+    if (FPage.View() != yvHeatMap || width() <= 0 || height() <= 0) return false;
+    return HeatMapCellAt(FPage.HeatMap(), (pos.x() + 0.5) / width(), (pos.y() + 0.5) / height(),
+                         day, row);
+}
+
+QString TYearChartBox::TipAt(QPoint pos) const {
+    int day = 0, row = 0;
+    if (FPage.View() == yvHeatMap)
+        return CellAt(pos, day, row) ? HeatMapCellTip(FPage.HeatMap(), day, row) : QString();
+    if (FPage.View() == yvProfile) return {};
+    const int i = PeriodAt(pos);
+    return i < 0 ? QString() : YearPeriodTip(FPage.Figures(), i, FPage.ChartArgs().Previous);
 }
 
 void TYearChartBox::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton) return;
+    if (FPage.View() >= yvProfile) {
+        int day = 0, row = 0;
+        if (!CellAt(event->position().toPoint(), day, row)) return;
+        FPage.SelectCell(day, row);
+        FPage.ShowCell(day, row);
+        return;
+    }
     const int i = PeriodAt(event->position().toPoint());
     if (i < 0) return;
     FPage.SelectPeriod(i);
@@ -134,28 +184,40 @@ void TYearChartBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void TYearChartBox::mouseMoveEvent(QMouseEvent* event) {
-    const int i = PeriodAt(event->position().toPoint());
-    if (i < 0) {
+    const QString tip = TipAt(event->position().toPoint());
+    if (tip.isEmpty()) {
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(event->globalPosition().toPoint(),
-                       YearPeriodTip(FPage.Figures(), i, FPage.ChartArgs().Previous), this);
+    QToolTip::showText(event->globalPosition().toPoint(), tip, this);
 }
 
 bool TYearChartBox::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        const int i = PeriodAt(help->pos());
-        if (i >= 0)
-            QToolTip::showText(help->globalPos(),
-                               YearPeriodTip(FPage.Figures(), i, FPage.ChartArgs().Previous), this);
+        const QString tip = TipAt(help->pos());
+        if (!tip.isEmpty()) QToolTip::showText(help->globalPos(), tip, this);
         return true;
     }
     return QWidget::event(event);
 }
 
 void TYearChartBox::keyPressEvent(QKeyEvent* event) {
+    if (FPage.View() >= yvProfile) {
+        if (FPage.View() != yvHeatMap || !FPage.HeatMapKey(event->key())) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        if (FPage.SelectedDay() >= 0) {
+            const QPointF c =
+                HeatMapCellCentre(FPage.HeatMap(), FPage.SelectedDay(), FPage.SelectedRow());
+            QToolTip::showText(
+                mapToGlobal(QPoint(int(c.x() * width()), int(c.y() * height()))),
+                HeatMapCellTip(FPage.HeatMap(), FPage.SelectedDay(), FPage.SelectedRow()), this);
+        }
+        event->accept();
+        return;
+    }
     const int n = int(FPage.Figures().Periods.size());
     const int s = FPage.Selected();
     switch (event->key()) {

@@ -4,21 +4,13 @@
 #include "logic/Costs.h"
 
 #include "check/core/CheckText.h"
-#include "export/core/CsvExport.h"
 #include "logic/Charts.h"
 #include "logic/Navigation.h"
 #include "logic/YearSummary.h"
-#include "platform/Canvas.h"
 #include "plot/Winplot.h"
 #include "util/MonthNames.h"
 
-#include <QBuffer>
-#include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
@@ -227,14 +219,6 @@ QString YearPeriodTip(const TYearFigures& y, int i, bool previous) {
 
 namespace {
 
-void DrawOn(TCanvas& canvas, QSize size, const TYearChartArgs& args) {
-    TPlot plot(&canvas);
-    plot.SetPlotField(FPoint(10, 10), FRect(0, 0, 0, 0));
-    plot.SetScreenWindow(shNoMargin, {size.width(), size.height()});
-    PlotYearChart(plot, args);
-    canvas.Flush();
-}
-
 QString Heading(const TYearFigures& y) {
     const QString by = y.By == ybMonth  ? QStringLiteral("Monate")
                        : y.By == ybWeek ? QStringLiteral("Kalenderwochen")
@@ -246,95 +230,28 @@ QString Heading(const TYearFigures& y) {
         .arg(by);
 }
 
-QByteArray PdfBytes(const TYearChartArgs& args) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setCreator(QStringLiteral("Strovia"));
-    pdf.setResolution(300);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                  QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    QPainter painter(&pdf);
-    PaintYearChartPage(painter, QSize(pdf.width(), pdf.height()), args);
-    painter.end();
-    return bytes;
-}
-
-QByteArray SvgBytes(QSize size, const TYearChartArgs& args) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(96);
-    svg.setTitle(Heading(*args.Figures));
-    QPainter painter(&svg);
-    TCanvas canvas(painter);
-    DrawOn(canvas, size, args);
-    painter.end();
-    return bytes;
-}
-
 } // namespace
 
+TChartSheet YearChartSheet(const TYearChartArgs& args) {
+    TChartSheet sheet;
+    sheet.Draw = [args](TPlot& plot) { PlotYearChart(plot, args); };
+    sheet.Heading = Heading(*args.Figures);
+    sheet.Lines = YearTotalLines(*args.Figures);
+    return sheet;
+}
+
 void PaintYearChart(QPainter& painter, QSize size, const TYearChartArgs& args) {
-    TCanvas canvas(painter);
-    DrawOn(canvas, size, args);
+    PaintChartSheet(painter, size, YearChartSheet(args));
 }
 
 void PaintYearChartPage(QPainter& painter, QSize size, const TYearChartArgs& args) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(11);
-    const QFontMetrics fm(font, painter.device());
-    const QStringList lines = YearTotalLines(*args.Figures);
-    const int line = fm.height();
-    const int head = line * 3 / 2, foot = line * (int(lines.size()) + 1);
-    painter.save();
-    painter.translate(0, head);
-    {
-        TCanvas canvas(painter);
-        DrawOn(canvas, QSize(size.width(), size.height() - head - foot), args);
-    }
-    painter.restore();
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 0, size.width(), head), Qt::AlignLeft | Qt::AlignTop,
-                     Heading(*args.Figures));
-    for (int i = 0; i < int(lines.size()); ++i)
-        painter.drawText(QRect(0, size.height() - foot + line / 2 + i * line, size.width(), line),
-                         Qt::AlignLeft | Qt::AlignTop, lines[i]);
+    PaintChartSheetPage(painter, size, YearChartSheet(args));
 }
 
 QImage RenderYearChartImage(QSize size, const TYearChartArgs& args) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    TCanvas canvas(&image);
-    DrawOn(canvas, size, args);
-    canvas.EndPaint();
-    return image;
+    return RenderChartSheetImage(size, YearChartSheet(args));
 }
 
 TStatus SaveYearChartFile(const QString& fileName, QSize size, const TYearChartArgs& args) {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") &&
-        suffix != QLatin1String("pdf"))
-        return TError{QStringLiteral("Unbekannter Dateityp: %1 (möglich sind .png, .svg und .pdf)")
-                          .arg(fileName)};
-    if (size.width() < 1 || size.height() < 1 || size.width() > 20000 || size.height() > 20000)
-        return TError{
-            QStringLiteral("Ungültige Bildgröße: %1 x %2").arg(size.width()).arg(size.height())};
-    QByteArray bytes;
-    if (suffix == QLatin1String("pdf")) {
-        bytes = PdfBytes(args);
-    } else if (suffix == QLatin1String("svg")) {
-        bytes = SvgBytes(size, args);
-    } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        RenderYearChartImage(size, args).save(&buffer, "PNG");
-    }
-    return WriteExportFile(fileName, bytes);
+    return SaveChartSheetFile(fileName, size, YearChartSheet(args));
 }

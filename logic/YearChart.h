@@ -3,6 +3,7 @@
 // unit, with a lighter bar of the year before beside it; a period without readings has no
 // bar and is marked as such, a partly covered one is drawn lighter. Free of widgets, so that
 // the page, the print, the chart files and the year report draw the same.
+#include "logic/ChartSheet.h"
 #include "logic/YearFigures.h"
 #include "platform/Result.h"
 
@@ -32,6 +33,8 @@ double YearChartPeriodCentre(int i, int periods);
 // coverage and the year before.
 QString YearPeriodTip(const TYearFigures& y, int i, bool previous);
 
+// The chart with its heading and the year's lines, for the page, the print and the files.
+TChartSheet YearChartSheet(const TYearChartArgs& args);
 // The chart over size (device units) through a painter the caller has begun.
 void PaintYearChart(QPainter& painter, QSize size, const TYearChartArgs& args);
 // A page of paper or PDF: the sensor and year, the chart, and the year's lines beneath it.

@@ -1,6 +1,7 @@
 // chart and report: a chart page or the month report into a file, drawn as the window draws it.
 #include "cli/Commands.h"
 #include "cli/MonthFiles.h"
+#include "cli/draw/CmdProfileChart.h"
 
 #include "logic/ChartOutput.h"
 #include "logic/Costs.h"
@@ -53,16 +54,42 @@ double SettingsScale(const TConfigSettings& config, TDisplayMode dm) {
     return dm == dmGas ? config.GRange : dm == dmWasser ? config.WRange : config.Range;
 }
 
+// --size, --output and --format: a usage error (its code) when refused, else ecOk.
+int OutputArgs(const TCommandParser& p, QSize& size, QString& output, QString& format) {
+    if (p.IsSet(kSize) && !ParseSize(p.Value(kSize), size))
+        return p.UsageError(QStringLiteral("Ungültige Bildgröße: „%1“ (erwartet z. B. 800x600)")
+                                .arg(p.Value(kSize)));
+    if (!p.IsSet(kOutput) || p.Value(kOutput).isEmpty())
+        return p.UsageError(QStringLiteral("Die Option --output fehlt."));
+    output = p.Value(kOutput);
+    const bool toStdout = output == QLatin1String("-");
+    format = p.IsSet(kFormat) ? p.Value(kFormat).toLower() : QStringLiteral("png");
+    if (toStdout && !ChartFileKindOf(QStringLiteral("chart.") + format))
+        return p.UsageError(
+            QStringLiteral("Unbekanntes Format: %1 (möglich sind png, svg und pdf)").arg(format));
+    if (!toStdout && !ChartFileKindOf(output))
+        return p.UsageError(
+            QStringLiteral("Unbekannter Dateityp: %1 (möglich sind .png, .svg und .pdf)")
+                .arg(output));
+    return ecOk;
+}
+
 } // namespace
 
 int RunChart(const TCliContext& context, const QStringList& args) {
     TCommandParser p(QStringLiteral("chart"),
-                     QStringLiteral("--sensor N --from ZEIT --to ZEIT --output DATEI"),
+                     QStringLiteral("--sensor N --from ZEIT --to ZEIT --output DATEI\n"
+                                    "       chart --sensor N (--month JJJJ-MM | --year JJJJ) "
+                                    "--view profile|heatmap\n"
+                                    "             [--days all|work|weekend] --output DATEI"),
                      QStringLiteral("Schreibt ein Diagramm als PNG, SVG oder PDF (nach der Endung "
                                     "der Datei):\nden Zeitverlauf der mittleren Leistung (des "
                                     "Durchflusses) von --from bis --to,\noder mit --consumption "
                                     "den Verbrauch des Monats von --from.\nZeiten in der Form "
-                                    "\"JJJJ-MM-TT HH:MM\"."));
+                                    "\"JJJJ-MM-TT HH:MM\".\nMit --view das Tagesprofil (die "
+                                    "mittlere Leistung je Viertelstunde des Tages)\noder das "
+                                    "Wärmebild (die Tage gegen die Uhrzeit) des Monats oder "
+                                    "Jahres."));
     p.AddSensorOption();
     p.AddOption(
         QCommandLineOption(kFrom, QStringLiteral("Anfang des Bereichs"), QStringLiteral("ZEIT")));
@@ -86,11 +113,24 @@ int RunChart(const TCliContext& context, const QStringList& args) {
         kFormat,
         QStringLiteral("png, svg oder pdf, wenn die Ausgabe keine Datei ist (Vorgabe: png)"),
         QStringLiteral("FORM")));
+    AddProfileChartOptions(p);
     if (const TStatus parsed = p.Parse(args); !parsed) return EndWith(parsed);
     if (const auto rest = p.TakeArguments(0); !rest) return EndWith(rest);
     const TResult<int> chosen = p.Sensor();
     if (!chosen) return EndWith(chosen);
     const int sensor = chosen.value();
+    if (ProfileChartOptionGiven(p)) {
+        if (!p.IsSet(QStringLiteral("view")))
+            return p.UsageError(
+                QStringLiteral("--month, --year und --days gelten nur mit --view."));
+        for (const QString& o : {kFrom, kTo, kConsumption, kMark, kScale})
+            if (p.IsSet(o))
+                return p.UsageError(QStringLiteral("--%1 gilt nicht mit --view.").arg(o));
+        QSize size(786, 460);
+        QString output, format;
+        if (const int c = OutputArgs(p, size, output, format); c != ecOk) return c;
+        return RunProfileChart(context, p, sensor, size, output, format);
+    }
 
     TChartView view;
     view.Sensor = sensor;
@@ -117,21 +157,8 @@ int RunChart(const TCliContext& context, const QStringList& args) {
         view.Power.TimeMark = true;
     }
     QSize size(786, 460);
-    if (p.IsSet(kSize) && !ParseSize(p.Value(kSize), size))
-        return p.UsageError(QStringLiteral("Ungültige Bildgröße: „%1“ (erwartet z. B. 800x600)")
-                                .arg(p.Value(kSize)));
-    if (!p.IsSet(kOutput) || p.Value(kOutput).isEmpty())
-        return p.UsageError(QStringLiteral("Die Option --output fehlt."));
-    const QString output = p.Value(kOutput);
-    const bool toStdout = output == QLatin1String("-");
-    const QString format = p.IsSet(kFormat) ? p.Value(kFormat).toLower() : QStringLiteral("png");
-    if (toStdout && !ChartFileKindOf(QStringLiteral("chart.") + format))
-        return p.UsageError(
-            QStringLiteral("Unbekanntes Format: %1 (möglich sind png, svg und pdf)").arg(format));
-    if (!toStdout && !ChartFileKindOf(output))
-        return p.UsageError(
-            QStringLiteral("Unbekannter Dateityp: %1 (möglich sind .png, .svg und .pdf)")
-                .arg(output));
+    QString output, format;
+    if (const int c = OutputArgs(p, size, output, format); c != ecOk) return c;
 
     const TDateTime month = StartOfTheMonth(from);
     const TResult<TMonthState> loaded = LoadMonthFiles(context.DataPath, sensor, month);
@@ -152,21 +179,9 @@ int RunChart(const TCliContext& context, const QStringList& args) {
                 QStringLiteral("Ungültiger Wert für --scale: „%1“").arg(p.Value(kScale)));
         view.Power.FullScale = v;
     }
-    if (toStdout) {
-        // The image is made whole in a temporary file first, so that a failure never leaves
-        // half a picture in a pipe.
-        QTemporaryDir tmp;
-        if (!tmp.isValid()) return Fail(tmp.errorString());
-        const QString file = tmp.filePath(QStringLiteral("chart.") + format);
-        if (const TStatus st = SaveChartFile(file, size, s.MData, view); !st)
-            return Fail(st.error());
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return Fail(f.errorString());
-        WriteOut(f.readAll());
-        return ecOk;
-    }
-    if (const TStatus st = SaveChartFile(output, size, s.MData, view); !st) return Fail(st.error());
-    return ecOk;
+    return WriteChartOutput(output, format, [&](const QString& file) {
+        return SaveChartFile(file, size, s.MData, view);
+    });
 }
 
 int RunReport(const TCliContext& context, const QStringList& args) {
