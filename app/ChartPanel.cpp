@@ -72,7 +72,7 @@ void TChartPanel::BuildControls() {
     sbEndUp = ArrowButton(this, "sbEndUp", Qt::UpArrow, QStringLiteral("ein Tag später"));
     sbEndDn = ArrowButton(this, "sbEndDn", Qt::DownArrow, QStringLiteral("ein Tag früher"));
     for (QDateEdit* d : {dtpDAnfang, dtpDEnde}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setDisplayFormat(QtShortDatePattern());
         d->setCalendarPopup(true);
         new TDateTyping(d);
     }

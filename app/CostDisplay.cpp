@@ -6,6 +6,7 @@
 #include "controls/Named.h"
 #include "util/NumberUtils.h"
 
+#include "platform/FloatFormat.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,9 +36,7 @@ void AddRow(QGroupBox* box, QLabel* caption, QLineEdit* field) {
 
 QString KwhText(const TCostSum& sum, const TFormatSettings& fs) {
     if (!sum.Priced()) return QStringLiteral("–");
-    QString s = QString::number(sum.Kwh, 'f', 1);
-    s.replace(QLatin1Char('.'), fs.DecimalSeparator);
-    return s + QStringLiteral(" kWh");
+    return FloatToStrF(sum.Kwh, ffFixed, 15, 1, fs) + QStringLiteral(" kWh");
 }
 
 TCostDisplay::TCostDisplay(TChartPanel& chart, TTablePage& table, QObject* parent)

@@ -11,6 +11,7 @@
 #include "controls/NumberEd.h"
 #include "util/NumberUtils.h"
 
+#include "platform/DateFormat.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -28,7 +29,7 @@ namespace {
 constexpr int kSensorItems = 3; // items before "Sensor 1"
 
 QString DateText(TDateTime d) {
-    return DateTimeToQDateTime(d).date().toString(QStringLiteral("dd.MM.yyyy"));
+    return DateToStr(d);
 }
 
 TDateTime FromQDate(const QDate& d) {
@@ -51,7 +52,7 @@ TFloatRangeEdit* Field(QWidget* parent, const char* name, int decimals, double l
 
 QDateEdit* DateField(QWidget* parent, const char* name) {
     auto* d = Named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setDisplayFormat(QtShortDatePattern());
     d->setCalendarPopup(true);
     new TDateTyping(d);
     return d;

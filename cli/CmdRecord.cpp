@@ -49,7 +49,7 @@ void PrintReading(const TZData& r, bool json, int dropped) {
     const QString e = FloatToStrNum(ffFixed, 15, 3, r.E);
     const QString p = FloatToStrNum(ffFixed, 15, 3, r.P);
     PrintLine(QStringLiteral("%1  Sensor %2  %3 min  %4  %5")
-                  .arg(FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), r.Zeit))
+                  .arg(FormatDateTime(QStringLiteral("ddddd t"), r.Zeit))
                   .arg(r.Nr)
                   .arg(r.Iv)
                   .arg(dm == dmStrom ? e + QStringLiteral(" kWh") : e + QStringLiteral(" m³"),

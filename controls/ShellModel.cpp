@@ -48,8 +48,7 @@ QVariant TShellFileModel::data(const QModelIndex& index, int role) const {
         return ext.isEmpty() ? QStringLiteral("Datei") : ext.toUpper() + QStringLiteral("-Datei");
     }
     case 3:
-        return FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"),
-                              QDateTimeToDateTime(lastModified(name)));
+        return FormatDateTime(QStringLiteral("ddddd t"), QDateTimeToDateTime(lastModified(name)));
     default:
         return QFileSystemModel::data(index, role);
     }

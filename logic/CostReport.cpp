@@ -5,13 +5,12 @@
 #include <QPainter>
 
 #include "platform/DateFormat.h"
+#include "platform/FloatFormat.h"
 
 namespace {
 
 QString Fixed(double v, int decimals, const TFormatSettings& fs) {
-    QString s = QString::number(v, 'f', decimals);
-    s.replace(QLatin1Char('.'), fs.DecimalSeparator);
-    return s;
+    return FloatToStrF(v, ffFixed, 15, decimals, fs);
 }
 
 QString Amount(double consumption, double kwh, TDisplayMode dm, bool kwhKnown,

@@ -4,6 +4,7 @@
 
 #include "logic/MonthTable.h"
 
+#include "platform/FloatFormat.h"
 #include <algorithm>
 #include <cmath>
 
@@ -205,10 +206,9 @@ double RoundCents(double value) {
 }
 
 QString EuroText(double value, const TFormatSettings& fs) {
-    QString s = QString::number(RoundCents(value), 'f', 2);
-    if (s == QLatin1String("-0.00")) s = QStringLiteral("0.00");
-    s.replace(QLatin1Char('.'), fs.DecimalSeparator);
-    return s + QStringLiteral(" €");
+    // Cents rounded first, so that the text rounds as the sums do; no "-0,00".
+    const double cents = RoundCents(value);
+    return FloatToStrF(cents == 0 ? 0.0 : cents, ffFixed, 15, 2, fs) + QStringLiteral(" €");
 }
 
 QString CostText(const TCostSum& sum, bool withBase, const TFormatSettings& fs) {

@@ -31,7 +31,7 @@ QString Number(double v) {
 }
 
 QString DayText(TDateTime day) {
-    return FormatDateTime(QStringLiteral("dddd, dd.mm.yyyy"), day);
+    return FormatDateTime(QStringLiteral("dddd, ddddd"), day);
 }
 
 QFont Font(double points, bool bold = false) {
@@ -91,9 +91,8 @@ private:
             QStringLiteral("Sensor %1 (%2), %3, Datei %4")
                 .arg(FIn.Sensor)
                 .arg(MeterKindName(FMode), MonthText(), QFileInfo(FIn.DataName).fileName());
-        const QString right = QStringLiteral("Bericht vom %1, Seite %2")
-                                  .arg(FormatDateTime(QStringLiteral("dd.mm.yyyy"), FIn.ReportDate))
-                                  .arg(page);
+        const QString right =
+            QStringLiteral("Bericht vom %1, Seite %2").arg(DateToStr(FIn.ReportDate)).arg(page);
         p.drawText(QRect(0, y, Width(), h), Qt::AlignLeft | Qt::AlignVCenter, left);
         p.drawText(QRect(0, y, Width(), h), Qt::AlignRight | Qt::AlignVCenter, right);
     }

@@ -98,8 +98,8 @@ QString ChartDescription(const QString& chart, int sensor, TDisplayMode mode, TD
     QString text =
         QStringLiteral("%1, Sensor %2 (%3), ").arg(chart).arg(sensor).arg(MeterKindName(mode));
     if (to >= from)
-        text += FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), from) + QStringLiteral(" bis ") +
-                FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), to);
+        text += FormatDateTime(QStringLiteral("ddddd t"), from) + QStringLiteral(" bis ") +
+                FormatDateTime(QStringLiteral("ddddd t"), to);
     else
         text += FormatDateTime(QStringLiteral("mmmm yyyy"), from);
     if (std::isfinite(sum))

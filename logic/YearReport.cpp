@@ -84,9 +84,8 @@ private:
                                  .arg(QStringLiteral("EM%1-%2xx.dat")
                                           .arg(FY.Sensor, 2, 10, QLatin1Char('0'))
                                           .arg(FY.Year));
-        const QString right = QStringLiteral("Bericht vom %1, Seite %2")
-                                  .arg(FormatDateTime(QStringLiteral("dd.mm.yyyy"), FIn.ReportDate))
-                                  .arg(page);
+        const QString right =
+            QStringLiteral("Bericht vom %1, Seite %2").arg(DateToStr(FIn.ReportDate)).arg(page);
         p.drawText(QRect(0, y, Width(), h), Qt::AlignLeft | Qt::AlignVCenter, left);
         p.drawText(QRect(0, y, Width(), h), Qt::AlignRight | Qt::AlignVCenter, right);
     }

@@ -6,6 +6,7 @@
 #include "platform/FloatFormat.h"
 #include "util/MonthNames.h"
 
+#include "platform/DateFormat.h"
 #include <QJsonArray>
 #include <QJsonValue>
 #include <algorithm>
@@ -79,10 +80,7 @@ QString PeriodName(const TPeriodFigure& p, TYearBy by) {
     case ybWeek:
         return QStringLiteral("KW %1/%2").arg(p.Number).arg(p.Key.left(4));
     default:
-        return QStringLiteral("%1.%2.%3")
-            .arg(DayOf(p.From))
-            .arg(MonthOf(p.From))
-            .arg(YearOf(p.From));
+        return DateToStr(p.From);
     }
 }
 

@@ -183,3 +183,30 @@ QString TimeToStr(TDateTime dt, const TFormatSettings& fs) {
 QString DateTimeToStr(TDateTime dt, const TFormatSettings& fs) {
     return FormatDateTime(QStringLiteral("c"), dt, fs);
 }
+
+QString QtShortDatePattern(const TFormatSettings& fs) {
+    const QString& f = fs.ShortDateFormat;
+    QString out;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f.at(i);
+        const QChar lower = c.toLower();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype end = f.indexOf(c, i + 1);
+            const QString lit = f.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            out += QLatin1Char('\'') + lit + QLatin1Char('\'');
+            i = end < 0 ? f.size() : end;
+        } else if (lower == QLatin1Char('m')) {
+            out += QLatin1Char('M');
+        } else if (lower == QLatin1Char('d') || lower == QLatin1Char('y')) {
+            out += lower;
+        } else if (c == QLatin1Char('/')) {
+            out += fs.DateSeparator;
+        } else if (c.isLetter()) {
+            // No letter of a date edit's own syntax slips in unquoted.
+            out += QLatin1Char('\'') + c + QLatin1Char('\'');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

@@ -19,3 +19,7 @@ QString FormatDateTime(const QString& pattern, TDateTime dt,
 QString DateToStr(TDateTime dt, const TFormatSettings& fs = FormatSettings());
 QString TimeToStr(TDateTime dt, const TFormatSettings& fs = FormatSettings());
 QString DateTimeToStr(TDateTime dt, const TFormatSettings& fs = FormatSettings());
+
+// The short date form as a pattern for Qt's date edits ("dd.mm.yyyy" -> "dd.MM.yyyy",
+// "m/d/yyyy" -> "M/d/yyyy"), so that a date edit shows dates as every other text does.
+QString QtShortDatePattern(const TFormatSettings& fs = FormatSettings());

@@ -3,6 +3,7 @@
 
 #include "platform/DateFormat.h"
 
+#include "platform/FloatFormat.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,8 +17,9 @@ QStringList BulkSummaryHeader() {
 }
 
 QStringList BulkSummaryRow(const TBulkMonth& m, QChar decSep) {
-    QString total = QString::number(m.Total, 'f', 3);
-    total.replace(QLatin1Char('.'), decSep);
+    TFormatSettings fs = FormatSettings();
+    fs.DecimalSeparator = decSep;
+    const QString total = FloatToStrF(m.Total, ffFixed, 15, 3, fs);
     return {QString::number(m.Sensor),
             FormatDateTime(QStringLiteral("mm.yyyy"), m.Month),
             QString::number(m.Taken),

@@ -40,6 +40,34 @@ TEST(FormatSettingsFromLocale, NumberAndDateForms) {
     EXPECT_EQ(FormatDateTime(us.ShortDateFormat, t, us), QStringLiteral("3/5/2024"));
 }
 
+// Date edits take the short date form: the same text as every other date of the locale, and
+// the letters of a literal do not turn into fields.
+TEST(QtShortDatePattern, DateEditsShowTheShortDateForm) {
+    TFormatSettings quoted = GermanFormatSettings();
+    quoted.ShortDateFormat = QStringLiteral("yyyy/mm/dd \"KW\"");
+    quoted.DateSeparator = QLatin1Char('-');
+    const QLocale de(QLocale::German, QLocale::Germany),
+        c = QLocale::c(), us(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        TFormatSettings fs;
+        QLocale qt; // the date edit's own locale, which names the months
+        const char* pattern;
+    } cases[] = {
+        {GermanFormatSettings(), de, "dd.MM.yyyy"},
+        {FormatSettingsFromLocale(c), c, "d MMM yyyy"},
+        {FormatSettingsFromLocale(us), us, "M/d/yyyy"},
+        {quoted, de, "yyyy-MM-dd 'KW'"},
+    };
+    const QDate day(2024, 3, 5);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.pattern);
+        EXPECT_EQ(QtShortDatePattern(k.fs), QString::fromLatin1(k.pattern));
+        EXPECT_EQ(
+            k.qt.toString(day, QtShortDatePattern(k.fs)),
+            FormatDateTime(k.fs.ShortDateFormat, QDateTimeToDateTime(day.startOfDay()), k.fs));
+    }
+}
+
 TEST(DateTimeNow, TodayAndMonthLengths) {
     const QDateTime before = QDateTime::currentDateTime();
     const TDateTime now = Now();
