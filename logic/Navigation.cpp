@@ -3,6 +3,7 @@
 
 #include "platform/DateFormat.h"
 #include "platform/FloatFormat.h"
+#include "util/MonthNames.h"
 
 #include <QDateTime>
 
@@ -101,7 +102,9 @@ QString ChartDescription(const QString& chart, int sensor, TDisplayMode mode, TD
         text += FormatDateTime(QStringLiteral("ddddd t"), from) + QStringLiteral(" bis ") +
                 FormatDateTime(QStringLiteral("ddddd t"), to);
     else
-        text += FormatDateTime(QStringLiteral("mmmm yyyy"), from);
+        // The month as the month box names it.
+        text += GermanMonthNames().value(MonthOf(from) - 1) + QLatin1Char(' ') +
+                QString::number(YearOf(from));
     if (std::isfinite(sum))
         text +=
             QStringLiteral(", Summe ") + FloatToStrF(sum, ffFixed, 15, 2) + QLatin1Char(' ') + unit;

@@ -1,5 +1,6 @@
 // The window shows numbers and dates in the forms of the format settings, one form per locale:
 // the range pickers, the scale, the sum, the costs and the charts' descriptions alike.
+#include "logic/Navigation.h"
 #include "platform/FormatSettings.h"
 #include "tests/support/MainWindowFixture.h"
 
@@ -59,6 +60,11 @@ TEST_F(ShownFormsTest, TheWindowShowsTheFormsOfTheLocale) {
         EXPECT_EQ(Text<QLabel>("lblRangeCost"), QString::fromUtf8(c.cost));
         EXPECT_EQ(W->findChild<QWidget*>(QStringLiteral("pbLeistung"))->accessibleDescription(),
                   QStringLiteral("Leistung, Sensor 3 (Strom), ") + QString::fromUtf8(c.range));
+        // The month as the month box names it, in every locale.
+        EXPECT_EQ(ChartDescription(QStringLiteral("Verbrauch"), 3, dmStrom, EncodeDate(2024, 3, 1),
+                                   EncodeDate(2024, 3, 1) - 1, 1.5, QStringLiteral("kWh")),
+                  QString::fromUtf8("Verbrauch, Sensor 3 (Strom), März 2024, Summe ") +
+                      QString::fromUtf8(c.sum) + QStringLiteral(" kWh"));
         Stop();
     }
 }
