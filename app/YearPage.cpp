@@ -192,6 +192,12 @@ void TYearChartBox::mouseMoveEvent(QMouseEvent* event) {
     QToolTip::showText(event->globalPosition().toPoint(), tip, this);
 }
 
+void TYearChartBox::hideEvent(QHideEvent* event) {
+    // A period's or a cell's tip does not stay over "Zeitverlauf" once that shows it.
+    QToolTip::hideText();
+    QWidget::hideEvent(event);
+}
+
 bool TYearChartBox::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
