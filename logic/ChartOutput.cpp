@@ -80,7 +80,7 @@ QString Heading(const TDataArray& data, const TChartView& view, double sum) {
             .arg(YearOf(view.MonStart))
             .arg(FloatToStrNum(ffFixed, 15, 2, total), unit);
     }
-    const QString form = QStringLiteral("dd.mm.yyyy hh:nn");
+    const QString form = QStringLiteral("ddddd t");
     return QStringLiteral("%1: %2 bis %3, Summe %4 %5")
         .arg(sensor, FormatDateTime(form, view.Power.ADt), FormatDateTime(form, view.Power.EDt),
              FloatToStrNum(ffFixed, 5, 2, sum), unit);

@@ -83,8 +83,7 @@ QString DayProfileTable(const TDayProfile& p, const TFormatSettings& fs) {
                                  "%6 in %7\n")
                       .arg(p.Sensor)
                       .arg(MeterKindName(p.Mode))
-                      .arg(FormatDateTime(QStringLiteral("d.m.yyyy"), p.From),
-                           FormatDateTime(QStringLiteral("d.m.yyyy"), p.To - 1))
+                      .arg(DateToStr(p.From), DateToStr(p.To - 1))
                       .arg(p.Days)
                       .arg(what, ProfileUnit(p.Mode));
     if (p.Days == 0) return out + QStringLiteral("Keine Messwerte in dieser Zeitspanne.\n");

@@ -290,7 +290,7 @@ QString HeatMapCellTip(const THeatMap& m, int day, int row) {
     if (day < 0 || day >= m.Days || row < 0 || row >= m.Rows) return {};
     const TDateTime date = m.From + day;
     const QString when = QStringLiteral("%1, %2–%3")
-                             .arg(FormatDateTime(QStringLiteral("ddd dd.mm.yyyy"), date),
+                             .arg(FormatDateTime(QStringLiteral("ddd ddddd"), date),
                                   HourText(row * m.RowMinutes), HourText((row + 1) * m.RowMinutes));
     const double v = m.Value(day, row);
     return when + QStringLiteral(": ") +

@@ -23,30 +23,33 @@ protected:
 
 // What each command prints under each locale, and forms of the other locales it must not print.
 TEST_F(CliLocaleFormsTest, EveryCommandPrintsTheFormsOfTheLocale) {
-    const char* const commands[] = {"costs", "check", "totals"};
+    const char* const commands[] = {"costs", "check", "totals", "profile"};
     const struct {
         const char* locale;
-        std::vector<const char*> shown[3];
+        std::vector<const char*> shown[4];
         std::vector<const char*> absent;
     } cases[] = {
         {"C.UTF-8",
          {{"1 Mar 2024 bis 31 Mar 2024", "1.500 kWh zu 0.3000 € = 0.45 €", "Grundpreis: 0.39 €"},
           {"5 Mar 2024 10:00:00", "Leistung 1.5 kW über der Grenze 0.5 kW", "100.0 %"},
-          {"Gesamtverbrauch: 1.50 kWh", "5 Mar 2024  1.13 kWh"}},
+          {"Gesamtverbrauch: 1.50 kWh", "5 Mar 2024  1.13 kWh"},
+          {"1 Mar 2024 bis 31 Mar 2024"}},
          {"05.03.2024", "3/5/2024", "0,45", "1,5 kW"}},
         {"de_DE.UTF-8",
          {{"01.03.2024 bis 31.03.2024", "1,500 kWh zu 0,3000 € = 0,45 €", "Grundpreis: 0,39 €"},
           {"05.03.2024 10:00:00", "Leistung 1,5 kW über der Grenze 0,5 kW", "100,0 %"},
-          {"Gesamtverbrauch: 1,50 kWh", "05.03.2024  1,13 kWh"}},
+          {"Gesamtverbrauch: 1,50 kWh", "05.03.2024  1,13 kWh"},
+          {"01.03.2024 bis 31.03.2024"}},
          {"Mar 2024", "3/5/2024", "0.45", "1.5 kW", "100.0"}},
         {"en_US.UTF-8",
          {{"3/1/2024 bis 3/31/2024", "1.500 kWh zu 0.3000 € = 0.45 €", "Grundpreis: 0.39 €"},
           {"3/5/2024 10:00:00 AM", "Leistung 1.5 kW über der Grenze 0.5 kW", "100.0 %"},
-          {"Gesamtverbrauch: 1.50 kWh", "3/5/2024  1.13 kWh"}},
+          {"Gesamtverbrauch: 1.50 kWh", "3/5/2024  1.13 kWh"},
+          {"3/1/2024 bis 3/31/2024"}},
          {"05.03.2024", "Mar 2024", "0,45", "1,5 kW"}},
     };
     for (const auto& c : cases) {
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 4; ++k) {
             SCOPED_TRACE(std::string(c.locale) + " " + commands[k]);
             const TCliRun run =
                 CliWithEnv({QString::fromLatin1(commands[k]), QStringLiteral("--sensor=3"),

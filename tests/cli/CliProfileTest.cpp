@@ -89,8 +89,10 @@ TEST_F(CliProfileTest, MonthAndYearAgainstTheFixture) {
     ASSERT_EQ(text.Code, 0) << text.Err.toStdString();
     const QStringList lines = QString::fromUtf8(text.Out).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 1 + 1 + 96 + 1 + 1) << text.Out.toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("Tagesprofil Sensor 1 (Strom), 1.3.2024 bis 31.3.2024, 30 "
-                                       "Tage mit Messwerten, mittlere Leistung in kW"));
+    // The span in the locale's short date form, as the tool's other dates.
+    EXPECT_EQ(lines[0],
+              QStringLiteral("Tagesprofil Sensor 1 (Strom), 01.03.2024 bis 31.03.2024, 30 "
+                             "Tage mit Messwerten, mittlere Leistung in kW"));
     EXPECT_EQ(lines[1].simplified(), QStringLiteral("Viertelstunde Alle Tage Werktage Wochenende"));
     EXPECT_EQ(lines[2 + 12].simplified(), QStringLiteral("03:00–03:15 0,250 0,250 0,250"));
     EXPECT_TRUE(lines[2 + 28].simplified().endsWith(QStringLiteral(" 2,500 0,500")))
