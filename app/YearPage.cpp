@@ -162,7 +162,10 @@ QString TYearChartBox::TipAt(QPoint pos) const {
     int day = 0, row = 0;
     if (FPage.View() == yvHeatMap)
         return CellAt(pos, day, row) ? HeatMapCellTip(FPage.HeatMap(), day, row) : QString();
-    if (FPage.View() == yvProfile) return {};
+    if (FPage.View() == yvProfile)
+        return width() <= 0 ? QString()
+                            : DayProfileTip(FPage.Profile(), FPage.ProfileDays(),
+                                            DayProfileQuarterAt((pos.x() + 0.5) / width()));
     const int i = PeriodAt(pos);
     return i < 0 ? QString() : YearPeriodTip(FPage.Figures(), i, FPage.ChartArgs().Previous);
 }

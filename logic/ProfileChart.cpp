@@ -161,6 +161,20 @@ TChartSheet DayProfileSheet(const TProfileChartArgs& args) {
     return sheet;
 }
 
+int DayProfileQuarterAt(double x) {
+    const double u = x * 10;
+    if (u < kLeft || u >= kRight) return -1;
+    return std::min(kQuartersPerDay - 1, int((u - kLeft) / (kRight - kLeft) * kQuartersPerDay));
+}
+
+QString DayProfileTip(const TDayProfile& p, TProfileDays days, int q) {
+    if (q < 0 || q >= kQuartersPerDay) return {};
+    const double v = p.Of(days)[size_t(q)];
+    return QStringLiteral("%1, %2–%3: %4")
+        .arg(DaysName(days), HourText(q * 15), HourText(q * 15 + 15),
+             std::isnan(v) ? QStringLiteral("keine Messwerte") : AmountText(v, p.Mode));
+}
+
 TColorScale HeatMapScale(const THeatMap& m) {
     TColorScale s;
     s.Low = std::isfinite(m.Bottom) && m.Bottom < 0 ? m.Bottom : 0;

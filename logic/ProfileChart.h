@@ -18,6 +18,10 @@ struct TProfileChartArgs {
 void PlotDayProfile(TPlot& plot, const TProfileChartArgs& args);
 // The chart with its heading and the base load beneath.
 TChartSheet DayProfileSheet(const TProfileChartArgs& args);
+// The quarter hour under a point at fraction x of the drawing's width; -1 beside the curve.
+int DayProfileQuarterAt(double x);
+// What the hover shows of a quarter hour: its time and the curve's mean there.
+QString DayProfileTip(const TDayProfile& p, TProfileDays days, int quarter);
 
 struct THeatMapArgs {
     const THeatMap* Map = nullptr;

@@ -73,6 +73,24 @@ TEST(ProfileChart, CurveFollowsTheChosenProfileAndBreaksWithoutReadings) {
         }
 }
 
+TEST(ProfileChart, HoverNamesTheQuarterHourUnderThePoint) {
+    const TDayProfile p = Profile();
+    const struct {
+        double x;
+        TProfileDays days;
+        const char* tip;
+    } cases[] = {
+        {0.05, pdAll, ""},
+        {0.99, pdAll, ""},
+        {0.1 + 0.88 * 28.5 / 96, pdWork, "Werktage (Mo–Fr), 07:00–07:15: 2,50 kW"},
+        {0.1 + 0.88 * 8.5 / 96, pdAll, "Alle Tage, 02:00–02:15: keine Messwerte"},
+        {0.1 + 0.88 * 95.5 / 96, pdWeekend, "Wochenende (Sa, So), 23:45–24:00: 0,50 kW"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DayProfileTip(p, c.days, DayProfileQuarterAt(c.x)), QString::fromUtf8(c.tip))
+            << c.x;
+}
+
 TEST(ProfileChart, BaseLoadIsNamedOnTheChartAndBeneath) {
     const TDayProfile p = Profile();
     TRecordedPlot rp;
