@@ -217,7 +217,8 @@ void TYearChartBox::keyPressEvent(QKeyEvent* event) {
             QWidget::keyPressEvent(event);
             return;
         }
-        if (FPage.SelectedDay() >= 0) {
+        // Enter has shown the cell on "Zeitverlauf": no tip over that page.
+        if (FPage.SelectedDay() >= 0 && isVisible()) {
             const QPointF c =
                 HeatMapCellCentre(FPage.HeatMap(), FPage.SelectedDay(), FPage.SelectedRow());
             QToolTip::showText(
@@ -254,7 +255,7 @@ void TYearChartBox::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    if (FPage.Selected() >= 0) {
+    if (FPage.Selected() >= 0 && isVisible()) {
         const double x = YearChartPeriodCentre(FPage.Selected(), n) * width();
         QToolTip::showText(
             mapToGlobal(QPoint(int(x), height() / 3)),

@@ -5,7 +5,8 @@
 // sensor and month at once (276 month files into an empty folder) at most 10 on disk and 8 in
 // memory, with a peak memory of at most 100 MB above what the process held before (counter
 // "peak_mb"). Each month file is synced to disk when it is saved; the second case writes to
-// memory instead.
+// memory instead. An export of eight years (23 sensors, about 600 MB, made in a temporary
+// folder) is imported with a peak of at most 150 MB above the start.
 #include "import/core/BulkImport.h"
 #include "import/core/TextImport.h"
 
@@ -175,7 +176,7 @@ void BM_BulkImportYear(benchmark::State& state) {
     double best = 1e9;
     long peakKb = 0;
     size_t months = 0;
-    double readMs = 0; // of the best run: reading the file, before the month files
+    double readMs = 0; // of the best run: reading the file (months written meanwhile)
     for (auto _ : state) {
         state.PauseTiming();
         // Argument 1: month files in memory (/dev/shm), where syncing them to disk costs
@@ -210,5 +211,68 @@ void BM_BulkImportYear(benchmark::State& state) {
     state.counters["ratio"] = best / floor;
 }
 BENCHMARK(BM_BulkImportYear)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+
+// Eight years of the same export, written in pieces so that making it holds little memory.
+struct TLongExport {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("export8.slk"));
+    qint64 bytes = 0;
+
+    TLongExport() {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return;
+        std::vector<char> buf;
+        buf.reserve(8 << 20);
+        const char* header = "EM1000 Export\r\nSensordaten\r\nZeit\tAdr\tWert\tSpitze\r\n";
+        buf.insert(buf.end(), header, header + std::strlen(header));
+        const TDateTime start = EncodeDate(2017, 1, 1);
+        const int steps = int((EncodeDate(2025, 1, 1) - start) * 288);
+        char line[96];
+        for (int step = 0; step < steps; ++step) {
+            int y, mo, d, h, mi, s, ms;
+            DecodeDateTime(start + step * 5 * OneMinute + 0.1 * OneSecond, y, mo, d, h, mi, s, ms);
+            for (int adr = 1; adr <= 23; ++adr) {
+                const unsigned v = unsigned(step * 31 + adr * 17);
+                const int n = std::snprintf(line, sizeof line,
+                                            "%02d.%02d.%04d %02d:%02d\t%d\t%u.%03u\t%u.%02u\r\n", d,
+                                            mo, y, h, mi, adr, v % 7, v % 1000, v % 13, v % 100);
+                buf.insert(buf.end(), line, line + n);
+            }
+            if (buf.size() > (7 << 20)) {
+                f.write(buf.data(), qint64(buf.size()));
+                bytes += qint64(buf.size());
+                buf.clear();
+            }
+        }
+        f.write(buf.data(), qint64(buf.size()));
+        bytes += qint64(buf.size());
+    }
+};
+
+void BM_BulkImportEightYears(benchmark::State& state) {
+    const TLongExport f;
+    long peakKb = 0;
+    size_t months = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir data(QDir(QStringLiteral("/dev/shm")).exists()
+                               ? QStringLiteral("/dev/shm/strovia-bench-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/strovia-bench-XXXXXX"));
+        const long before = MemoryKb("VmRSS:");
+        ResetPeakMemory();
+        state.ResumeTiming();
+        const TResult<TBulkOutcome> r = BulkImport(f.path, ExportOptions(), data.path());
+        state.PauseTiming();
+        peakKb = std::max(peakKb, MemoryKb("VmHWM:") - before);
+        if (!r || r->Months.size() != 8 * 12 * 23) state.SkipWithError("not every month written");
+        if (r) months = r->Months.size();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes);
+    state.counters["months"] = double(months);
+    state.counters["input_mb"] = double(f.bytes) / (1 << 20);
+    state.counters["peak_mb"] = double(peakKb) / 1024.0;
+}
+BENCHMARK(BM_BulkImportEightYears)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,5 +1,6 @@
 // Navigation and folder commands of the file chooser.
 #include "ShellFileDlg.h"
+#include "platform/SpecialFolders.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -108,7 +109,7 @@ QString TShellFileDialog::ChosenPath(const QString& typed) const {
     if (t.isEmpty()) return {};
     QString p = t;
     if (t == QLatin1String("~") || t.startsWith(QLatin1String("~/")))
-        p = QDir::homePath() + t.mid(1);
+        p = HomeFolder() + t.mid(1);
     else if (!IsAbsolutePath(t))
         p = AddPathDelim(ShellComboBox->Path()) + t; // the folder shown, not the program's
     return QDir::cleanPath(p);

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/PathStyle.h"
+#include "platform/ShellPlaces.h"
 #include "platform/SpecialFolders.h"
 #include "util/FileUtils.h"
 
@@ -41,10 +43,7 @@ QString Clean(const QString& path) {
 }
 
 bool Contains(const QString& folder, const QString& path) {
-    if (folder.isEmpty() || path.isEmpty()) return false;
-    const QString f = Clean(folder), p = Clean(path);
-    if (f == p) return true;
-    return p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+    return PathContainsIn(folder, path, NativePathStyle());
 }
 
 QString ParentOf(const QString& path) {
@@ -69,8 +68,8 @@ QStringList Forms(const QString& path) {
 
 bool HoldsKeptPlace(const QString& path, const QStringList& kept) {
     if (path.isEmpty()) return false;
-    QStringList places{QStringLiteral("/"), QDir::homePath(), FolderOf(Desktop), FolderOf(Personal),
-                       NetworkFolder()};
+    QStringList places = SystemFolders();
+    places << HomeFolder() << FolderOf(Desktop) << FolderOf(Personal) << NetworkFolder();
     places += kept;
     for (const QString& p : Forms(path))
         for (const QString& place : places)

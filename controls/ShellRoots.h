@@ -19,11 +19,12 @@ QString NetworkFolder();
 bool IsNetworkPath(const QString& path);
 // Path without trailing delimiter ("/" stays "/").
 QString Clean(const QString& path);
-// True when path is folder itself or lies below it.
+// True when path is folder itself or lies below it (without regard to case on Windows).
 bool Contains(const QString& folder, const QString& path);
 // Folder above path, or "" for the file-system root.
 QString ParentOf(const QString& path);
-// True when path is, or lies above, a place a delete command must leave alone: "/", the home
+// True when path is, or lies above, a place a delete command must leave alone: the system's
+// folders ("/"; on Windows the drives' roots, the Windows and program folders), the home
 // folder, the desktop, documents and network folders or one of kept, each also under its real
 // path (links resolved).
 bool HoldsKeptPlace(const QString& path, const QStringList& kept);

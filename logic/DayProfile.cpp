@@ -41,23 +41,27 @@ private:
 
 } // namespace
 
-TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month, int interval,
+TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month,
                          const std::vector<TClockChange>& changes) {
     TMonthCells out;
     out.Exists = true;
     out.Days = DaysInAMonth(year, month);
-    out.Interval = interval;
     out.Cells.assign(size_t(out.Days + 1) * kQuartersPerDay, TQuarterCell());
     const TDateTime base = EncodeDate(year, month, 1) - 1; // the day before the month
-    const double limit = double(out.Days + 1) * kDaySeconds;
+    const int64_t gridEnd = int64_t(out.Days + 1) * kDaySeconds;
+    // Later than this no reading reaches into the grid (65535 minutes at most).
+    const double far = double(gridEnd) + 65536.0 * 60;
     // Spring: the wall times skipFrom..skipTo never occur; a reading ending after them that
-    // would begin within them began before them by the hour skipped. Autumn: the wall times
+    // would begin within them began before them by the hour skipped (unless readings end
+    // within them: then the file's clock did not change). Autumn: the wall times
     // repFrom..repTo occur twice; a reading after the clocks went back (its time falls back
     // into them in file order) ends an hour later in real time, and one that began before the
     // change has its first part at the earlier wall times.
     int64_t skipFrom = 0, skipTo = 0, repFrom = 0, repTo = 0;
+    // Readings that touch guardFrom..guardTo take the careful way.
+    int64_t guardFrom = 0, guardTo = -1;
     for (const TClockChange& c : changes) {
-        const int64_t at = std::llround((c.Start - base) * kDaySeconds);
+        const int64_t at = int64_t(std::llround((c.Start - base) * kDaySeconds));
         const int64_t shift = int64_t(c.ShiftMinutes) * 60;
         if (shift > 0) {
             skipFrom = at;
@@ -66,29 +70,89 @@ TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month, i
             repFrom = at + shift;
             repTo = at;
         }
+        guardFrom = guardTo < guardFrom ? at - kDaySeconds : std::min(guardFrom, at - kDaySeconds);
+        guardTo = std::max(guardTo, at + kDaySeconds);
     }
+    const int64_t hour = repTo - repFrom;
     TSpreader spread(out.Cells);
-    bool back = false; // the clocks went back before this reading
-    int64_t previous = -1;
-    for (const TZData& r : records) {
-        const double e = r.E;
-        if (r.Iv == 0 || !std::isfinite(e)) continue;
+    TQuarterCell* cells = out.Cells.data();
+    TIntervalCount intervals;
+    uint16_t runIv = 0; // a run of readings of one interval
+    int64_t run = 0;
+    bool back = false;  // the clocks went back before this reading
+    int64_t openQ = -1; // the quarter hour whose sums are still in the locals
+    int64_t openFrom = -kDaySeconds;
+    double openEnergy = 0;
+    int32_t openSeconds = 0;
+    // Seconds from the grid's start to a reading's time; false outside the span readings
+    // reach the grid from (also for a time that is no number).
+    const auto endOf = [base, far](const TZData& r, int64_t& end) {
         const double seconds = (r.Zeit - base) * kDaySeconds;
-        // Also false for a time that is no number.
-        if (!(seconds > 0 && seconds < limit + 65536.0 * 60)) continue;
-        const int64_t end = std::llround(seconds);
-        const int64_t length = int64_t(r.Iv) * 60;
+        if (!(seconds > 0 && seconds < far)) return false;
+        end = int64_t(seconds + 0.5);
+        return true;
+    };
+    const TZData* p = records.data();
+    const TZData* const stop = p + records.size();
+    while (p < stop) {
+        // The plain readings, of the run's interval, a consumption that is a number, each within
+        // one quarter hour of the grid and away from the clock changes: they only add up, in
+        // locals while they stay in one quarter hour. The loop calls nothing.
+        if (runIv != 0) {
+            const TZData* const first = p;
+            const int64_t length = int64_t(runIv) * 60;
+            for (; p < stop; ++p) {
+                const float e = p->E;
+                if (p->Iv != runIv || !std::isfinite(e)) break;
+                const double seconds = (p->Zeit - base) * kDaySeconds;
+                if (!(seconds > 0 && seconds < far)) break;
+                const int64_t end = int64_t(seconds + 0.5);
+                const int64_t start = end - length;
+                if (start < guardTo && end > guardFrom) break;
+                if (start >= openFrom && end <= openFrom + kSecondsPerQuarter) {
+                    openEnergy += double(e);
+                    openSeconds += int32_t(length);
+                    continue;
+                }
+                const int64_t q = start / kSecondsPerQuarter;
+                if (start < 0 || end > gridEnd || end > (q + 1) * kSecondsPerQuarter) break;
+                if (openQ >= 0) {
+                    cells[openQ].Energy += openEnergy;
+                    cells[openQ].Seconds += openSeconds;
+                }
+                openQ = q;
+                openFrom = q * kSecondsPerQuarter;
+                openEnergy = double(e);
+                openSeconds = int32_t(length);
+            }
+            run += p - first;
+            if (p == stop) break;
+        }
+        // Any other reading, the careful way.
+        const TZData& r = *p++;
+        const uint16_t iv = r.Iv;
+        if (iv != runIv) {
+            intervals.Add(runIv, run);
+            runIv = iv;
+            run = 0;
+        }
+        ++run;
+        const float e = r.E;
+        int64_t end = 0;
+        if (iv == 0 || !std::isfinite(e) || !endOf(r, end)) continue;
+        const int64_t length = int64_t(iv) * 60;
         const int64_t start = end - length;
-        if (!back && repFrom < repTo && end < previous && end >= repFrom && end < repTo &&
-            previous > repFrom && previous <= repTo)
+        // The reading before in the file.
+        int64_t before = -1;
+        if (&r > records.data() && !endOf((&r)[-1], before)) before = -1;
+        if (!back && hour > 0 && end < before && end >= repFrom && end < repTo &&
+            before > repFrom && before <= repTo)
             back = true;
-        previous = end;
-        const int64_t hour = repTo - repFrom;
         if (back && start + hour < repTo && end + hour >= repTo) {
             spread.Add(start + hour, repTo, e * double(repTo - start - hour) / double(length),
                        repTo - start - hour);
             spread.Add(repFrom, end, e * double(end - repFrom) / double(length), end - repFrom);
-        } else if (start >= skipFrom && start < skipTo && end >= skipTo) {
+        } else if (start >= skipFrom && start < skipTo && end >= skipTo && before <= skipFrom) {
             const int64_t early = start - (skipTo - skipFrom);
             spread.Add(early, skipFrom, e * double(skipFrom - early) / double(length),
                        skipFrom - early);
@@ -97,6 +161,12 @@ TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month, i
             spread.Add(start, end, e, length);
         }
     }
+    if (openQ >= 0) {
+        cells[openQ].Energy += openEnergy;
+        cells[openQ].Seconds += openSeconds;
+    }
+    intervals.Add(runIv, run);
+    out.Interval = intervals.Usual();
     return out;
 }
 
@@ -155,27 +225,46 @@ public:
         return m;
     }
 
-    // The day's 96 quarter hours; false when no reading covers any of them.
-    bool Day(TDateTime day, std::array<TQuarterCell, kQuartersPerDay>& out) {
+    // The day's 96 quarter hours: those of its month's file, and on a month's last day the
+    // last one's reading at 00:00 of the next, from that month's file (Spill, else null).
+    struct TDayCells {
+        const TQuarterCell* Own;
+        const TQuarterCell* Spill;
+    };
+    TDayCells Day(TDateTime day) {
         int y, m, d;
         DecodeDate(day, y, m, d);
         if (y != FYear || m != FMonth) {
-            FCells = &Month(y, m);
+            // The next month's file was looked at for this month's last day just before.
+            const bool next = FNext && y * 12 + m == FYear * 12 + FMonth + 1;
+            FCells = next ? FNext : &Month(y, m);
+            FNext = nullptr;
             FYear = y;
             FMonth = m;
         }
-        const TQuarterCell* own = FCells->Day(d);
-        std::copy(own, own + kQuartersPerDay, out.begin());
+        TDayCells out{FCells->Day(d), nullptr};
         if (d == FCells->Days) {
-            const TDateTime next = IncMonth(EncodeDate(y, m, 1), 1);
-            const TQuarterCell* before = Month(YearOf(next), MonthOf(next)).Day(0);
-            for (int q = 0; q < kQuartersPerDay; ++q) {
-                out[size_t(q)].Energy += before[q].Energy;
-                out[size_t(q)].Seconds += before[q].Seconds;
+            if (!FNext) {
+                const TDateTime next = IncMonth(EncodeDate(y, m, 1), 1);
+                FNext = &Month(YearOf(next), MonthOf(next));
             }
+            out.Spill = FNext->Day(0);
         }
-        return std::any_of(out.begin(), out.end(),
-                           [](const TQuarterCell& c) { return c.Seconds > 0; });
+        return out;
+    }
+    // The same added up into out; false when no reading covers any of them.
+    bool Day(TDateTime day, TQuarterCell* out) {
+        const TDayCells c = Day(day);
+        int32_t any = 0;
+        for (int q = 0; q < kQuartersPerDay; ++q) {
+            out[q] = c.Own[q];
+            if (c.Spill) {
+                out[q].Energy += c.Spill[q].Energy;
+                out[q].Seconds += c.Spill[q].Seconds;
+            }
+            any |= out[q].Seconds;
+        }
+        return any != 0;
     }
     // The finest usual interval of the months of the days taken, 0 without one.
     int Interval() const { return FInterval; }
@@ -190,6 +279,7 @@ private:
     int FSensor;
     QStringList& FErrors;
     const TMonthCells* FCells = nullptr;
+    const TMonthCells* FNext = nullptr; // the month after FCells's, once looked at
     int FYear = 0, FMonth = 0;
     int FInterval = 0;
 };
@@ -221,25 +311,31 @@ TDayProfile ComputeDayProfile(TMonthFigureCache& cache, const QString& dataPath,
         double Energy = 0;
         int64_t Seconds = 0;
     };
-    std::array<std::array<TSum, kQuartersPerDay>, kProfileDays> sums{};
-    std::array<TQuarterCell, kQuartersPerDay> cells;
+    // Working days and the weekend apart; all days are both together.
+    std::array<std::array<TSum, kQuartersPerDay>, 2> sums{};
+    const auto add = [](std::array<TSum, kQuartersPerDay>& to, const TQuarterCell* cells) {
+        int32_t any = 0;
+        for (int q = 0; q < kQuartersPerDay; ++q) {
+            to[size_t(q)].Energy += cells[q].Energy;
+            to[size_t(q)].Seconds += cells[q].Seconds;
+            any |= cells[q].Seconds;
+        }
+        return any != 0;
+    };
     for (TDateTime day = p.From; day < p.To; day += 1) {
-        if (!reader.Day(day, cells)) continue;
-        ++p.Days;
-        auto& kind = sums[size_t(IsWorkingDay(day) ? pdWork : pdWeekend)];
-        for (int q = 0; q < kQuartersPerDay; ++q) {
-            const TQuarterCell& c = cells[size_t(q)];
-            sums[pdAll][size_t(q)].Energy += c.Energy;
-            sums[pdAll][size_t(q)].Seconds += c.Seconds;
-            kind[size_t(q)].Energy += c.Energy;
-            kind[size_t(q)].Seconds += c.Seconds;
-        }
+        const auto cells = reader.Day(day);
+        auto& kind = sums[IsWorkingDay(day) ? 0 : 1];
+        bool any = add(kind, cells.Own);
+        if (cells.Spill) any |= add(kind, cells.Spill);
+        p.Days += any;
     }
-    for (int k = 0; k < kProfileDays; ++k)
-        for (int q = 0; q < kQuartersPerDay; ++q) {
-            const TSum& s = sums[size_t(k)][size_t(q)];
-            p.Profiles[size_t(k)][size_t(q)] = MeanPower(s.Energy, s.Seconds);
-        }
+    for (int q = 0; q < kQuartersPerDay; ++q) {
+        const TSum& w = sums[0][size_t(q)];
+        const TSum& e = sums[1][size_t(q)];
+        p.Profiles[pdWork][size_t(q)] = MeanPower(w.Energy, w.Seconds);
+        p.Profiles[pdWeekend][size_t(q)] = MeanPower(e.Energy, e.Seconds);
+        p.Profiles[pdAll][size_t(q)] = MeanPower(w.Energy + e.Energy, w.Seconds + e.Seconds);
+    }
     for (double v : p.Of(pdAll))
         if (!std::isnan(v) && (std::isnan(p.BaseLoad) || v < p.BaseLoad)) p.BaseLoad = v;
     p.BaseLoadYear = p.BaseLoad * 8760.0;
@@ -258,12 +354,9 @@ THeatMap ComputeHeatMap(TMonthFigureCache& cache, const QString& dataPath, int s
     // The days' quarter hours first: the rows follow the months' usual interval when every
     // month shown has a coarser one than a quarter hour.
     std::vector<TQuarterCell> quarters(size_t(h.Days) * kQuartersPerDay);
-    std::array<TQuarterCell, kQuartersPerDay> cells;
-    for (int d = 0; d < h.Days; ++d) {
-        if (!reader.Day(h.From + d, cells)) continue;
-        reader.NoteInterval();
-        std::copy(cells.begin(), cells.end(), quarters.begin() + ptrdiff_t(d) * kQuartersPerDay);
-    }
+    for (int d = 0; d < h.Days; ++d)
+        if (reader.Day(h.From + d, quarters.data() + size_t(d) * kQuartersPerDay))
+            reader.NoteInterval();
     h.RowMinutes = RowMinutesFor(reader.Interval());
     h.Rows = 1440 / h.RowMinutes;
     const int per = h.RowMinutes / 15;

@@ -53,9 +53,8 @@ struct TMonthCells {
 };
 
 // The quarter hours of one file's records (the cache's work, open for the tests). changes:
-// the month's clock changes (ClockChanges) by which a reading across the hour skipped in
-// spring is placed.
-TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month, int interval,
+// the month's clock changes (ClockChanges) by which readings near them are placed.
+TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month,
                          const std::vector<TClockChange>& changes);
 
 enum TProfileDays { pdAll, pdWork, pdWeekend };

@@ -198,7 +198,8 @@ void DayLabels(TPlot& plot, const THeatMap& m, double slot) {
             }
         for (int d = 0; d < m.Days; ++d) {
             const int day = DayOf(m.From + d);
-            if (day != 1 && day % step != 0) continue;
+            // The first always; a step's label too close to it gives way.
+            if (day != 1 && (day % step != 0 || day - 1 < step * 0.75)) continue;
             plot.PlotStr(kLeft + (d + 0.5) * slot, below, QString::number(day), false, 6, 0);
         }
         return;

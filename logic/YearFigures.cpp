@@ -226,35 +226,41 @@ TMonthFigureCache::TEntry& TMonthFigureCache::Fresh(const QString& dataPath, int
     // Taken before the read: a change while reading leaves a stamp that differs next time.
     const TFileStamp stamp = StatFileStamp(e->Path);
     // A stamp taken just after a change may not tell the next one: such a file is read again.
-    if (it != FEntries.end() && !e->Stamp.Recent && e->Stamp.SameEntry(stamp) &&
-        (!cells || e->Cells))
-        return *e;
-    TMonthFigures figures;
-    auto quarters = std::make_shared<TMonthCells>();
-    const std::vector<TClockChange> changes =
-        cells ? ClockChanges(year, month) : std::vector<TClockChange>();
-    if (stamp.Exists) {
-        ++FReads;
-        if (ReadMonthRecords(e->Path, FRecords)) {
-            figures = MonthFiguresOf(FRecords, year, month, value);
-            if (cells) *quarters = MonthCellsOf(FRecords, year, month, figures.Interval, changes);
-        } else {
-            SetDayMinutes(figures, year, month);
-            figures.Error = QStringLiteral("Die Datei %1 ist keine lesbare Monatsdatei; ihr Monat "
-                                           "zählt als einer ohne Messwerte.")
-                                .arg(QDir::toNativeSeparators(e->Path));
-        }
-    } else {
-        SetDayMinutes(figures, year, month);
-    }
-    if (cells && !quarters->Exists) {
-        *quarters = MonthCellsOf({}, year, month, 0, changes);
-        quarters->Exists = false;
-        quarters->Error = figures.Error;
+    if (it == FEntries.end() || e->Stamp.Recent || !e->Stamp.SameEntry(stamp)) {
+        e->HasFigures = false;
+        e->Cells = nullptr;
     }
     e->Stamp = stamp;
-    e->Figures = std::move(figures);
-    e->Cells = cells ? std::move(quarters) : nullptr;
+    if (cells ? e->Cells != nullptr : e->HasFigures) return *e;
+    // Each half is worked out when first asked for, from its own read.
+    QString error;
+    bool read = false;
+    if (stamp.Exists) {
+        ++FReads;
+        read = ReadMonthRecords(e->Path, FRecords);
+        if (!read)
+            error = QStringLiteral("Die Datei %1 ist keine lesbare Monatsdatei; ihr Monat "
+                                   "zählt als einer ohne Messwerte.")
+                        .arg(QDir::toNativeSeparators(e->Path));
+    }
+    if (cells) {
+        auto quarters = std::make_shared<TMonthCells>(
+            MonthCellsOf(read ? std::span<const TZData>(FRecords) : std::span<const TZData>(), year,
+                         month, ClockChanges(year, month)));
+        quarters->Exists = read;
+        quarters->Error = error;
+        e->Cells = std::move(quarters);
+    } else {
+        TMonthFigures figures;
+        if (read) {
+            figures = MonthFiguresOf(FRecords, year, month, value);
+        } else {
+            SetDayMinutes(figures, year, month);
+            figures.Error = error;
+        }
+        e->Figures = std::move(figures);
+        e->HasFigures = true;
+    }
     return *e;
 }
 

@@ -54,8 +54,8 @@ public:
     // The figures of the month file of sensor for year/month in dataPath.
     const TMonthFigures& Get(const QString& dataPath, int sensor, int year, int month,
                              const TRecordValue& value = {});
-    // The quarter hours of the same file (DayProfile.h), with its consumption figures: taken
-    // in the same read when asked for, kept with them and read anew when the file changes.
+    // The quarter hours of the same file (DayProfile.h): kept beside its figures with the same
+    // stamp, and read anew when the file changes.
     const TMonthCells& Cells(const QString& dataPath, int sensor, int year, int month);
     // How many files were read so far (for the tests and the benchmark).
     int64_t Reads() const { return FReads; }
@@ -67,6 +67,7 @@ private:
     struct TEntry {
         QString Path;
         TFileStamp Stamp;
+        bool HasFigures = false;
         TMonthFigures Figures;
         std::shared_ptr<const TMonthCells> Cells; // null until asked for
     };

@@ -290,11 +290,12 @@ void RemoveLeftoversOf(const QString& folder, const QStringList& targets) {
 TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes, TLinkRule links,
                        bool leftovers) {
     const QString target = links == lrFollow ? FollowLinks(fileName) : fileName;
-    const bool existed = !target.isEmpty() && QFileInfo(target).isFile();
+    const QFileInfo info(target); // one look at the target: a bulk import writes thousands
+    const bool existed = !target.isEmpty() && info.isFile();
     QString reason;
     if (target.isEmpty()) {
         reason = GermanErrnoText(ELOOP);
-    } else if (QFileInfo(target).isDir()) {
+    } else if (info.isDir()) {
         reason = GermanErrnoText(EISDIR);
     } else {
         if (leftovers) RemoveLeftovers(target);

@@ -48,3 +48,28 @@ bool IsAbsolutePathIn(const QString& path, TPathStyle style) {
     // "C:" and "\" alone depend on the current folder or drive.
     return root >= 3 || IsNetworkPathIn(path, style);
 }
+
+Qt::CaseSensitivity PathCaseIn(TPathStyle style) {
+    return style == TPathStyle::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
+}
+
+namespace {
+
+// "/" as the only delimiter, no trailing delimiter but after a root ("/", "C:/").
+QString Normal(const QString& path, TPathStyle style) {
+    QString p = path;
+    if (style == TPathStyle::Windows) p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype root = PathRootLength(p, style);
+    while (p.size() > root && p.endsWith(QLatin1Char('/'))) p.chop(1);
+    return p;
+}
+
+} // namespace
+
+bool PathContainsIn(const QString& folder, const QString& path, TPathStyle style) {
+    if (folder.isEmpty() || path.isEmpty()) return false;
+    const QString f = Normal(folder, style), p = Normal(path, style);
+    const Qt::CaseSensitivity cs = PathCaseIn(style);
+    if (p.compare(f, cs) == 0) return true;
+    return p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'), cs);
+}

@@ -3,6 +3,7 @@
 // and Windows ("\" and "/" delimit; roots "C:\", "\\server\share\"). Pure text rules, so that
 // both can be tested anywhere; the native one is what the program uses.
 #include <QString>
+#include <Qt>
 
 enum class TPathStyle { Posix, Windows };
 
@@ -17,3 +18,8 @@ qsizetype PathRootLength(const QString& path, TPathStyle style);
 bool IsAbsolutePathIn(const QString& path, TPathStyle style);
 // A network path: "//server/share" or "\\server\share".
 bool IsNetworkPathIn(const QString& path, TPathStyle style);
+// Whether paths that differ only in case name different files: POSIX yes, Windows no.
+Qt::CaseSensitivity PathCaseIn(TPathStyle style);
+// True when path is folder itself or lies below it, whatever delimiters and trailing delimiters
+// they are written with ("C:\" holds "c:/Daten" on Windows; "/a" holds "/a/b" but not "/ab").
+bool PathContainsIn(const QString& folder, const QString& path, TPathStyle style);

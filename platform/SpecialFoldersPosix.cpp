@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+QString HomeFolder() {
+    return QDir::homePath();
+}
+
 QString SpecialFolderPath(int csidl) {
     QStandardPaths::StandardLocation loc;
     switch (csidl) {

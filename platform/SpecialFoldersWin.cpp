@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 // Declared in SpecialFolders.h, whose names shlobj.h defines as macros.
+QString HomeFolder();
 QString SpecialFolderPath(int csidl);
 bool IsTrashLocation(const QString& where);
 
@@ -24,6 +25,13 @@ QString FolderVariable(const char* name) {
 }
 
 } // namespace
+
+// Qt takes the home folder from the process's token; the environment's profile comes first
+// here, so that a moved profile moves home along with the folders in it.
+QString HomeFolder() {
+    const QString env = FolderVariable("USERPROFILE");
+    return env.isEmpty() ? QDir::homePath() : env;
+}
 
 // %APPDATA% and %USERPROFILE% are the shell's folders unless the environment moved them (a
 // portable start, the tests): then the application data and the folders in the profile move

@@ -64,9 +64,9 @@ TStatus RefuseLink(const QString& fileName) {
     return {};
 }
 
-TStatus WriteMonthFile(const QString& fileName, const QByteArray& bytes, bool leftovers = true) {
+TStatus WriteMonthFile(const QString& fileName, const QByteArray& bytes) {
     if (TStatus plain = RefuseLink(fileName); !plain) return plain;
-    return WriteWholeFile(fileName, bytes, lrReplace, leftovers);
+    return WriteWholeFile(fileName, bytes, lrReplace);
 }
 
 } // namespace
@@ -145,7 +145,8 @@ TStatus SaveMonth(TMonthState& state, int selectedMonth, const TSaveOptions& opt
         break;
     }
     const QByteArray bytes = MonthFileBytes(state.MData, state.MLen, selectedMonth);
-    if (TStatus saved = WriteMonthFile(state.DataName, bytes, options.Leftovers); !saved)
+    // Not a link: refused above, under the lock.
+    if (TStatus saved = WriteWholeFile(state.DataName, bytes, lrReplace, options.Leftovers); !saved)
         return saved;
     // The file is now the program's own: the next save compares with what was written, so
     // that a change right after this one is seen as well. Taken under the lock, the stamp is

@@ -206,6 +206,28 @@ bool ReadMonthRecords(const QString& fileName, std::vector<TZData>& records) {
     return true;
 }
 
+namespace {
+
+// The state after the month's own file was read (result) into list, own records of it.
+TResult<bool> Loaded(TMonthState& state, TDataArray list, size_t own, const TStatus& result,
+                     TStamping& stamping) {
+    state.MData = std::move(list);
+    state.MLen = static_cast<int>(own);
+    state.New = true;
+    state.Loaded = result.ok();
+    if (result) {
+        state.Stamp = stamping.Stamp;
+        if (stamping.Hash) state.Stamp.Checksum = stamping.Hash->result();
+        return true;
+    }
+    state.Stamp = StatFileStamp(state.DataName);
+    // A missing month file is an empty month; anything else in its place is kept as it is.
+    if (!state.Stamp.Exists) return false;
+    return TError{NotMonthFileText(state.DataName)};
+}
+
+} // namespace
+
 TResult<bool> LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
                         TMonthLoadObserver* observer) {
     TMonthLoadObserver none;
@@ -239,19 +261,22 @@ TResult<bool> LoadMonth(TMonthState& state, bool force, TDateTime date, int sens
     list.resize(end);
     if (total > 0) obs.ProgressClose();
 
-    state.MData = std::move(list);
-    state.MLen = static_cast<int>(own);
-    state.New = true;
-    state.Loaded = result.ok();
-    if (result) {
-        state.Stamp = stamping.Stamp;
-        if (stamping.Hash) state.Stamp.Checksum = stamping.Hash->result();
-        return true;
-    }
-    state.Stamp = StatFileStamp(state.DataName);
-    // A missing month file is an empty month; anything else in its place is kept as it is.
-    if (!state.Stamp.Exists) return false;
-    return TError{NotMonthFileText(state.DataName)};
+    return Loaded(state, std::move(list), own, result, stamping);
+}
+
+TResult<bool> LoadOwnMonth(TMonthState& state, TDateTime date, int sensor) {
+    state.DataName = AddPathDelim(state.DataPath) + GetDataFileName(sensor, date);
+    state.MonStart = StartOfTheMonth(date);
+    TDataArray list = std::move(state.MData);
+    state.MData.clear();
+    state.MLen = 0;
+    TMonthLoadObserver none;
+    TStamping stamping;
+    size_t own = 0;
+    const TStatus result =
+        ReadInto(state.DataName, list, 0, own, none, state.dm != dmStrom, &stamping);
+    list.resize(own);
+    return Loaded(state, std::move(list), own, result, stamping);
 }
 
 bool ReloadMonthFile(TMonthState& state) {

@@ -80,6 +80,9 @@ bool ReadMonthRecords(const QString& fileName, std::vector<TZData>& records);
 // stored P.
 TResult<bool> LoadMonth(TMonthState& state, bool force, TDateTime date, int sensor,
                         TMonthLoadObserver* observer = nullptr);
+// LoadMonth (forced) of the month's own file only, without an observer: for merging into it,
+// where the following month plays no part.
+TResult<bool> LoadOwnMonth(TMonthState& state, TDateTime date, int sensor);
 
 // Rewrites fileName from the first `count` records of data whose month is selectedMonth
 // (1..12, any year), under the month file's lock. The old file is replaced only when the new

@@ -50,7 +50,7 @@ void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath,
     month.DataPath = dataPath;
     SetDisplayMode(month, g.Sensor);
     // Gas and water: with the running meter reading.
-    if (const TResult<bool> loaded = LoadMonth(month, true, g.From, g.Sensor); !loaded) {
+    if (const TResult<bool> loaded = LoadOwnMonth(month, g.From, g.Sensor); !loaded) {
         m.Skipped = loaded.error(); // no month file: it is kept
         return;
     }
@@ -124,21 +124,21 @@ public:
             std::lock_guard lock(FMu);
             FClosed = true;
         }
-        FCv.notify_all();
+        FWork.notify_all();
         for (std::thread& t : FPool) t.join();
     }
     // line: the month's summary line, kept where it is until Drain.
     void Write(TBulkGroup&& g, TBulkMonth& line) {
         std::unique_lock lock(FMu);
-        FCv.wait(lock, [&] { return FJobs.size() + size_t(FBusy) < size_t(FWidth); });
+        FFree.wait(lock, [&] { return FJobs.size() + size_t(FBusy) < size_t(FWidth); });
         FJobs.push_back({std::move(g), &line});
         lock.unlock();
-        FCv.notify_all();
+        FWork.notify_one();
     }
     // Waits until every month handed on is written.
     void Drain() {
         std::unique_lock lock(FMu);
-        FCv.wait(lock, [&] { return FJobs.empty() && FBusy == 0; });
+        FFree.wait(lock, [&] { return FJobs.empty() && FBusy == 0; });
     }
 
 private:
@@ -151,7 +151,7 @@ private:
             TJob job;
             {
                 std::unique_lock lock(FMu);
-                FCv.wait(lock, [&] { return !FJobs.empty() || FClosed; });
+                FWork.wait(lock, [&] { return !FJobs.empty() || FClosed; });
                 if (FJobs.empty()) return;
                 job = std::move(FJobs.front());
                 FJobs.pop_front();
@@ -166,7 +166,7 @@ private:
                 std::lock_guard lock(FMu);
                 --FBusy;
             }
-            FCv.notify_all();
+            FFree.notify_all(); // Write and Drain
         }
     }
     // A month written before all its lines were read, now merged whole into what its file
@@ -187,7 +187,7 @@ private:
     const QString FPath;
     const TBulkWriters& FWriters;
     std::mutex FMu;
-    std::condition_variable FCv;
+    std::condition_variable FWork, FFree; // a month to write; room for one, or all done
     std::deque<TJob> FJobs;
     int FBusy = 0;
     bool FClosed = false;

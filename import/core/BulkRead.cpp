@@ -391,7 +391,7 @@ public:
             if (TStatus st = readers.back()->Open(); !st) return TError{st.error()};
         }
         std::mutex mu;
-        std::condition_variable cv;
+        std::condition_variable parsed, room; // a stretch is parsed; one more may be
         size_t next = 0, joined = 0;
         bool stop = false;
         std::vector<std::thread> pool;
@@ -401,8 +401,8 @@ public:
                     size_t i;
                     {
                         std::unique_lock lock(mu);
-                        cv.wait(lock,
-                                [&] { return stop || next >= count || next < joined + ahead; });
+                        room.wait(lock,
+                                  [&] { return stop || next >= count || next < joined + ahead; });
                         if (stop || next >= count) return;
                         i = next++;
                     }
@@ -411,7 +411,7 @@ public:
                         std::lock_guard lock(mu);
                         stretches[i].Done = true;
                     }
-                    cv.notify_all();
+                    parsed.notify_one();
                 }
             });
         // The stretches are joined in file order as they are done.
@@ -420,7 +420,7 @@ public:
         for (size_t i = 0; i < count; ++i) {
             {
                 std::unique_lock lock(mu);
-                cv.wait(lock, [&] { return stretches[i].Done; });
+                parsed.wait(lock, [&] { return stretches[i].Done; });
             }
             TStretch& st = stretches[i];
             if (!st.Status) {
@@ -435,7 +435,7 @@ public:
                 std::lock_guard lock(mu);
                 joined = i + 1;
             }
-            cv.notify_all();
+            room.notify_one();
             if (finished) {
                 FJoiner.TakeFinished(done);
                 if (!done.empty()) finished(done);
@@ -450,7 +450,7 @@ public:
             std::lock_guard lock(mu);
             stop = true;
         }
-        cv.notify_all();
+        room.notify_all();
         for (std::thread& t : pool) t.join();
         if (result && result.value()) FJoiner.TakeRest(rest);
         return result;

@@ -2,6 +2,7 @@
 // defaults for values outside their range or unreadable; where the file and the data folder are.
 #include "logic/ProgramSettings.h"
 #include "platform/IniFile.h"
+#include "platform/SpecialFolders.h"
 #include "tests/support/TestUtil.h"
 
 #include <QDir>
@@ -258,7 +259,7 @@ TEST_F(ProgramSettingsTest, ASaveThatFailsNamesTheFile) {
 // The settings file: in the Tarnwick folder of the configuration folder; beside the program
 // when that folder cannot be had. The tool, which makes nothing, finds the window's file.
 TEST_F(ProgramSettingsTest, TheSettingsFileOfTheWindowIsTheToolsToo) {
-    const QString config = QDir::homePath() + QStringLiteral("/.config");
+    const QString config = HomeFolder() + QStringLiteral("/.config");
     const QString prg = File(QStringLiteral("bin/"));
     ASSERT_TRUE(QDir().mkpath(prg));
     const QString inConfig = config + QStringLiteral("/Tarnwick/strovia.ini");
@@ -288,7 +289,7 @@ TEST_F(ProgramSettingsTest, AnUnreachableDataFolderGivesWayToTheDocuments) {
     testutil::WriteFile(File(QStringLiteral("Platte")), "x");
     const QString blocked = File(QStringLiteral("Platte/Strovia"));
     const TDataFolder f = SettleDataFolder(blocked);
-    EXPECT_EQ(f.Path, QDir::homePath() + QStringLiteral("/Documents"));
+    EXPECT_EQ(f.Path, HomeFolder() + QStringLiteral("/Documents"));
     EXPECT_EQ(f.Unreachable, blocked);
 }
 

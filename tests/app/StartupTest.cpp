@@ -1,6 +1,7 @@
 // Start-up, the settings file and the month file named on the command line.
 #include "app/SzMain.h"
 #include "controls/NumberEd.h"
+#include "platform/SpecialFolders.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SystemSupport.h"
 
@@ -187,7 +188,7 @@ TEST_F(StartupTest, UnreadableValuesTakeTheirDefaults) {
          }},
         {"\x01\x02 kein INI [[[\n=\n[Config\nPath", [](TfrmMain& w) {
              EXPECT_EQ(w.Sensor(), 1);
-             EXPECT_EQ(w.Doc->DataPath(), QDir::homePath() + QStringLiteral("/Documents/Strovia"));
+             EXPECT_EQ(w.Doc->DataPath(), HomeFolder() + QStringLiteral("/Documents/Strovia"));
          }}};
     for (const BadSetting& c : cases) {
         SCOPED_TRACE(c.line);

@@ -30,8 +30,8 @@ TCliRun RunProcess(const QString& program, const QStringList& args, const QStrin
     }
     TCliRun run;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "strovia-cli did not end normally: "
-                      << args.join(QLatin1Char(' ')).toStdString();
+        ADD_FAILURE() << "strovia-cli did not end normally (" << p.errorString().toStdString()
+                      << "): " << args.join(QLatin1Char(' ')).toStdString();
         p.kill();
         p.waitForFinished();
         return run;

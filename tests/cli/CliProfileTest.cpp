@@ -138,6 +138,14 @@ TEST_F(CliProfileTest, ADamagedMonthFileIsNamedAndTheRestShown) {
     EXPECT_EQ(empty.Code, 0);
     EXPECT_TRUE(empty.Out.endsWith("Keine Messwerte in dieser Zeitspanne.\n"))
         << empty.Out.toStdString();
+    const QJsonObject none =
+        Json({QStringLiteral("-s"), QStringLiteral("2"), QStringLiteral("--year=2023")});
+    EXPECT_EQ(none.value(QStringLiteral("days")).toInt(), 0);
+    EXPECT_TRUE(none.value(QStringLiteral("base_load")).isNull());
+    const QJsonArray work =
+        none.value(QStringLiteral("profiles")).toObject().value(QStringLiteral("work")).toArray();
+    ASSERT_EQ(work.size(), 96);
+    for (const QJsonValue& v : work) EXPECT_TRUE(v.isNull());
 }
 
 TEST_F(CliProfileTest, UsageErrors) {

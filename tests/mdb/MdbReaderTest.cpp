@@ -88,6 +88,35 @@ TEST_F(MdbReader, NullsAndEveryColumnType) {
     for (int c = 0; c < 4; ++c) EXPECT_TRUE(r.At(1, c).IsNull()) << c;
 }
 
+// Texts travel from the reader child as UTF-8 in a binary protocol: line feeds (which a text
+// mode stream turns into CR LF), Ctrl-Z (its end of file), umlauts and the euro sign (outside
+// Latin-1) and CJK (outside every ANSI code page of a German system) come back as written.
+TEST_F(MdbReader, TextsComeBackByteForByte) {
+    const QString texts[] = {
+        QStringLiteral("Zeile 1\nZeile 2\n"),
+        QStringLiteral("vor\x1A"
+                       "nach"),
+        QStringLiteral("\r\n\n\r"),
+        QStringLiteral("Zähler Küche ÄÖÜß"),
+        QStringLiteral("€ 12,50"),
+        QStringLiteral("電力メーター 水道"),
+        QStringLiteral("\x1A\n€ä電\x1A"),
+    };
+    TTable t{QStringLiteral("Texte"),
+             {{QStringLiteral("Nr"), TColType::Long}, {QStringLiteral("Text"), TColType::Text}},
+             {}};
+    for (const QString& text : texts) t.Rows.push_back({int64_t(t.Rows.size()), text});
+    const TResult<TMdbTable> read =
+        MdbReadTable(WriteDb(Dir, QStringLiteral("texte.mdb"), {t}), t.Name);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    ASSERT_EQ(read.value().RowCount(), int(std::size(texts)));
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        EXPECT_EQ(read.value().At(i, 0).Int, i);
+        EXPECT_EQ(read.value().At(i, 1).Text.toUtf8().toHex(' '), texts[i].toUtf8().toHex(' '))
+            << texts[i].toStdString();
+    }
+}
+
 TEST_F(MdbReader, GermanErrorsNameTheFile) {
     const QString good = WriteDb(Dir, QStringLiteral("good.mdb"), SampleTables());
     const QByteArray bytes = testutil::ReadFile(good);

@@ -155,7 +155,7 @@ TEST_F(IniFileTest, AWindows1252FileIsWrittenBackAsUtf8WithItsUmlauts) {
 }
 
 TEST(SpecialFolders, DocumentsAndConfigurationOfTheHome) {
-    const QString home = QDir::homePath();
+    const QString home = HomeFolder();
     EXPECT_EQ(SpecialFolderPath(CSIDL_PERSONAL), home + QStringLiteral("/Documents"));
     EXPECT_EQ(SpecialFolderPath(CSIDL_APPDATA), home + QStringLiteral("/.config"));
     EXPECT_EQ(SpecialFolderPath(99), QString());

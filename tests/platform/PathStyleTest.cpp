@@ -53,3 +53,33 @@ TEST(PathStyle, DelimitersOfBothSystems) {
     EXPECT_TRUE(IsPathDelimiter(QLatin1Char('\\'), TPathStyle::Windows));
     EXPECT_FALSE(IsPathDelimiter(QLatin1Char(':'), TPathStyle::Windows));
 }
+
+TEST(PathStyle, ContainmentOfBothSystems) {
+    const struct {
+        const char *Folder, *Path;
+        bool Posix, Windows;
+    } cases[] = {
+        {"/home/anna", "/home/anna", true, true},
+        {"/home/anna", "/home/anna/", true, true},
+        {"/home/anna/", "/home/anna/Strovia", true, true},
+        {"/home/anna", "/home/annabel", false, false},
+        {"/home/anna", "/home", false, false},
+        {"/", "/home", true, true},
+        {"/home/anna", "/HOME/Anna/x", false, true},
+        {"C:\\", "c:/Daten", false, true},
+        {"C:/", "C:\\", false, true},
+        {"C:\\Users\\anna", "C:\\Users\\Anna\\Documents\\Strovia", false, true},
+        {"C:\\Users\\anna", "C:\\Users\\annabel", false, false},
+        {"C:\\Windows", "D:\\Windows\\x", false, false},
+        {"\\\\server\\share", "//SERVER/Share/Strovia", false, true},
+        {"\\\\server\\share", "\\\\server\\shares", false, false},
+        {"", "/home", false, false},
+        {"/home", "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Folder) + " | " + c.Path);
+        const QString f = QString::fromUtf8(c.Folder), p = QString::fromUtf8(c.Path);
+        EXPECT_EQ(PathContainsIn(f, p, TPathStyle::Posix), c.Posix);
+        EXPECT_EQ(PathContainsIn(f, p, TPathStyle::Windows), c.Windows);
+    }
+}

@@ -2,6 +2,7 @@
 #include "controls/ShellDirDlg.h"
 #include "controls/ShellList.h"
 #include "controls/ShellTree.h"
+#include "platform/SpecialFolders.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/KeyTest.h"
 #include "tests/support/SeamTest.h"
@@ -256,7 +257,7 @@ TEST_F(DirDialog, FileListHasItsColumnWidthsAndNeverShowsFolders) {
 }
 
 TEST_F(DirDialog, PlacesThatHoldTheUsersLifeAreNeverDeleted) {
-    const QString home = QDir::homePath();
+    const QString home = HomeFolder();
     MakeTree(home, {"Documents/Strovia/EM01-202401.dat", "Desktop/"});
     MakeTree(root, {"daten/EM01-202401.dat"});
     dlg.SetKeptFolders([this] { return QStringList{Path("daten")}; });
@@ -287,7 +288,7 @@ TEST_F(DirDialog, PlacesThatHoldTheUsersLifeAreNeverDeleted) {
 }
 
 TEST_F(DirDialog, WithoutADesktopFolderTheDesktopButtonShowsNothing) {
-    QDir(QDir::homePath() + QStringLiteral("/Desktop")).removeRecursively();
+    QDir(HomeFolder() + QStringLiteral("/Desktop")).removeRecursively();
     MakeTree(root, {"a/"});
     While(Path("a"), [&] {
         EXPECT_FALSE(dlg.findChild<QToolButton*>(QStringLiteral("spbDesktop"))->isEnabled());

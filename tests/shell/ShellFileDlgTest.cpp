@@ -4,6 +4,7 @@
 #include "controls/ShellList.h"
 #include "controls/ShellModel.h"
 #include "platform/FormatSettings.h"
+#include "platform/SpecialFolders.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/KeyTest.h"
 
@@ -257,7 +258,7 @@ TEST_F(FileDialog, DeleteTakesTheHighlightedFolderElseTheOneShown) {
 }
 
 TEST_F(FileDialog, PlacesThatHoldTheUsersLifeAreNeverDeleted) {
-    const QString home = QDir::homePath();
+    const QString home = HomeFolder();
     MakeTree(home, {"Documents/Strovia/EM01-202401.dat", "Desktop/notiz.txt"});
     MakeTree(root, {"daten/EM01-202401.dat", "frei/"});
     ASSERT_TRUE(QFile::link(home, Path("heim")));
@@ -296,17 +297,17 @@ TEST_F(FileDialog, PlacesThatHoldTheUsersLifeAreNeverDeleted) {
 }
 
 TEST_F(FileDialog, WithoutADesktopFolderTheDesktopButtonShowsNothing) {
-    const QString desktop = QDir::homePath() + QStringLiteral("/Desktop");
+    const QString desktop = HomeFolder() + QStringLiteral("/Desktop");
     QDir(desktop).removeRecursively();
     While(root, [&] {
         EXPECT_FALSE(Button("spbDesktop")->isEnabled());
         dlg.Combo()->SetRoot(QStringLiteral("rfDesktop"));
-        EXPECT_NE(dlg.Combo()->Path(), QDir::homePath());
+        EXPECT_NE(dlg.Combo()->Path(), HomeFolder());
         EXPECT_TRUE(dlg.Combo()->Path().isEmpty());
         // Nothing shown, nothing to delete.
         dlg.findChild<QAction*>(QStringLiteral("itmDelete"))->trigger();
     });
-    EXPECT_TRUE(QFileInfo(QDir::homePath()).isDir());
+    EXPECT_TRUE(QFileInfo(HomeFolder()).isDir());
     QDir().mkpath(desktop);
     While(root, [&] {
         ASSERT_TRUE(Button("spbDesktop")->isEnabled());
@@ -316,7 +317,7 @@ TEST_F(FileDialog, WithoutADesktopFolderTheDesktopButtonShowsNothing) {
 }
 
 TEST_F(FileDialog, TypedNamesAreTakenInTheFolderShown) {
-    const QString home = QDir::homePath();
+    const QString home = HomeFolder();
     MakeTree(root, {"Strovia/typed.csv", "Strovia/sub/b.csv", "up.csv", "other/c.csv"});
     MakeTree(home, {"h.csv"});
     struct Case {

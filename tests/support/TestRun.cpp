@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 
 namespace testutil {
 
@@ -10,6 +11,14 @@ void PointHomeAt(const QString& home) {
     qputenv("HOME", home.toUtf8());
     qputenv("USERPROFILE", home.toUtf8());
     qputenv("APPDATA", (home + QStringLiteral("/.config")).toUtf8());
+}
+
+void UseMetricFonts() {
+    // Only asked for when a face is missing: the font database is not loaded for it.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
 }
 
 QProcessEnvironment ToolEnvironment(const QString& home) {

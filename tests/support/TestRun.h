@@ -16,6 +16,9 @@ bool UseScratchHome(const QTemporaryDir& scratch);
 // Makes home the user's home folder for the program: HOME and, as Windows names them, the
 // profile and the application data (home/.config, as the settings' place on Linux).
 void PointHomeAt(const QString& home);
+// Arial, Times New Roman and Courier New drawn with the Liberation faces of their metrics
+// where the fonts at hand lack them (Wine's offscreen fonts; fontconfig does it on Linux).
+void UseMetricFonts();
 // The environment of a tool a test starts: home as above, the program search path (and the
 // system folder Windows programs need), German forms.
 QProcessEnvironment ToolEnvironment(const QString& home);
@@ -27,6 +30,7 @@ template <class TApp> int RunTests(int argc, char** argv) {
     QTemporaryDir scratch;
     if (!UseScratchHome(scratch)) return 2;
     TApp app(argc, argv);
+    UseMetricFonts();
     SetFormatSettings(GermanFormatSettings());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 // Path names, folder counting and deleting, links and the trash, the INI writers.
 #include "util/FileUtils.h"
 #include "platform/IniFile.h"
+#include "platform/SpecialFolders.h"
 #include "tests/support/SystemSupport.h"
 #include "tests/support/TestUtil.h"
 #include "util/IniFileUtils.h"
@@ -189,8 +190,8 @@ TEST_F(FolderTest, LinksAndTrash) {
     EXPECT_FALSE(ReadShellLink(P("target/f"), target, args, dir, descr, admin));
     EXPECT_FALSE(ReadShellLink(P("none"), target, args, dir, descr, admin));
 
-    EXPECT_EQ(GetSpecialFolder(5), QDir::homePath() + S("/Documents"));
-    EXPECT_EQ(GetSpecialFolder(26), QDir::homePath() + S("/.config"));
+    EXPECT_EQ(GetSpecialFolder(5), HomeFolder() + S("/Documents"));
+    EXPECT_EQ(GetSpecialFolder(26), HomeFolder() + S("/.config"));
 
     // The trash: the data folder is created first, so the file does not land in the
     // current folder.

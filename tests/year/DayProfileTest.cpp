@@ -200,6 +200,15 @@ TEST_F(ClockChangeTest, LongDayCarriesBothReadingsOfTheRepeatedHour) {
     EXPECT_TRUE(std::isnan(p.Of(pdWork)[9]));
 }
 
+TEST_F(ClockChangeTest, AFileWhoseClockDidNotChangeKeepsItsQuarterHours) {
+    // 96 readings on the short day, stamped as if the clocks had stayed.
+    testdata::WriteMonthFile(
+        dir.path(), 1, 2024, 3,
+        testdata::Series(EncodeDate(2024, 3, 31) + 15 * OneMinute, 96, 15, 1, 0.25f));
+    const THeatMap h = ComputeHeatMap(cache, dir.path(), 1, {2024, 3});
+    for (int q = 0; q < 96; ++q) EXPECT_EQ(h.Value(30, q), 1.0) << q;
+}
+
 // Readings of other intervals cover their quarter hours by their minutes.
 TEST(DayProfileSpread, IntervalsSpreadOverTheirQuarterHours) {
     const TDateTime day = EncodeDate(2023, 1, 10); // a Tuesday, no clock change near
@@ -252,13 +261,18 @@ TEST(DayProfileSpread, IntervalsSpreadOverTheirQuarterHours) {
     }
 }
 
-TEST_F(DayProfileTest, OneReadServesProfileHeatMapAndYearAndAChangeIsReadAgain) {
+TEST_F(DayProfileTest, OneReadServesProfileAndHeatMapAndAChangeIsReadAgain) {
     Profile(2024, 0);
-    const int64_t reads = cache.Reads();
+    int64_t reads = cache.Reads();
     EXPECT_EQ(reads, 13); // the year's files and January's, for 31 December's last quarter
     Heat(2024, 0);
     Profile(2024, 3);
+    EXPECT_EQ(cache.Reads(), reads);
+    // The year's figures beside them in the same cache: each kept, neither read twice.
     ComputeYearFigures(cache, dir.path(), 1, 2024, ybMonth, false);
+    reads = cache.Reads();
+    ComputeYearFigures(cache, dir.path(), 1, 2024, ybMonth, false);
+    Heat(2024, 0);
     EXPECT_EQ(cache.Reads(), reads);
 
     // Another program writes March anew: read again, its new readings shown.

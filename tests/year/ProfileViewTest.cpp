@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -88,6 +89,15 @@ TEST_F(ProfileViewTest, HeatMapCellsShowTheFixturesPowerAndItsGapsBlank) {
         EXPECT_EQ(Pixel(image, p.x(), p.y()), has ? scale.Color(kw) : TColor(0xFFFFFF))
             << "1 March + " << c.day << ", quarter " << c.row;
     }
+    // The legend beside the grid: the top colour at its upper end, the lowest at its foot.
+    const auto near = [](TColor a, TColor b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 6) return false;
+        return true;
+    };
+    const int barX = int(0.89 * image.width());
+    EXPECT_TRUE(near(Pixel(image, barX, int(0.085 * image.height())), scale.Color(scale.High)));
+    EXPECT_TRUE(near(Pixel(image, barX, int(0.865 * image.height())), scale.Color(scale.Low)));
     EXPECT_TRUE(page.lblJahr->text().startsWith(QStringLiteral("Farbskala: 0,00 bis ")))
         << page.lblJahr->text().toStdString();
 
@@ -125,6 +135,7 @@ TEST_F(ProfileViewTest, AClickOrEnterOnACellShowsThatDayFromThatTime) {
     EXPECT_EQ(w.PageControl->currentWidget(), w.tsDiagramm);
     EXPECT_EQ(w.Doc->ADt(), EncodeDateTime(2024, 3, 30, 7, 30));
     EXPECT_EQ(w.Doc->EDt(), EncodeDate(2024, 3, 31));
+    EXPECT_FALSE(QToolTip::isVisible()); // the cell's tip does not stay over "Zeitverlauf"
 }
 
 TEST_F(ProfileViewTest, ProfileNamesTheBaseLoadAndFollowsTheChoices) {
