@@ -111,7 +111,7 @@ QString WriteAll(HANDLE h, const QByteArray& bytes) {
     return QString();
 }
 
-QString WriteAndRename(const QString& target, const QByteArray& bytes) {
+QString WriteAndRename(const QString& target, const QByteArray& bytes, bool /*existed*/) {
     const QString temp = TemporaryFileName(target);
     const HANDLE h = CreateTemporary(temp);
     if (h == INVALID_HANDLE_VALUE) return LastErrorText();
@@ -197,15 +197,15 @@ int CreateTemporary(const QString& temp) {
 }
 
 // Writes bytes to a new temporary file beside target and renames it over target; the reason
-// on failure, empty on success.
-QString WriteAndRename(const QString& target, const QByteArray& bytes) {
+// on failure, empty on success. A target that existed gives the new file its permissions.
+QString WriteAndRename(const QString& target, const QByteArray& bytes, bool existed) {
     const QString temp = TemporaryFileName(target);
     const int fd = CreateTemporary(temp);
     if (fd < 0) return GermanErrnoText(errno);
     // Held until the file has its final name: a clean-up elsewhere leaves it alone.
     const TFileLock inUse = LockRegion(temp, TemporaryInUseRegion, 0);
     struct stat old {};
-    if (::stat(Native(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+    if (existed && ::stat(Native(target).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
     QString reason = WriteAll(fd, bytes);
     if (::close(fd) != 0 && reason.isEmpty() && errno != EINTR) reason = GermanErrnoText(errno);
@@ -290,16 +290,19 @@ void RemoveLeftoversOf(const QString& folder, const QStringList& targets) {
 TStatus WriteWholeFile(const QString& fileName, const QByteArray& bytes, TLinkRule links,
                        bool leftovers) {
     const QString target = links == lrFollow ? FollowLinks(fileName) : fileName;
-    const QFileInfo info(target); // one look at the target: a bulk import writes thousands
-    const bool existed = !target.isEmpty() && info.isFile();
+    // One look at the target (a missing one is looked at again for every question): a bulk
+    // import writes thousands.
+    const QFileInfo info(target);
+    const bool exists = !target.isEmpty() && info.exists();
+    const bool existed = exists && info.isFile();
     QString reason;
     if (target.isEmpty()) {
         reason = GermanErrnoText(ELOOP);
-    } else if (info.isDir()) {
+    } else if (exists && info.isDir()) {
         reason = GermanErrnoText(EISDIR);
     } else {
         if (leftovers) RemoveLeftovers(target);
-        reason = WriteAndRename(target, bytes);
+        reason = WriteAndRename(target, bytes, existed);
         if (reason.isEmpty()) return {};
     }
     QString message =

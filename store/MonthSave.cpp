@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -40,8 +41,9 @@ uint64_t RegionOf(const QString& fileName) {
 // selectedMonth (of any year).
 QByteArray MonthFileBytes(const TDataArray& data, int count, int selectedMonth) {
     const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), data.size());
-    QByteArray bytes = kHeader;
-    bytes.reserve(kHeader.size() + static_cast<int64_t>(n) * kRecordSize);
+    QByteArray bytes(kHeader.size() + static_cast<qsizetype>(n) * kRecordSize, Qt::Uninitialized);
+    std::memcpy(bytes.data(), kHeader.constData(), size_t(kHeader.size()));
+    char* out = bytes.data() + kHeader.size();
     // The month is decoded once per day: a bulk import saves millions of records.
     double lastDay = std::numeric_limits<double>::quiet_NaN();
     bool lastTaken = false;
@@ -52,8 +54,11 @@ QByteArray MonthFileBytes(const TDataArray& data, int count, int selectedMonth) 
             lastDay = day;
             lastTaken = MonthOf(r.Zeit) == selectedMonth;
         }
-        if (lastTaken) bytes.append(reinterpret_cast<const char*>(&r), kRecordSize);
+        if (!lastTaken) continue;
+        std::memcpy(out, &r, kRecordSize);
+        out += kRecordSize;
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 

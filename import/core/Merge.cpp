@@ -38,9 +38,9 @@ TMergeResult MergeReadings(TDataArray& mdata, int& mlen, const TZArray& block,
     mdata.resize(size_t(len)); // the next month's readings go
     if (options.Overwrite)
         std::erase_if(mdata, [&](const TSData& d) { return Overwritten(options, d.Data.Zeit); });
-    TDataArray ins(block.size());
-    for (size_t k = 0; k < block.size(); ++k) ins[k].Data = block[k];
-    mdata.insert(mdata.begin() + p, ins.begin(), ins.end());
+    // In place: a bulk import merges millions of readings.
+    const auto at0 = mdata.insert(mdata.begin() + p, block.size(), TSData{});
+    for (size_t k = 0; k < block.size(); ++k) at0[ptrdiff_t(k)].Data = block[k];
     mlen = int(mdata.size());
 
     if (options.RunningTotal) {
