@@ -39,51 +39,97 @@ private:
     int64_t FEnd;
 };
 
+// The plain readings: of the run's interval, a consumption that is a number, each within one
+// quarter hour of the grid and away from the clock changes. They only add up, in registers
+// while they stay in one quarter hour; the loop calls nothing.
+struct TPlainRun {
+    TQuarterCell* Cells;
+    TDateTime Base;
+    double Far;
+    int64_t GridEnd, GuardFrom, GuardTo;
+
+    // The first reading from p on that is not plain.
+    const TZData* Run(const TZData* p, const TZData* const stop, uint16_t iv,
+                      TOpenQuarter& open) const {
+        const int64_t length = int64_t(iv) * 60;
+        if (length > kSecondsPerQuarter) return p; // never within one quarter hour
+        const TDateTime base = Base;
+        const double far = Far;
+        const int64_t gridEnd = GridEnd, guardFrom = GuardFrom, guardTo = GuardTo;
+        // Readings within the open quarter end from its start + length to its end.
+        const uint64_t room = uint64_t(kSecondsPerQuarter - length);
+        const double half = far / 2;
+        int64_t q = open.Q, from = open.From;
+        int64_t firstEnd = from + length;
+        double energy = open.Energy;
+        int32_t seconds = open.Seconds;
+        for (; p < stop; ++p) {
+            const float e = p->E;
+            if (p->Iv != iv || !std::isfinite(e)) break;
+            // Within 0 < at < far (false for a time that is no number); a time this misses at
+            // the very edges is outside the grid's quarter hours anyway.
+            const double at = (p->Zeit - base) * kDaySeconds;
+            if (!(std::fabs(at - half) < half)) break;
+            const int64_t end = int64_t(at + 0.5);
+            const int64_t start = end - length;
+            if (start < guardTo && end > guardFrom) break;
+            if (uint64_t(end - firstEnd) <= room) {
+                energy += double(e);
+                seconds += int32_t(length);
+                continue;
+            }
+            const int64_t next = start / kSecondsPerQuarter;
+            if (start < 0 || end > gridEnd || end > (next + 1) * kSecondsPerQuarter) break;
+            if (q >= 0) {
+                Cells[q].Energy += energy;
+                Cells[q].Seconds += seconds;
+            }
+            q = next;
+            from = next * kSecondsPerQuarter;
+            firstEnd = from + length;
+            energy = double(e);
+            seconds = int32_t(length);
+        }
+        open = {q, from, energy, seconds};
+        return p;
+    }
+};
+
 } // namespace
 
-TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month,
-                         const std::vector<TClockChange>& changes) {
-    TMonthCells out;
-    out.Exists = true;
-    out.Days = DaysInAMonth(year, month);
-    out.Cells.assign(size_t(out.Days + 1) * kQuartersPerDay, TQuarterCell());
-    const TDateTime base = EncodeDate(year, month, 1) - 1; // the day before the month
-    const int64_t gridEnd = int64_t(out.Days + 1) * kDaySeconds;
+TCellFill::TCellFill(int year, int month, const std::vector<TClockChange>& changes) {
+    FOut.Exists = true;
+    FOut.Days = DaysInAMonth(year, month);
+    FOut.Cells.assign(size_t(FOut.Days + 1) * kQuartersPerDay, TQuarterCell());
+    FBase = EncodeDate(year, month, 1) - 1; // the day before the month
+    FGridEnd = int64_t(FOut.Days + 1) * kDaySeconds;
     // Later than this no reading reaches into the grid (65535 minutes at most).
-    const double far = double(gridEnd) + 65536.0 * 60;
-    // Spring: the wall times skipFrom..skipTo never occur; a reading ending after them that
-    // would begin within them began before them by the hour skipped (unless readings end
-    // within them: then the file's clock did not change). Autumn: the wall times
-    // repFrom..repTo occur twice; a reading after the clocks went back (its time falls back
-    // into them in file order) ends an hour later in real time, and one that began before the
-    // change has its first part at the earlier wall times.
-    int64_t skipFrom = 0, skipTo = 0, repFrom = 0, repTo = 0;
-    // Readings that touch guardFrom..guardTo take the careful way.
-    int64_t guardFrom = 0, guardTo = -1;
+    FFar = double(FGridEnd) + 65536.0 * 60;
     for (const TClockChange& c : changes) {
-        const int64_t at = int64_t(std::llround((c.Start - base) * kDaySeconds));
+        const int64_t at = int64_t(std::llround((c.Start - FBase) * kDaySeconds));
         const int64_t shift = int64_t(c.ShiftMinutes) * 60;
         if (shift > 0) {
-            skipFrom = at;
-            skipTo = at + shift;
+            FSkipFrom = at;
+            FSkipTo = at + shift;
         } else if (shift < 0) {
-            repFrom = at + shift;
-            repTo = at;
+            FRepFrom = at + shift;
+            FRepTo = at;
         }
-        guardFrom = guardTo < guardFrom ? at - kDaySeconds : std::min(guardFrom, at - kDaySeconds);
-        guardTo = std::max(guardTo, at + kDaySeconds);
+        FGuardFrom =
+            FGuardTo < FGuardFrom ? at - kDaySeconds : std::min(FGuardFrom, at - kDaySeconds);
+        FGuardTo = std::max(FGuardTo, at + kDaySeconds);
     }
-    const int64_t hour = repTo - repFrom;
-    TSpreader spread(out.Cells);
-    TQuarterCell* cells = out.Cells.data();
-    TIntervalCount intervals;
-    uint16_t runIv = 0; // a run of readings of one interval
-    int64_t run = 0;
-    bool back = false;  // the clocks went back before this reading
-    int64_t openQ = -1; // the quarter hour whose sums are still in the locals
-    int64_t openFrom = -kDaySeconds;
-    double openEnergy = 0;
-    int32_t openSeconds = 0;
+}
+
+void TCellFill::Add(std::span<const TZData> records) {
+    if (records.empty()) return;
+    const TDateTime base = FBase;
+    const double far = FFar;
+    const int64_t hour = FRepTo - FRepFrom;
+    const int64_t skipFrom = FSkipFrom, skipTo = FSkipTo, repFrom = FRepFrom, repTo = FRepTo;
+    TSpreader spread(FOut.Cells);
+    TQuarterCell* cells = FOut.Cells.data();
+    const TPlainRun plain{cells, base, far, FGridEnd, FGuardFrom, FGuardTo};
     // Seconds from the grid's start to a reading's time; false outside the span readings
     // reach the grid from (also for a time that is no number).
     const auto endOf = [base, far](const TZData& r, int64_t& end) {
@@ -95,60 +141,34 @@ TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month,
     const TZData* p = records.data();
     const TZData* const stop = p + records.size();
     while (p < stop) {
-        // The plain readings, of the run's interval, a consumption that is a number, each within
-        // one quarter hour of the grid and away from the clock changes: they only add up, in
-        // locals while they stay in one quarter hour. The loop calls nothing.
-        if (runIv != 0) {
+        if (FRunIv != 0) {
             const TZData* const first = p;
-            const int64_t length = int64_t(runIv) * 60;
-            for (; p < stop; ++p) {
-                const float e = p->E;
-                if (p->Iv != runIv || !std::isfinite(e)) break;
-                const double seconds = (p->Zeit - base) * kDaySeconds;
-                if (!(seconds > 0 && seconds < far)) break;
-                const int64_t end = int64_t(seconds + 0.5);
-                const int64_t start = end - length;
-                if (start < guardTo && end > guardFrom) break;
-                if (start >= openFrom && end <= openFrom + kSecondsPerQuarter) {
-                    openEnergy += double(e);
-                    openSeconds += int32_t(length);
-                    continue;
-                }
-                const int64_t q = start / kSecondsPerQuarter;
-                if (start < 0 || end > gridEnd || end > (q + 1) * kSecondsPerQuarter) break;
-                if (openQ >= 0) {
-                    cells[openQ].Energy += openEnergy;
-                    cells[openQ].Seconds += openSeconds;
-                }
-                openQ = q;
-                openFrom = q * kSecondsPerQuarter;
-                openEnergy = double(e);
-                openSeconds = int32_t(length);
-            }
-            run += p - first;
+            p = plain.Run(p, stop, FRunIv, FOpen);
+            FRun += p - first;
             if (p == stop) break;
         }
         // Any other reading, the careful way.
         const TZData& r = *p++;
         const uint16_t iv = r.Iv;
-        if (iv != runIv) {
-            intervals.Add(runIv, run);
-            runIv = iv;
-            run = 0;
+        if (iv != FRunIv) {
+            FIntervals.Add(FRunIv, FRun);
+            FRunIv = iv;
+            FRun = 0;
         }
-        ++run;
+        ++FRun;
         const float e = r.E;
         int64_t end = 0;
         if (iv == 0 || !std::isfinite(e) || !endOf(r, end)) continue;
         const int64_t length = int64_t(iv) * 60;
         const int64_t start = end - length;
-        // The reading before in the file.
+        // The reading before in the file (the last of the piece before at a piece's start).
+        const TZData* const prior = &r > records.data() ? &r - 1 : (FHasLast ? &FLast : nullptr);
         int64_t before = -1;
-        if (&r > records.data() && !endOf((&r)[-1], before)) before = -1;
-        if (!back && hour > 0 && end < before && end >= repFrom && end < repTo &&
+        if (prior && !endOf(*prior, before)) before = -1;
+        if (!FBack && hour > 0 && end < before && end >= repFrom && end < repTo &&
             before > repFrom && before <= repTo)
-            back = true;
-        if (back && start + hour < repTo && end + hour >= repTo) {
+            FBack = true;
+        if (FBack && start + hour < repTo && end + hour >= repTo) {
             spread.Add(start + hour, repTo, e * double(repTo - start - hour) / double(length),
                        repTo - start - hour);
             spread.Add(repFrom, end, e * double(end - repFrom) / double(length), end - repFrom);
@@ -161,13 +181,23 @@ TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month,
             spread.Add(start, end, e, length);
         }
     }
-    if (openQ >= 0) {
-        cells[openQ].Energy += openEnergy;
-        cells[openQ].Seconds += openSeconds;
-    }
-    intervals.Add(runIv, run);
-    out.Interval = intervals.Usual();
-    return out;
+    FLast = records.back();
+    FHasLast = true;
+}
+
+TMonthCells TCellFill::Finish() {
+    FOpen.Close(FOut.Cells.data());
+    FOpen = TOpenQuarter();
+    FIntervals.Add(FRunIv, FRun);
+    FOut.Interval = FIntervals.Usual();
+    return std::move(FOut);
+}
+
+TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month,
+                         const std::vector<TClockChange>& changes) {
+    TCellFill fill(year, month, changes);
+    fill.Add(records);
+    return fill.Finish();
 }
 
 bool ParseProfileDays(const QString& text, TProfileDays& days) {

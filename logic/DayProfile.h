@@ -52,8 +52,53 @@ struct TMonthCells {
     const TQuarterCell* Day(int row) const { return Cells.data() + size_t(row) * kQuartersPerDay; }
 };
 
-// The quarter hours of one file's records (the cache's work, open for the tests). changes:
-// the month's clock changes (ClockChanges) by which readings near them are placed.
+// The quarter hour whose readings are still being added up (TCellFill's).
+struct TOpenQuarter {
+    int64_t Q = -1;
+    int64_t From = -86400;
+    double Energy = 0;
+    int32_t Seconds = 0;
+
+    void Close(TQuarterCell* cells) const {
+        if (Q < 0) return;
+        cells[Q].Energy += Energy;
+        cells[Q].Seconds += Seconds;
+    }
+};
+
+// The quarter hours of one month file, from its records given piece by piece in file order
+// (so that a file is read through a small buffer). changes: the month's clock changes
+// (ClockChanges) by which readings near them are placed. Finish once, at the end.
+class TCellFill {
+public:
+    TCellFill(int year, int month, const std::vector<TClockChange>& changes);
+    void Add(std::span<const TZData> records);
+    TMonthCells Finish();
+
+private:
+    TMonthCells FOut;
+    TDateTime FBase = 0;
+    int64_t FGridEnd = 0;
+    double FFar = 0;
+    // Spring: the wall times FSkipFrom..FSkipTo never occur; a reading ending after them that
+    // would begin within them began before them by the hour skipped (unless readings end
+    // within them: then the file's clock did not change). Autumn: the wall times
+    // FRepFrom..FRepTo occur twice; a reading after the clocks went back (its time falls back
+    // into them in file order) ends an hour later in real time, and one that began before the
+    // change has its first part at the earlier wall times.
+    int64_t FSkipFrom = 0, FSkipTo = 0, FRepFrom = 0, FRepTo = 0;
+    // Readings that touch FGuardFrom..FGuardTo take the careful way.
+    int64_t FGuardFrom = 0, FGuardTo = -1;
+    TIntervalCount FIntervals;
+    uint16_t FRunIv = 0; // a run of readings of one interval
+    int64_t FRun = 0;
+    bool FBack = false; // the clocks went back before the next reading
+    TOpenQuarter FOpen;
+    TZData FLast; // the last reading of the piece before
+    bool FHasLast = false;
+};
+
+// The quarter hours of one file's records at once (open for the tests).
 TMonthCells MonthCellsOf(std::span<const TZData> records, int year, int month,
                          const std::vector<TClockChange>& changes);
 

@@ -306,6 +306,18 @@ const TMonthCalendar& TMonthFigureCache::Calendar(int year, int month) {
     return *c;
 }
 
+const std::vector<TClockChange>& TMonthFigureCache::ChangesOf(int year, int month) {
+    const int key = year * 12 + month - 1;
+    // A calendar made for the figures knows them already; the quarter hours need no more.
+    if (const auto c = FCalendars.find(key); c != FCalendars.end()) return c->second->Changes();
+    auto it = FChanges.find(key);
+    if (it == FChanges.end()) {
+        if (!FZone) FZone = QTimeZone::systemTimeZone();
+        it = FChanges.emplace(key, ClockChanges(year, month, *FZone)).first;
+    }
+    return it->second;
+}
+
 TMonthFigureCache::TEntry& TMonthFigureCache::EntryOf(const QString& dataPath, int sensor, int year,
                                                       int month, const TRecordValue& value) {
     const TKey key{value.Id, dataPath, sensor, year, month};
@@ -335,25 +347,34 @@ TMonthFigureCache::TEntry& TMonthFigureCache::Refresh(TEntry& e, const TRecordVa
     e.Stamp = stamp;
     if (cells ? e.Cells != nullptr : e.HasFigures) return e;
     // Each half is worked out when first asked for, from its own read.
-    const TMonthCalendar& calendar = Calendar(e.Year, e.Month);
     QString error;
     bool read = false;
+    // The quarter hours are filled while the file is read, through a small buffer.
+    std::optional<TCellFill> fill;
+    if (cells) fill.emplace(e.Year, e.Month, ChangesOf(e.Year, e.Month));
     if (stamp.Exists) {
         ++FReads;
-        read = ReadMonthRecords(e.Path, FRecords);
+        if (cells) {
+            FPiece.resize(1024);
+            read = ReadMonthRecords(e.Path, FPiece,
+                                    [&fill](std::span<const TZData> r) { fill->Add(r); });
+        } else {
+            read = ReadMonthRecords(e.Path, FRecords);
+        }
         if (!read)
             error = QStringLiteral("Die Datei %1 ist keine lesbare Monatsdatei; ihr Monat "
                                    "zählt als einer ohne Messwerte.")
                         .arg(QDir::toNativeSeparators(e.Path));
     }
     if (cells) {
-        auto quarters = std::make_shared<TMonthCells>(
-            MonthCellsOf(read ? std::span<const TZData>(FRecords) : std::span<const TZData>(),
-                         e.Year, e.Month, calendar.Changes()));
+        // A file that failed part way counts as one without readings.
+        if (!read) fill.emplace(e.Year, e.Month, ChangesOf(e.Year, e.Month));
+        auto quarters = std::make_shared<TMonthCells>(fill->Finish());
         quarters->Exists = read;
         quarters->Error = error;
         e.Cells = std::move(quarters);
     } else {
+        const TMonthCalendar& calendar = Calendar(e.Year, e.Month);
         TMonthFigures figures;
         if (read) {
             figures = FiguresOf(FRecords, calendar, value);

@@ -5,6 +5,7 @@
 // table's day totals); a week adds the readings dated on its seven days, as a month adds
 // those of its file. The figures of each month file are kept with the file's stamp, so that
 // going back to a sensor or year reads nothing again, while a changed file is read anew.
+#include "check/core/MonthCheck.h"
 #include "platform/DateTime.h"
 #include "store/FileStamp.h"
 #include "store/Records.h"
@@ -143,12 +144,16 @@ private:
     // True when the entry's figures still hold for its file.
     bool Unchanged(const TEntry& e) const;
     const TMonthCalendar& Calendar(int year, int month);
+    // The month's clock changes, without making its calendar.
+    const std::vector<TClockChange>& ChangesOf(int year, int month);
 
     std::map<TKey, TEntry> FEntries; // a map: the entries stay where they are
     std::map<TYearKey, TKeptYear> FYears;
     std::map<int, std::unique_ptr<TMonthCalendar>> FCalendars; // by year * 12 + month - 1
+    std::map<int, std::vector<TClockChange>> FChanges;         // for months without a calendar
     std::optional<QTimeZone> FZone;                            // the system's, when first needed
     std::vector<TZData> FRecords; // the records of the file read last; only grows
+    std::vector<TZData> FPiece;   // the buffer the quarter hours are read through
     int64_t FReads = 0;
 };
 

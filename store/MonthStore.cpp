@@ -206,6 +206,30 @@ bool ReadMonthRecords(const QString& fileName, std::vector<TZData>& records) {
     return true;
 }
 
+bool ReadMonthRecords(const QString& fileName, std::span<TZData> buffer,
+                      const std::function<void(std::span<const TZData>)>& take) {
+    QFile f(fileName);
+    int64_t size = 0;
+    if (buffer.empty() || !OpenMonthFile(f, size)) return false;
+    const int64_t want = std::max<int64_t>(size - kHeaderSize, 0) / kRecordSize * kRecordSize;
+    char* const to = reinterpret_cast<char*>(buffer.data());
+    const int64_t room = int64_t(buffer.size()) * kRecordSize;
+    for (int64_t done = 0; done < want;) {
+        const int64_t chunk = std::min(want - done, room);
+        int64_t got = 0;
+        while (got < chunk) {
+            const int64_t r = f.read(to + got, chunk - got);
+            if (r < 0) return false;
+            if (r == 0) break; // the file shrank meanwhile
+            got += r;
+        }
+        take(buffer.first(static_cast<size_t>(got / kRecordSize)));
+        if (got < chunk) break;
+        done += got;
+    }
+    return true;
+}
+
 namespace {
 
 // The state after the month's own file was read (result) into list, own records of it.

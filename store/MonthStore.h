@@ -18,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 struct TMonthState {
     TDataArray MData; // the month's records, then those of the following month
@@ -70,6 +71,10 @@ TResult<TFileRead> LoadDataFile(const QString& fileName, TDataArray& data,
 // The whole records of one month file as stored, without the table's marks; a tail of fewer
 // than 20 bytes is left out. False (records empty) as LoadDataFile.
 bool ReadMonthRecords(const QString& fileName, std::vector<TZData>& records);
+// The same records handed to take in file order, a buffer's worth at a time, so that they
+// stay in the processor's cache. False as ReadMonthRecords; what take was given then is void.
+bool ReadMonthRecords(const QString& fileName, std::span<TZData> buffer,
+                      const std::function<void(std::span<const TZData>)>& take);
 
 // Loads the month of Date for Sensor into State.MData, followed by the next month's file,
 // unless Force is false and that month file is already the loaded one (false, nothing

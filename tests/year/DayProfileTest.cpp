@@ -16,6 +16,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -305,3 +306,35 @@ TEST_F(DayProfileTest, ADamagedFileIsNamedAndCountsAsNoReadings) {
 }
 
 } // namespace
+
+// A month file read through a small buffer fills the same quarter hours as all its records at
+// once, also where a piece ends next to the clock change (the reading before is carried over).
+TEST_F(DayProfileTest, AFileReadInPiecesFillsTheSameQuarterHours) {
+    const QTimeZone berlin("Europe/Berlin");
+    for (int month : {3, 10}) {
+        const QString path = dir.filePath(GetDataFileName(1, EncodeDate(2024, month, 1)));
+        std::vector<TZData> records;
+        ASSERT_TRUE(ReadMonthRecords(path, records));
+        const auto changes = ClockChanges(2024, month, berlin);
+        const TMonthCells whole = MonthCellsOf(records, 2024, month, changes);
+        for (size_t piece : {size_t(1), size_t(7), size_t(1000)}) {
+            SCOPED_TRACE(testing::Message() << "month " << month << ", pieces of " << piece);
+            TCellFill fill(2024, month, changes);
+            std::vector<TZData> buffer(piece);
+            std::vector<TZData> seen;
+            ASSERT_TRUE(ReadMonthRecords(path, buffer, [&](std::span<const TZData> r) {
+                seen.insert(seen.end(), r.begin(), r.end());
+                fill.Add(r);
+            }));
+            ASSERT_EQ(seen.size(), records.size());
+            EXPECT_EQ(std::memcmp(seen.data(), records.data(), records.size() * sizeof(TZData)), 0);
+            const TMonthCells cells = fill.Finish();
+            EXPECT_EQ(cells.Interval, whole.Interval);
+            ASSERT_EQ(cells.Cells.size(), whole.Cells.size());
+            for (size_t i = 0; i < cells.Cells.size(); ++i) {
+                EXPECT_EQ(cells.Cells[i].Energy, whole.Cells[i].Energy) << i;
+                EXPECT_EQ(cells.Cells[i].Seconds, whole.Cells[i].Seconds) << i;
+            }
+        }
+    }
+}
