@@ -25,7 +25,7 @@ public:
 };
 
 QString DisplayName(const QString& path) {
-    if (path == QLatin1String("/")) return path;
+    if (ShellRoots::IsRoot(path)) return path;
     return QFileInfo(path).fileName();
 }
 
@@ -70,8 +70,8 @@ int TShellComboBox::Level() const {
 bool TShellComboBox::SetPath(const QString& path) {
     const QString p = QDir::cleanPath(path);
     if (p.isEmpty() || !QFileInfo(p).isDir()) return false;
-    // A folder outside the root (a network path below "/") is shown from the top.
-    if (!ShellRoots::Contains(FRootFolder, p)) FRootFolder = QStringLiteral("/");
+    // A folder outside the root (a network path below "/", another drive) is shown from the top.
+    if (!ShellRoots::Contains(FRootFolder, p)) FRootFolder = ShellRoots::RootOf(p);
     Fill(p);
     Q_EMIT Changed();
     return true;

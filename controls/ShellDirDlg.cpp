@@ -248,7 +248,7 @@ void TShellDirDialog::ShellTreeViewPopup(const QPoint& pos) {
     if (idx.isValid()) ShellTreeView->setCurrentIndex(idx);
     const QString p = ShellTreeView->Path();
     PopupMenu->findChild<QAction*>(QStringLiteral("itmDelete"))
-        ->setEnabled(ShellTreeView->SelectedIsFileSystem() && p != QLatin1String("/"));
+        ->setEnabled(ShellTreeView->SelectedIsFileSystem() && !ShellRoots::IsRoot(p));
     PopupMenu->popup(ShellTreeView->viewport()->mapToGlobal(pos));
 }
 

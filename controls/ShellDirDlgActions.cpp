@@ -15,8 +15,7 @@
 
 void TShellDirDialog::spbHomeClick() {
     if (QFileInfo(FDefaultDir).isDir()) {
-        if (ShellTreeView->Root() == ShellRoots::Network ||
-            ShellRoots::Clean(FDefaultDir) == QLatin1String("/")) {
+        if (ShellTreeView->Root() == ShellRoots::Network || ShellRoots::IsRoot(FDefaultDir)) {
             ShellTreeView->SetRoot(FDefaultDir);
         } else {
             ShellTreeView->SetRoot(ShellRoots::MyComputer);

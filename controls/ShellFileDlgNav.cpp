@@ -54,8 +54,7 @@ void TShellFileDialog::spbHomeClick() {
         ReportMissingHome(cbSelectedFile);
         return;
     }
-    if (ShellComboBox->Root() == ShellRoots::Network ||
-        ShellRoots::Clean(FDefaultDir) == QLatin1String("/"))
+    if (ShellComboBox->Root() == ShellRoots::Network || ShellRoots::IsRoot(FDefaultDir))
         ShellComboBox->SetRoot(FDefaultDir);
     else
         ShellComboBox->SetRootPath(ShellRoots::MyComputer, FDefaultDir);

@@ -1,6 +1,8 @@
 // The named roots of the folder and file choosers and their start-folder rule.
 #include "ShellRoots.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -27,7 +29,7 @@ QString FolderOf(const QString& root) {
         return QFileInfo(d).isDir() ? Clean(d) : QString();
     }
     if (root == Personal) return Clean(SpecialFolderPath(CSIDL_PERSONAL));
-    if (root == MyComputer) return QStringLiteral("/");
+    if (root == MyComputer) return RootOf(QDir::rootPath());
     if (root == Network) return NetworkFolder();
     return Clean(root);
 }
@@ -38,8 +40,19 @@ bool IsNetworkPath(const QString& path) {
 
 QString Clean(const QString& path) {
     QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
+    const qsizetype root = std::max<qsizetype>(1, PathRootLength(p, NativePathStyle()));
+    while (p.size() > root && p.endsWith(QLatin1Char('/'))) p.chop(1);
     return p;
+}
+
+QString RootOf(const QString& path) {
+    const QString root = PathRootIn(path, NativePathStyle());
+    return root.isEmpty() ? PathRootIn(QDir::rootPath(), NativePathStyle()) : root;
+}
+
+bool IsRoot(const QString& path) {
+    const QString root = PathRootIn(path, NativePathStyle());
+    return !root.isEmpty() && Clean(path).compare(Clean(root), PathCaseIn(NativePathStyle())) == 0;
 }
 
 bool Contains(const QString& folder, const QString& path) {
@@ -47,11 +60,7 @@ bool Contains(const QString& folder, const QString& path) {
 }
 
 QString ParentOf(const QString& path) {
-    const QString p = Clean(path);
-    if (p.isEmpty() || p == QLatin1String("/")) return {};
-    const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
-    if (cut < 0) return {};
-    return cut == 0 ? QStringLiteral("/") : p.left(cut);
+    return PathParentIn(path, NativePathStyle());
 }
 
 namespace {

@@ -17,8 +17,12 @@ QString FolderOf(const QString& root);
 QString NetworkFolder();
 // True for paths written as network paths ("//server/share").
 bool IsNetworkPath(const QString& path);
-// Path without trailing delimiter ("/" stays "/").
+// Path without trailing delimiter ("/" and "C:/" stay as they are).
 QString Clean(const QString& path);
+// The root of the file system that holds path ("/"; on Windows "C:/" or "//server/share/").
+QString RootOf(const QString& path);
+// True for the root of a file system.
+bool IsRoot(const QString& path);
 // True when path is folder itself or lies below it (without regard to case on Windows).
 bool Contains(const QString& folder, const QString& path);
 // Folder above path, or "" for the file-system root.

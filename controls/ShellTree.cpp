@@ -98,8 +98,9 @@ bool TShellTreeView::SetPath(const QString& path) {
     const QString p = QDir::cleanPath(path);
     if (p.isEmpty() || !QFileInfo(p).isDir()) return false;
     if (!ShellRoots::Contains(FRootFolder, p)) {
-        // A folder outside the root (a network path below "/") is shown from the top.
-        FRootFolder = QStringLiteral("/");
+        // A folder outside the root (a network path below "/", another drive) is shown from the
+        // top.
+        FRootFolder = ShellRoots::RootOf(p);
         FProxy->SetRootFolder(FRootFolder);
         setRootIndex(QModelIndex());
     }

@@ -24,6 +24,16 @@ inline void SetBinaryStdout() {
 #endif
 }
 
+// Standard input, output and error in binary mode: the bytes a tool reads and writes (CSV
+// with its own CR LF, PNG, a file given as "-") pass unchanged, and 0x1A does not end input.
+inline void SetBinaryStdio() {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
+
 #ifdef _WIN32
 inline std::string Utf8(const wchar_t* w, int n = -1) {
     const int len = WideCharToMultiByte(CP_UTF8, 0, w, n, nullptr, 0, nullptr, nullptr);

@@ -73,3 +73,20 @@ bool PathContainsIn(const QString& folder, const QString& path, TPathStyle style
     if (p.compare(f, cs) == 0) return true;
     return p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'), cs);
 }
+
+QString PathRootIn(const QString& path, TPathStyle style) {
+    QString root = Normal(path, style).left(PathRootLength(path, style));
+    // "C:" alone is relative to the drive's current folder, not a root.
+    if (!IsAbsolutePathIn(root, style) || root.isEmpty()) return QString();
+    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+    return root;
+}
+
+QString PathParentIn(const QString& path, TPathStyle style) {
+    const QString p = Normal(path, style);
+    const qsizetype root = PathRootLength(p, style);
+    if (p.isEmpty() || p.size() <= root) return QString();
+    const qsizetype cut = p.lastIndexOf(QLatin1Char('/'));
+    if (cut < 0) return QString();
+    return cut < root ? p.left(root) : p.left(cut);
+}

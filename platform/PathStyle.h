@@ -23,3 +23,7 @@ Qt::CaseSensitivity PathCaseIn(TPathStyle style);
 // True when path is folder itself or lies below it, whatever delimiters and trailing delimiters
 // they are written with ("C:\" holds "c:/Daten" on Windows; "/a" holds "/a/b" but not "/ab").
 bool PathContainsIn(const QString& folder, const QString& path, TPathStyle style);
+// The root of path with "/" delimiters ("/", "C:/", "//server/share/"), "" for a relative path.
+QString PathRootIn(const QString& path, TPathStyle style);
+// The folder above path ("/a" for "/a/b", "C:/" for "C:/a"), "" for a root or a single name.
+QString PathParentIn(const QString& path, TPathStyle style);

@@ -83,3 +83,32 @@ TEST(PathStyle, ContainmentOfBothSystems) {
         EXPECT_EQ(PathContainsIn(f, p, TPathStyle::Windows), c.Windows);
     }
 }
+
+TEST(PathStyle, RootsAndParentsOfBothSystems) {
+    const struct {
+        const char *Path, *PosixRoot, *PosixParent, *WindowsRoot, *WindowsParent;
+    } cases[] = {
+        {"/", "/", "", "", ""},
+        {"/home/anna/", "/", "/home", "", "/home"},
+        {"/home", "/", "/", "", "/"},
+        {"C:\\", "", "", "C:/", ""},
+        {"C:/", "", "", "C:/", ""},
+        {"c:\\Daten", "", "", "c:/", "c:/"},
+        {"C:\\Daten\\Strovia\\", "", "", "C:/", "C:/Daten"},
+        {"C:", "", "", "", ""},
+        {"\\\\server\\share", "", "", "//server/share/", ""},
+        {"//server/share/", "/", "//server", "//server/share/", ""},
+        {"//server/share/Strovia", "/", "//server/share", "//server/share/", "//server/share/"},
+        {"relativ/datei.dat", "", "relativ", "", "relativ"},
+        {"datei.dat", "", "", "", ""},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        const QString p = QString::fromUtf8(c.Path);
+        EXPECT_EQ(PathRootIn(p, TPathStyle::Posix), QString::fromUtf8(c.PosixRoot));
+        EXPECT_EQ(PathParentIn(p, TPathStyle::Posix), QString::fromUtf8(c.PosixParent));
+        EXPECT_EQ(PathRootIn(p, TPathStyle::Windows), QString::fromUtf8(c.WindowsRoot));
+        EXPECT_EQ(PathParentIn(p, TPathStyle::Windows), QString::fromUtf8(c.WindowsParent));
+    }
+}
