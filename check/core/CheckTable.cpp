@@ -155,7 +155,6 @@ QByteArray FileRows(const TFileCheck& f, const std::vector<qsizetype>& width,
     AppendCell(head, QString::number(f.Check.Sensor), width[fcSensor], true);
     AppendCell(head, MonthText(f.Check.Year, f.Check.Month), width[fcMonth], false);
     out.reserve(out.size() + qsizetype(f.Check.Findings.size()) * (head.size() + 80));
-    const TFormatSettings& fs = format.Settings();
     for (const TFinding& x : f.Check.Findings) {
         const qsizetype start = out.size();
         out.append(head);
@@ -168,7 +167,7 @@ QByteArray FileRows(const TFileCheck& f, const std::vector<qsizetype>& width,
         format.AppendTime(out, x.To);
         Pad(out, width[fcTo] - (out.size() - at));
         out.append(QLatin1String("  "));
-        out.append(DetailText(x, f.Check, fs));
+        out.append(DetailText(x, f.Check, format));
         qsizetype end = out.size();
         while (end > start && out.at(end - 1) == QLatin1Char(' ')) --end;
         out.truncate(end);
