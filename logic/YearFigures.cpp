@@ -22,12 +22,68 @@ double ValueOf(const TRecordValue& value, const TZData& r) {
     return value.Of ? Counted(value.Of(r)) : Counted(double(r.E));
 }
 
-void SetDayMinutes(TMonthFigures& f, int year, int month) {
-    f.Days.assign(size_t(DaysInAMonth(year, month)), TDayFigure());
-    for (const TClockChange& c : ClockChanges(year, month)) {
-        const int day = DayOf(c.Start);
-        if (day >= 1 && day <= int(f.Days.size()))
-            f.Days[size_t(day - 1)].Minutes -= c.ShiftMinutes;
+// Within a second after the one before it is the same reading twice, as the check says:
+// |t - previous| * 86400 >= 1. The product rounds monotonically, so the test is the same as
+// |t - previous| >= the least difference whose product reaches 1, found once.
+double LeastApart() {
+    double c = 1.0 / 86400.0;
+    while (std::nextafter(c, 0.0) * 86400.0 >= 1.0) c = std::nextafter(c, 0.0);
+    while (c * 86400.0 < 1.0) c = std::nextafter(c, 1.0);
+    return c;
+}
+const double kLeastApart = LeastApart();
+
+bool ApartFromPrevious(TDateTime t, TDateTime previous) {
+    return std::fabs(t - previous) >= kLeastApart;
+}
+
+// A day's times: from up to (not including) to; an empty range (a slow day) lets nothing in.
+struct TDayBounds {
+    double From, To;
+    bool In(double t) const { return t >= From && t < To; }
+};
+
+// The readings from j on that lie on the day and have the interval iv, added in file order
+// to total and dated; returns the index after them. The usual four readings in a row, each
+// later than the one before by a second or more, are taken with one test: then the first
+// and the last on the day means all are, and each counts as present. The sums alone must
+// follow one another; a reading that is no number shows in the four's sum (a sum of finite
+// readings stays finite), and those four are then taken one by one.
+int SumRun(std::span<const TZData> records, int j, const TDayBounds& day, uint16_t iv,
+           double& total, double& dated, int64_t& present, TDateTime& previous) {
+    const TZData* p = records.data() + j;
+    const TZData* const end = records.data() + records.size();
+    double t = total, d = dated, prev = previous;
+    int64_t apart = present;
+    for (;;) {
+        while (end - p >= 4 && p[0].Zeit >= day.From && p[3].Zeit < day.To &&
+               p[0].Zeit - prev >= kLeastApart && p[1].Zeit - p[0].Zeit >= kLeastApart &&
+               p[2].Zeit - p[1].Zeit >= kLeastApart && p[3].Zeit - p[2].Zeit >= kLeastApart &&
+               p[0].Iv == iv && p[1].Iv == iv && p[2].Iv == iv && p[3].Iv == iv) {
+            const double e0 = p[0].E, e1 = p[1].E, e2 = p[2].E, e3 = p[3].E;
+            const double t4 = t + e0 + e1 + e2 + e3;
+            if (!std::isfinite(t4)) break;
+            t = t4;
+            d = d + e0 + e1 + e2 + e3;
+            apart += 4;
+            prev = p[3].Zeit;
+            p += 4;
+        }
+        // One by one up to four, then the four at once again.
+        for (int k = 0; k < 4; ++k, ++p) {
+            if (p == end || !day.In(p->Zeit) || p->Iv != iv) {
+                total = t;
+                dated = d;
+                present = apart;
+                previous = prev;
+                return int(p - records.data());
+            }
+            const double v = Counted(double(p->E));
+            t += v;
+            d += v;
+            apart += ApartFromPrevious(p->Zeit, prev);
+            prev = p->Zeit;
+        }
     }
 }
 
@@ -44,16 +100,26 @@ double DayValue(std::span<const TZData> records, int a, const TRecordValue& valu
     return sum;
 }
 
-// Which day of the month a time lies on, as the table's day test says; -1 outside the month.
-class TMonthDays {
+} // namespace
+
+// The calendar of a month, the same for every sensor: which day a time lies on, as the
+// table's day test says, and each day's length (clock changes looked up once).
+class TMonthCalendar {
 public:
-    TMonthDays(int year, int month, int days) : FStart(EncodeDate(year, month, 1)), FDays(days) {
-        FBounds.resize(size_t(days) + 1);
-        for (int d = 0; d < days; ++d) {
+    TMonthCalendar(int year, int month, const QTimeZone& zone)
+        : FStart(EncodeDate(year, month, 1)), FDays(DaysInAMonth(year, month)),
+          FMinutes(size_t(FDays), 1440) {
+        FBounds.resize(size_t(FDays) + 1);
+        for (int d = 0; d < FDays; ++d) {
             const TDayTest t(FStart + d);
             FFast &= t.Fast();
             FBounds[size_t(d)] = t.Start();
             FBounds[size_t(d) + 1] = t.End();
+        }
+        FChanges = ClockChanges(year, month, zone);
+        for (const TClockChange& c : FChanges) {
+            const int day = DayOf(c.Start);
+            if (day >= 1 && day <= FDays) FMinutes[size_t(day - 1)] -= c.ShiftMinutes;
         }
     }
     int Index(TDateTime t) const {
@@ -69,20 +135,29 @@ public:
     // The times of day index: From up to (not including) To; an empty range when slow.
     double From(int index) const { return FFast ? FBounds[size_t(index)] : 1.0; }
     double To(int index) const { return FFast ? FBounds[size_t(index) + 1] : 0.0; }
+    const std::vector<TClockChange>& Changes() const { return FChanges; }
+    // The month's days, no reading on any.
+    void Blank(TMonthFigures& f) const {
+        f.Days.assign(size_t(FDays), TDayFigure());
+        for (int d = 0; d < FDays; ++d) f.Days[size_t(d)].Minutes = FMinutes[size_t(d)];
+    }
 
 private:
     TDateTime FStart;
     int FDays;
     bool FFast = true;
     std::vector<double> FBounds; // the first time of each day, then the first after the month
+    std::vector<int> FMinutes;   // length of each local day
+    std::vector<TClockChange> FChanges;
 };
+
+namespace {
 
 // One pass over the file's records in file order: the month total, each day's readings and,
 // on the first reading of a day, the table's day total.
 template <bool Plain>
-void AddRecords(TMonthFigures& f, std::span<const TZData> records, int year, int month,
+void AddRecords(TMonthFigures& f, std::span<const TZData> records, const TMonthCalendar& days,
                 const TRecordValue& value) {
-    const TMonthDays days(year, month, int(f.Days.size()));
     TIntervalCount intervals;
     uint16_t runIv = 0; // a run of readings of one interval
     int64_t run = 0;
@@ -130,19 +205,22 @@ void AddRecords(TMonthFigures& f, std::span<const TZData> records, int year, int
         const double from = days.From(cur), to = days.To(cur);
         double dated = 0;
         int64_t count = 0, present = 0;
+        const TDayBounds bounds{from, to};
         for (;;) {
             int j = i;
-            for (; j < n; ++j) {
-                const TZData& r = records[size_t(j)];
-                const TDateTime t = r.Zeit;
-                if (!(t >= from && t < to) || r.Iv != runIv) break;
-                const double v = Plain ? Counted(double(r.E)) : ValueOf(value, r);
-                total += v;
-                dated += v;
-                // Within a second after the one before it is the same reading twice, as the
-                // check says.
-                present += std::fabs(t - previous) * 86400.0 >= 1.0;
-                previous = t;
+            if constexpr (Plain) {
+                j = SumRun(records, j, bounds, runIv, total, dated, present, previous);
+            } else {
+                for (; j < n; ++j) {
+                    const TZData& r = records[size_t(j)];
+                    const TDateTime t = r.Zeit;
+                    if (!(t >= from && t < to) || r.Iv != runIv) break;
+                    const double v = ValueOf(value, r);
+                    total += v;
+                    dated += v;
+                    present += ApartFromPrevious(t, previous);
+                    previous = t;
+                }
             }
             run += j - i;
             count += j - i;
@@ -154,7 +232,7 @@ void AddRecords(TMonthFigures& f, std::span<const TZData> records, int year, int
                 const double v = Plain ? Counted(double(r.E)) : ValueOf(value, r);
                 total += v;
                 dated += v;
-                present += std::fabs(r.Zeit - previous) * 86400.0 >= 1.0;
+                present += ApartFromPrevious(r.Zeit, previous);
                 previous = r.Zeit;
                 ++count;
                 if (r.Iv == runIv) {
@@ -189,79 +267,116 @@ void AddRecords(TMonthFigures& f, std::span<const TZData> records, int year, int
 
 } // namespace
 
-TMonthFigures MonthFiguresOf(std::span<const TZData> records, int year, int month,
-                             const TRecordValue& value) {
+namespace {
+
+TMonthFigures FiguresOf(std::span<const TZData> records, const TMonthCalendar& calendar,
+                        const TRecordValue& value) {
     TMonthFigures f;
     f.Exists = true;
-    SetDayMinutes(f, year, month);
+    calendar.Blank(f);
     if (value.Of)
-        AddRecords<false>(f, records, year, month, value);
+        AddRecords<false>(f, records, calendar, value);
     else
-        AddRecords<true>(f, records, year, month, value);
+        AddRecords<true>(f, records, calendar, value);
     return f;
 }
 
-const TMonthFigures& TMonthFigureCache::Get(const QString& dataPath, int sensor, int year,
-                                            int month, const TRecordValue& value) {
-    return Fresh(dataPath, sensor, year, month, value, false).Figures;
+} // namespace
+
+TMonthFigures MonthFiguresOf(std::span<const TZData> records, int year, int month,
+                             const TRecordValue& value) {
+    return FiguresOf(records, TMonthCalendar(year, month, QTimeZone::systemTimeZone()), value);
 }
 
-const TMonthCells& TMonthFigureCache::Cells(const QString& dataPath, int sensor, int year,
-                                            int month) {
-    return *Fresh(dataPath, sensor, year, month, TRecordValue(), true).Cells;
+TMonthFigureCache::TMonthFigureCache() = default;
+TMonthFigureCache::~TMonthFigureCache() = default;
+
+void TMonthFigureCache::Clear() {
+    FYears.clear();
+    FEntries.clear();
 }
 
-TMonthFigureCache::TEntry& TMonthFigureCache::Fresh(const QString& dataPath, int sensor, int year,
-                                                    int month, const TRecordValue& value,
-                                                    bool cells) {
-    TEntry* e = nullptr;
+const TMonthCalendar& TMonthFigureCache::Calendar(int year, int month) {
+    std::unique_ptr<TMonthCalendar>& c = FCalendars[year * 12 + month - 1];
+    if (!c) {
+        // The system's zone is looked up once: each lookup reads the zone files again.
+        if (!FZone) FZone = QTimeZone::systemTimeZone();
+        c = std::make_unique<TMonthCalendar>(year, month, *FZone);
+    }
+    return *c;
+}
+
+TMonthFigureCache::TEntry& TMonthFigureCache::EntryOf(const QString& dataPath, int sensor, int year,
+                                                      int month, const TRecordValue& value) {
     const TKey key{value.Id, dataPath, sensor, year, month};
     auto it = FEntries.find(key);
-    if (it == FEntries.end()) {
-        e = &FEntries[key];
-        e->Path = AddPathDelim(dataPath) + GetDataFileName(sensor, EncodeDate(year, month, 1));
-    } else {
-        e = &it->second;
-    }
-    // Taken before the read: a change while reading leaves a stamp that differs next time.
-    const TFileStamp stamp = StatFileStamp(e->Path);
+    if (it != FEntries.end()) return it->second;
+    TEntry& e = FEntries[key];
+    e.Path = AddPathDelim(dataPath) + GetDataFileName(sensor, EncodeDate(year, month, 1));
+    e.Year = year;
+    e.Month = month;
+    return e;
+}
+
+bool TMonthFigureCache::Unchanged(const TEntry& e) const {
     // A stamp taken just after a change may not tell the next one: such a file is read again.
-    if (it == FEntries.end() || e->Stamp.Recent || !e->Stamp.SameEntry(stamp)) {
-        e->HasFigures = false;
-        e->Cells = nullptr;
+    return e.HasFigures && !e.Stamp.Recent && e.Stamp.SameEntry(StatFileStamp(e.Path));
+}
+
+TMonthFigureCache::TEntry& TMonthFigureCache::Refresh(TEntry& e, const TRecordValue& value,
+                                                      bool cells) {
+    // Taken before the read: a change while reading leaves a stamp that differs next time.
+    const TFileStamp stamp = StatFileStamp(e.Path);
+    // A stamp taken just after a change may not tell the next one: such a file is read again.
+    if (e.Stamp.Recent || !e.Stamp.SameEntry(stamp)) {
+        e.HasFigures = false;
+        e.Cells = nullptr;
     }
-    e->Stamp = stamp;
-    if (cells ? e->Cells != nullptr : e->HasFigures) return *e;
+    e.Stamp = stamp;
+    if (cells ? e.Cells != nullptr : e.HasFigures) return e;
     // Each half is worked out when first asked for, from its own read.
+    const TMonthCalendar& calendar = Calendar(e.Year, e.Month);
     QString error;
     bool read = false;
     if (stamp.Exists) {
         ++FReads;
-        read = ReadMonthRecords(e->Path, FRecords);
+        read = ReadMonthRecords(e.Path, FRecords);
         if (!read)
             error = QStringLiteral("Die Datei %1 ist keine lesbare Monatsdatei; ihr Monat "
                                    "zählt als einer ohne Messwerte.")
-                        .arg(QDir::toNativeSeparators(e->Path));
+                        .arg(QDir::toNativeSeparators(e.Path));
     }
     if (cells) {
         auto quarters = std::make_shared<TMonthCells>(
-            MonthCellsOf(read ? std::span<const TZData>(FRecords) : std::span<const TZData>(), year,
-                         month, ClockChanges(year, month)));
+            MonthCellsOf(read ? std::span<const TZData>(FRecords) : std::span<const TZData>(),
+                         e.Year, e.Month, calendar.Changes()));
         quarters->Exists = read;
         quarters->Error = error;
-        e->Cells = std::move(quarters);
+        e.Cells = std::move(quarters);
     } else {
         TMonthFigures figures;
         if (read) {
-            figures = MonthFiguresOf(FRecords, year, month, value);
+            figures = FiguresOf(FRecords, calendar, value);
         } else {
-            SetDayMinutes(figures, year, month);
+            calendar.Blank(figures);
             figures.Error = error;
         }
-        e->Figures = std::move(figures);
-        e->HasFigures = true;
+        e.Figures = std::move(figures);
+        e.HasFigures = true;
+        ++e.Version;
     }
-    return *e;
+    return e;
+}
+
+const TMonthFigures& TMonthFigureCache::Get(const QString& dataPath, int sensor, int year,
+                                            int month, const TRecordValue& value) {
+    return Refresh(EntryOf(dataPath, sensor, year, month, value), value, false).Figures;
+}
+
+const TMonthCells& TMonthFigureCache::Cells(const QString& dataPath, int sensor, int year,
+                                            int month) {
+    const TRecordValue plain;
+    return *Refresh(EntryOf(dataPath, sensor, year, month, plain), plain, true).Cells;
 }
 
 bool ParseYearBy(const QString& text, TYearBy& by) {
@@ -315,9 +430,9 @@ namespace {
 
 class TYearReader {
 public:
-    TYearReader(TMonthFigureCache& cache, const QString& dataPath, int sensor,
-                const TRecordValue& value, QStringList& errors)
-        : FCache(cache), FPath(dataPath), FSensor(sensor), FValue(value), FErrors(errors) {}
+    using TMonthOf = std::function<const TMonthFigures&(int year, int month)>;
+    TYearReader(TMonthOf monthOf, QStringList& errors)
+        : FMonthOf(std::move(monthOf)), FErrors(errors) {}
 
     // Each month file is looked at once per computation.
     const TMonthFigures& Month(int year, int month) {
@@ -325,7 +440,7 @@ public:
         if (key >= FFirstKey && key < FFirstKey + int(FMonths.size()) &&
             FMonths[size_t(key - FFirstKey)])
             return *FMonths[size_t(key - FFirstKey)];
-        const TMonthFigures& m = FCache.Get(FPath, FSensor, year, month, FValue);
+        const TMonthFigures& m = FMonthOf(year, month);
         if (!m.Error.isEmpty() && !FErrors.contains(m.Error)) FErrors.append(m.Error);
         if (FMonths.empty()) FFirstKey = key;
         if (key < FFirstKey) {
@@ -407,10 +522,7 @@ private:
         return double(std::min(covered, minutes) * 1000 / minutes) / 10.0;
     }
 
-    TMonthFigureCache& FCache;
-    QString FPath;
-    int FSensor;
-    const TRecordValue& FValue;
+    TMonthOf FMonthOf;
     QStringList& FErrors;
     // By year * 12 + month - 1, from FFirstKey on; the cache's entries stay where they are.
     std::vector<const TMonthFigures*> FMonths;
@@ -509,16 +621,35 @@ void AddSpan(TYearFigures& out, TYearReader& r, bool compare) {
 
 TYearFigures ComputeYearFigures(TMonthFigureCache& cache, const QString& dataPath, int sensor,
                                 int year, TYearBy by, bool compare, const TRecordValue& value) {
+    // Going back to a sensor or year: the figures as made then, when none of their files
+    // changed.
+    TMonthFigureCache::TKeptYear& kept =
+        cache.FYears[{value.Id, dataPath, sensor, year, int(by), compare}];
+    const auto same = [&cache](const std::pair<const TMonthFigureCache::TEntry*, uint64_t>& u) {
+        return u.first->Version == u.second && cache.Unchanged(*u.first);
+    };
+    if (kept.Figures.Year == year && std::all_of(kept.Used.begin(), kept.Used.end(), same))
+        return kept.Figures;
     TYearFigures out;
     out.Sensor = sensor;
     out.Year = year;
     out.By = by;
     out.Mode = DisplayModeOf(sensor);
-    TYearReader r(cache, dataPath, sensor, value, out.Errors);
+    std::vector<std::pair<const TMonthFigureCache::TEntry*, uint64_t>> used;
+    TYearReader r(
+        [&](int y, int m) -> const TMonthFigures& {
+            TMonthFigureCache::TEntry& e = cache.EntryOf(dataPath, sensor, y, m, value);
+            const TMonthFigures& f = cache.Refresh(e, value, false).Figures;
+            used.emplace_back(&e, e.Version);
+            return f;
+        },
+        out.Errors);
     out.Figure = r.YearFigure(year);
     out.Compared = compare;
     if (compare) out.Previous = r.YearFigure(year - 1);
     AddPeriods(out, r, compare);
     AddSpan(out, r, compare);
+    kept.Figures = out;
+    kept.Used = std::move(used);
     return out;
 }

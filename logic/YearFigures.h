@@ -11,10 +11,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -44,38 +46,6 @@ struct TMonthFigures {
     double Total = 0;    // the table's month total
     int Interval = 0;    // the month's usual interval in minutes, 0 without one
     std::vector<TDayFigure> Days; // one per day of the month
-};
-
-struct TMonthCells; // DayProfile.h
-
-// The figures of month files, kept per file and stamp.
-class TMonthFigureCache {
-public:
-    // The figures of the month file of sensor for year/month in dataPath.
-    const TMonthFigures& Get(const QString& dataPath, int sensor, int year, int month,
-                             const TRecordValue& value = {});
-    // The quarter hours of the same file (DayProfile.h): kept beside its figures with the same
-    // stamp, and read anew when the file changes.
-    const TMonthCells& Cells(const QString& dataPath, int sensor, int year, int month);
-    // How many files were read so far (for the tests and the benchmark).
-    int64_t Reads() const { return FReads; }
-    void Clear() { FEntries.clear(); }
-
-private:
-    using TKey =
-        std::tuple<QString, QString, int, int, int>; // value id, folder, sensor, year, month
-    struct TEntry {
-        QString Path;
-        TFileStamp Stamp;
-        bool HasFigures = false;
-        TMonthFigures Figures;
-        std::shared_ptr<const TMonthCells> Cells; // null until asked for
-    };
-    TEntry& Fresh(const QString& dataPath, int sensor, int year, int month,
-                  const TRecordValue& value, bool cells);
-    std::map<TKey, TEntry> FEntries;
-    std::vector<TZData> FRecords; // the records of the file read last; only grows
-    int64_t FReads = 0;
 };
 
 // The figures of one file's records (the cache's work, open for the tests).
@@ -122,6 +92,64 @@ struct TYearFigures {
     // The totals are costs in € (YearCostFigures); Priced: no period's cost is unknown.
     bool Euro = false;
     bool Priced = true, PreviousPriced = true;
+};
+
+class TMonthCalendar;
+struct TMonthCells; // DayProfile.h
+
+// The figures of month files, kept per file and stamp, and the year figures made from them.
+class TMonthFigureCache {
+public:
+    TMonthFigureCache();
+    ~TMonthFigureCache();
+    TMonthFigureCache(const TMonthFigureCache&) = delete;
+    TMonthFigureCache& operator=(const TMonthFigureCache&) = delete;
+
+    // The figures of the month file of sensor for year/month in dataPath.
+    const TMonthFigures& Get(const QString& dataPath, int sensor, int year, int month,
+                             const TRecordValue& value = {});
+    // The quarter hours of the same file (DayProfile.h): kept beside its figures with the same
+    // stamp, and read anew when the file changes.
+    const TMonthCells& Cells(const QString& dataPath, int sensor, int year, int month);
+    // How many files were read so far (for the tests and the benchmark).
+    int64_t Reads() const { return FReads; }
+    void Clear();
+
+private:
+    friend TYearFigures ComputeYearFigures(TMonthFigureCache&, const QString&, int, int, TYearBy,
+                                           bool, const TRecordValue&);
+    struct TEntry {
+        QString Path;
+        int Year = 0, Month = 0;
+        TFileStamp Stamp;
+        bool HasFigures = false;
+        TMonthFigures Figures;
+        std::shared_ptr<const TMonthCells> Cells; // null until asked for
+        uint64_t Version = 0;                     // how often Figures was made
+    };
+    // A year's figures as computed, with the month entries they were made from.
+    struct TKeptYear {
+        TYearFigures Figures;
+        std::vector<std::pair<const TEntry*, uint64_t>> Used; // entry and its Version then
+    };
+    using TKey =
+        std::tuple<QString, QString, int, int, int>; // value id, folder, sensor, year, month
+    using TYearKey = std::tuple<QString, QString, int, int, int, bool>; // ... year, by, compare
+
+    TEntry& EntryOf(const QString& dataPath, int sensor, int year, int month,
+                    const TRecordValue& value);
+    // The entry, read again when its file changed since (or its cells are wanted and missing).
+    TEntry& Refresh(TEntry& e, const TRecordValue& value, bool cells);
+    // True when the entry's figures still hold for its file.
+    bool Unchanged(const TEntry& e) const;
+    const TMonthCalendar& Calendar(int year, int month);
+
+    std::map<TKey, TEntry> FEntries; // a map: the entries stay where they are
+    std::map<TYearKey, TKeptYear> FYears;
+    std::map<int, std::unique_ptr<TMonthCalendar>> FCalendars; // by year * 12 + month - 1
+    std::optional<QTimeZone> FZone;                            // the system's, when first needed
+    std::vector<TZData> FRecords; // the records of the file read last; only grows
+    int64_t FReads = 0;
 };
 
 // The figures of sensor's year, with the year before when compare is set. Reads what the

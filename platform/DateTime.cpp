@@ -44,6 +44,14 @@ void Split(TDateTime dt, int64_t& days, int64_t& ms) {
     ms = static_cast<int64_t>(std::fabs(total)) % kMsPerDay;
 }
 
+} // namespace
+
+void SplitDateTime(TDateTime dt, int64_t& days, int64_t& ms) {
+    Split(dt, days, ms);
+}
+
+namespace {
+
 TDateTime Combine(double date, double time) {
     return date < 0 ? date - time : date + time;
 }

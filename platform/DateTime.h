@@ -18,6 +18,9 @@ constexpr double MaxDateTime = 2958465.0;
 // False for NaN, infinity and times before MinDateTime's day or after MaxDateTime's; every
 // function below takes such a time as 30.12.1899 00:00.
 bool IsValidDateTime(TDateTime dt);
+// Whole days (the signed date part) and milliseconds of the day, as every decoding splits a
+// date-time; both 0 outside the calendar.
+void SplitDateTime(TDateTime dt, int64_t& days, int64_t& ms);
 
 bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);

@@ -5,19 +5,23 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
 
 namespace {
 
+constexpr int kMaxDigits = 18;
+constexpr int kNoLimit = 9999;
+
 // value = 0.d1 d2 d3 ... times 10^exponent; no trailing zeros in digits; zero has no digits.
+// The digits are kept in place: a report formats many numbers, none should cost an allocation.
 struct TFloatRec {
     bool negative = false;
     int exponent = 0;
-    std::string digits;
+    int count = 0;
+    char digits[kMaxDigits + 2] = {};
+    // Digit i, or '0' beyond the digits.
+    char At(int i) const { return i >= 0 && i < count ? digits[i] : '0'; }
 };
-
-constexpr int kMaxDigits = 18;
-constexpr int kNoLimit = 9999;
 
 // Rounds to at most `precision` significant digits and at most `decimals` digits after the
 // point, half away from zero on the 18-digit decimal form of the value.
@@ -29,78 +33,118 @@ TFloatRec FloatToDecimal(double value, int precision, int decimals) {
     const auto end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value),
                                    std::chars_format::scientific, kMaxDigits - 1);
     *end.ptr = 0;
-    std::string digits;
+    char digits[kMaxDigits + 2];
+    int n = 0;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') digits += *p;
-    int exponent = std::atoi(p + 1) + 1;
+        if (*p >= '0' && *p <= '9' && n < kMaxDigits + 1) digits[n++] = *p;
+    int exponent = 1;
+    if (*p == 'e') { // the exponent by hand: strtol would look for a locale
+        const bool minus = *++p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        int e = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) e = e * 10 + (*p - '0');
+        exponent += minus ? -e : e;
+    }
     const int keep = std::min(precision, exponent + std::min(decimals, kNoLimit));
     if (keep < 0) return r;
-    if (keep < static_cast<int>(digits.size())) {
+    if (keep < n) {
         const bool up = digits[keep] >= '5';
-        digits.resize(keep);
+        n = keep;
         if (up) {
             int i = keep - 1;
             while (i >= 0 && digits[i] == '9') digits[i--] = '0';
             if (i >= 0) {
                 ++digits[i];
             } else {
-                digits.insert(digits.begin(), '1');
+                std::copy_backward(digits, digits + n, digits + n + 1);
+                digits[0] = '1';
+                ++n;
                 ++exponent;
             }
         }
     }
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
-    if (digits.empty()) return r;
+    while (n > 0 && digits[n - 1] == '0') --n;
+    if (n == 0) return r;
     r.negative = value < 0;
     r.exponent = exponent;
-    r.digits = digits;
+    r.count = n;
+    std::copy(digits, digits + n, r.digits);
     return r;
 }
 
-QString Digit(const std::string& d, int i) {
-    return QString(QLatin1Char(i >= 0 && i < static_cast<int>(d.size()) ? d[i] : '0'));
-}
+// A text made of ASCII characters and the separators, written in place.
+class TText {
+public:
+    void Add(char c) { FBuf[FLen++] = char16_t(static_cast<unsigned char>(c)); }
+    void Add(QChar c) { FBuf[FLen++] = c.unicode(); }
+    void Sign(const TFloatRec& r) {
+        if (r.negative) Add('-');
+    }
+    void Digits(const TFloatRec& r, int from, int count) {
+        for (int i = 0; i < count; ++i) Add(r.At(from + i));
+    }
+    void Zeros(int count) {
+        for (int i = 0; i < count; ++i) Add('0');
+    }
+    void Exponent(int exp, int minDigits, bool plusSign) {
+        Add('E');
+        if (exp < 0)
+            Add('-');
+        else if (plusSign)
+            Add('+');
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, std::abs(exp));
+        Zeros(std::clamp(minDigits, 0, 4) - int(end.ptr - digits));
+        for (const char* p = digits; p != end.ptr; ++p) Add(*p);
+    }
+    QString Text() const { return QString(reinterpret_cast<const QChar*>(FBuf), FLen); }
 
-QString Digits(const std::string& d, int from, int count) {
-    QString s(std::max(count, 0), QLatin1Char('0'));
-    for (int i = 0; i < count; ++i)
-        if (from + i >= 0 && from + i < static_cast<int>(d.size()))
-            s[i] = QLatin1Char(d[size_t(from + i)]);
-    return s;
-}
-
-QString ExponentText(int exp, int minDigits, bool plusSign) {
-    QString s = exp < 0 ? QStringLiteral("-") : (plusSign ? QStringLiteral("+") : QString());
-    return QLatin1Char('E') + s +
-           QStringLiteral("%1").arg(std::abs(exp), std::clamp(minDigits, 0, 4), 10,
-                                    QLatin1Char('0'));
-}
-
-QString Sign(const TFloatRec& r) {
-    return r.negative ? QStringLiteral("-") : QString();
-}
+private:
+    // Enough for the longest form: 18 digits, a sign, a point, "E-" and the exponent.
+    char16_t FBuf[64];
+    int FLen = 0;
+};
 
 QString General(const TFloatRec& r, int precision, int expDigits, QChar sep) {
-    if (r.digits.empty()) return QStringLiteral("0");
-    const int n = static_cast<int>(r.digits.size());
+    if (r.count == 0) return QStringLiteral("0");
+    const int n = r.count;
+    TText s;
+    s.Sign(r);
     if (r.exponent > precision || r.exponent < -3) {
-        QString s = Sign(r) + Digit(r.digits, 0);
-        if (n > 1) s += sep + Digits(r.digits, 1, n - 1);
-        return s + ExponentText(r.exponent - 1, expDigits, false);
+        s.Add(r.At(0));
+        if (n > 1) {
+            s.Add(sep);
+            s.Digits(r, 1, n - 1);
+        }
+        s.Exponent(r.exponent - 1, expDigits, false);
+        return s.Text();
     }
-    if (r.exponent <= 0)
-        return Sign(r) + QLatin1Char('0') + sep + QString(-r.exponent, QLatin1Char('0')) +
-               Digits(r.digits, 0, n);
-    QString s = Sign(r) + Digits(r.digits, 0, r.exponent);
-    if (n > r.exponent) s += sep + Digits(r.digits, r.exponent, n - r.exponent);
-    return s;
+    if (r.exponent <= 0) {
+        s.Add('0');
+        s.Add(sep);
+        s.Zeros(-r.exponent);
+        s.Digits(r, 0, n);
+        return s.Text();
+    }
+    s.Digits(r, 0, r.exponent);
+    if (n > r.exponent) {
+        s.Add(sep);
+        s.Digits(r, r.exponent, n - r.exponent);
+    }
+    return s.Text();
 }
 
 QString Exponent(const TFloatRec& r, int precision, int expDigits, QChar sep) {
-    QString s = Sign(r) + Digit(r.digits, 0);
-    if (precision > 1) s += sep + Digits(r.digits, 1, precision - 1);
-    return s + ExponentText(r.digits.empty() ? 0 : r.exponent - 1, expDigits, true);
+    TText s;
+    s.Sign(r);
+    s.Add(r.At(0));
+    if (precision > 1) {
+        s.Add(sep);
+        s.Digits(r, 1, precision - 1);
+    }
+    s.Exponent(r.count == 0 ? 0 : r.exponent - 1, expDigits, true);
+    return s.Text();
 }
 
 QString Grouped(const QString& intPart, QChar thousands) {
@@ -114,15 +158,23 @@ QString Grouped(const QString& intPart, QChar thousands) {
 }
 
 QString Fixed(const TFloatRec& r, int decimals, QChar sep, QChar thousands, bool group) {
-    QString intPart = r.exponent <= 0 ? QStringLiteral("0") : Digits(r.digits, 0, r.exponent);
+    QString intPart;
+    if (r.exponent <= 0) {
+        intPart = QStringLiteral("0");
+    } else {
+        intPart.reserve(r.exponent);
+        for (int i = 0; i < r.exponent; ++i) intPart += QLatin1Char(r.At(i));
+    }
     if (group) intPart = Grouped(intPart, thousands);
-    QString s = Sign(r) + intPart;
-    if (decimals > 0) s += sep + Digits(r.digits, r.exponent, decimals);
+    QString s = r.negative ? QStringLiteral("-") + intPart : intPart;
+    if (decimals > 0) {
+        s += sep;
+        for (int i = 0; i < decimals; ++i) s += QLatin1Char(r.At(r.exponent + i));
+    }
     return s;
 }
 
 } // namespace
-
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
                     const TFormatSettings& fs) {
     if (std::isnan(value)) return QStringLiteral("NAN");

@@ -34,19 +34,41 @@ TCheckFormatter::TCheckFormatter(const TFormatSettings& fs)
 
 bool TCheckFormatter::Parts(TDateTime t, const QString*& date, const QString*& time) {
     if (!FSplit) return false;
-    int y, mo, d, h, mi, s, ms;
-    DecodeDateTime(t, y, mo, d, h, mi, s, ms);
-    const int64_t day = (int64_t(y) * 16 + mo) * 32 + d;
-    const int64_t clock = ((int64_t(h) * 60 + mi) * 60 + s) * 1000 + ms;
-    if (FDates.size() > kMaxCached) FDates.clear();
+    // The date's text depends on the day alone, the time's on the millisecond of the day.
+    int64_t day, clock;
+    SplitDateTime(t, day, clock);
+    if (!FLastDate || day != FLastDay) {
+        if (FDates.size() > kMaxCached) FDates.clear();
+        auto di = FDates.find(day);
+        if (di == FDates.end())
+            di = FDates.emplace(day, FormatDateTime(FDatePattern, t, FFs)).first;
+        FLastDay = day;
+        FLastDate = &di->second;
+    }
+    date = FLastDate;
+    if (clock % 60000 == 0) {
+        if (FMinutes.empty()) FMinutes.resize(24 * 60);
+        QString& text = FMinutes[size_t(clock / 60000)];
+        if (text.isNull()) text = FormatDateTime(FTimePattern, t, FFs);
+        time = &text;
+        return true;
+    }
     if (FTimes.size() > kMaxCached) FTimes.clear();
-    auto di = FDates.find(day);
-    if (di == FDates.end()) di = FDates.emplace(day, FormatDateTime(FDatePattern, t, FFs)).first;
     auto ti = FTimes.find(clock);
     if (ti == FTimes.end()) ti = FTimes.emplace(clock, FormatDateTime(FTimePattern, t, FFs)).first;
-    date = &di->second;
     time = &ti->second;
     return true;
+}
+
+void TCheckFormatter::AppendTime(QString& out, TDateTime t) {
+    const QString *date = nullptr, *time = nullptr;
+    if (!IsCalendarTime(t) || !Parts(t, date, time)) {
+        out += Time(t);
+        return;
+    }
+    out += *date;
+    out += QLatin1Char(' ');
+    out += *time;
 }
 
 QString TCheckFormatter::Time(TDateTime t) {

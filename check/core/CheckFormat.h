@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class TCheckFormatter {
 public:
@@ -17,6 +18,8 @@ public:
     QString Time(TDateTime t);
     // Its length, without making the text when the parts are known.
     qsizetype TimeWidth(TDateTime t);
+    // Time(t) appended to out.
+    void AppendTime(QString& out, TDateTime t);
 
 private:
     TFormatSettings FFs;
@@ -24,6 +27,10 @@ private:
     // Whether date and time patterns format apart what the whole pattern formats.
     bool FSplit = false;
     std::unordered_map<int64_t, QString> FDates, FTimes;
+    // Findings come in time order: the day looked up last, and the whole minutes of a day.
+    int64_t FLastDay = 0;
+    const QString* FLastDate = nullptr;
+    std::vector<QString> FMinutes;
     // The cached date and time of day of t; false when t is formatted whole.
     bool Parts(TDateTime t, const QString*& date, const QString*& time);
 };

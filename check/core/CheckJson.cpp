@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,29 +56,6 @@ char* Digits(char* at, int v, int width) {
     return at + width;
 }
 
-// As StringJson(IsoLocalTime(t)), written straight into bytes: a run has a few per finding.
-QByteArray TimeJson(TDateTime t) {
-    if (!IsCalendarTime(t)) return QByteArrayLiteral("null");
-    int y, mo, d, h, mi, s, ms;
-    DecodeDateTime(t, y, mo, d, h, mi, s, ms);
-    char buf[24];
-    char* p = buf;
-    *p++ = '"';
-    p = Digits(p, y, 4);
-    *p++ = '-';
-    p = Digits(p, mo, 2);
-    *p++ = '-';
-    p = Digits(p, d, 2);
-    *p++ = 'T';
-    p = Digits(p, h, 2);
-    *p++ = ':';
-    p = Digits(p, mi, 2);
-    *p++ = ':';
-    p = Digits(p, s, 2);
-    *p++ = '"';
-    return QByteArray(buf, int(p - buf));
-}
-
 const QByteArray& KindJson(TFindingKind kind) {
     static const std::vector<QByteArray> names = [] {
         std::vector<QByteArray> n;
@@ -87,29 +65,105 @@ const QByteArray& KindJson(TFindingKind kind) {
     return names[size_t(kind)];
 }
 
-class TObject {
+// The JSON text of one file, written into a plain buffer (appending to a QByteArray piece by
+// piece costs more than the numbers themselves). The date of the times is kept for the next.
+class TJsonText {
 public:
-    explicit TObject(QByteArray& out) : FOut(out) { FOut += '{'; }
-    ~TObject() { FOut += '}'; }
-    TObject& Raw(const char* key, const QByteArray& value) {
-        if (FAny) FOut += ',';
-        FAny = true;
-        FOut += '"';
-        FOut += key;
-        FOut += "\":";
-        FOut += value;
-        return *this;
+    std::string Out;
+
+    void Add(const QByteArray& b) { Out.append(b.constData(), size_t(b.size())); }
+    void Int(int64_t v) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        Out.append(buf, size_t(r.ptr - buf));
     }
-    TObject& Int(const char* key, int64_t v) { return Raw(key, QByteArray::number(v)); }
+    void Float(float v) {
+        if (!std::isfinite(v)) {
+            Add(FloatJson(v));
+            return;
+        }
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        Out.append(buf, size_t(r.ptr - buf));
+    }
+    void Time(TDateTime t) {
+        if (!IsCalendarTime(t)) {
+            Out += "null";
+            return;
+        }
+        // As DecodeDateTime: the date from the day, the time of day from the milliseconds.
+        int64_t day, ms;
+        SplitDateTime(t, day, ms);
+        if (!FHaveDay || day != FDay) {
+            int y, mo, d;
+            DecodeDate(t, y, mo, d);
+            char* p = FDate;
+            *p++ = '"';
+            p = Digits(p, y, 4);
+            *p++ = '-';
+            p = Digits(p, mo, 2);
+            *p++ = '-';
+            p = Digits(p, d, 2);
+            *p++ = 'T';
+            FDay = day;
+            FHaveDay = true;
+        }
+        char buf[12];
+        char* p = buf;
+        p = Digits(p, int(ms / 3600000), 2);
+        *p++ = ':';
+        p = Digits(p, int(ms / 60000 % 60), 2);
+        *p++ = ':';
+        p = Digits(p, int(ms / 1000 % 60), 2);
+        *p++ = '"';
+        Out.append(FDate, sizeof FDate);
+        Out.append(buf, size_t(p - buf));
+    }
 
 private:
-    QByteArray& FOut;
+    char FDate[12] = {}; // '"', yyyy-mm-dd and 'T'
+    int64_t FDay = 0;
+    bool FHaveDay = false;
+};
+
+// The members of an object written straight into the text, each value after its key.
+class TObject {
+public:
+    explicit TObject(TJsonText& out) : FOut(out) { FOut.Out += '{'; }
+    ~TObject() { FOut.Out += '}'; }
+    TJsonText& Key(const char* key) {
+        if (FAny) FOut.Out += ',';
+        FAny = true;
+        FOut.Out += '"';
+        FOut.Out += key;
+        FOut.Out += "\":";
+        return FOut;
+    }
+    TObject& Raw(const char* key, const QByteArray& value) {
+        Key(key).Add(value);
+        return *this;
+    }
+    TObject& Int(const char* key, int64_t v) {
+        Key(key).Int(v);
+        return *this;
+    }
+    TObject& Float(const char* key, float v) {
+        Key(key).Float(v);
+        return *this;
+    }
+    TObject& Time(const char* key, TDateTime t) {
+        Key(key).Time(t);
+        return *this;
+    }
+
+private:
+    TJsonText& FOut;
     bool FAny = false;
 };
 
-void Finding(QByteArray& out, const TFinding& f) {
+void Finding(TJsonText& out, const TFinding& f) {
     TObject o(out);
-    o.Raw("kind", KindJson(f.Kind)).Raw("from", TimeJson(f.From)).Raw("to", TimeJson(f.To));
+    o.Raw("kind", KindJson(f.Kind)).Time("from", f.From).Time("to", f.To);
     switch (f.Kind) {
     case fkGap:
         o.Int("missing", f.Missing).Int("interval", f.Interval);
@@ -118,18 +172,18 @@ void Finding(QByteArray& out, const TFinding& f) {
         o.Int("interval", f.Interval).Int("count", f.Count);
         break;
     case fkNegative:
-        o.Raw("value", FloatJson(float(f.Value)));
+        o.Float("value", float(f.Value));
         break;
     case fkNonfinite:
         o.Raw("field", f.Field == vfConsumption ? QByteArrayLiteral("\"consumption\"")
                                                 : QByteArrayLiteral("\"second\""))
-            .Raw("value", FloatJson(float(f.Value)));
+            .Float("value", float(f.Value));
         break;
     case fkSpike:
-        o.Raw("value", FloatJson(float(f.Value))).Raw("limit", DoubleJson(f.Previous));
+        o.Float("value", float(f.Value)).Raw("limit", DoubleJson(f.Previous));
         break;
     case fkMeter:
-        o.Raw("value", FloatJson(float(f.Value))).Raw("previous", FloatJson(float(f.Previous)));
+        o.Float("value", float(f.Value)).Float("previous", float(f.Previous));
         break;
     case fkDst:
         o.Int("shift", f.ShiftMinutes);
@@ -146,8 +200,10 @@ void Finding(QByteArray& out, const TFinding& f) {
     if (f.Record >= 0) o.Int("record", f.Record + 1);
 }
 
-void File(QByteArray& out, const TFileCheck& file) {
+void File(TJsonText& out, const TFileCheck& file) {
     const TMonthCheck& m = file.Check;
+    // About a hundred bytes per finding: grown once, not step by step.
+    out.Out.reserve(out.Out.size() + 256 + m.Findings.size() * 112);
     TObject o(out);
     o.Int("sensor", m.Sensor)
         .Raw("month", StringJson(QStringLiteral("%1-%2")
@@ -158,20 +214,21 @@ void File(QByteArray& out, const TFileCheck& file) {
     o.Int("records", m.Records)
         .Int("expected", m.Expected)
         .Raw("coverage", QByteArray::number(m.Coverage, 'f', 1));
-    QByteArray findings = "[";
+    TJsonText& findings = o.Key("findings");
+    findings.Out += '[';
     for (size_t i = 0; i < m.Findings.size(); ++i) {
-        if (i) findings += ',';
+        if (i) findings.Out += ',';
         Finding(findings, m.Findings[i]);
     }
-    o.Raw("findings", findings + ']');
+    findings.Out += ']';
 }
 
 } // namespace
 
 QByteArray FileCheckJson(const TFileCheck& file) {
-    QByteArray out;
+    TJsonText out;
     File(out, file);
-    return out;
+    return QByteArray(out.Out.data(), qsizetype(out.Out.size()));
 }
 
 QString IsoLocalTime(TDateTime t) {

@@ -16,7 +16,8 @@ int RunJson(const TCheckRequest& request, const TTextSink& out, const TTextSink&
     const TStatus st = CheckFolderEach(
         request.DataPath, request.Filter, request.Limits,
         [&](size_t, size_t, TFileCheck&& file, QByteArray&& json) {
-            out((any ? QByteArrayLiteral(",") : QByteArrayLiteral("{\"files\":[")) + json);
+            out(any ? QByteArrayLiteral(",") : QByteArrayLiteral("{\"files\":["));
+            out(json);
             any = true;
             if (!file.Error.isEmpty()) errors.push_back(file.Error);
             return true;

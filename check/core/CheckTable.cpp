@@ -127,27 +127,69 @@ void AppendRow(QString& out, const std::array<QString, fcColumns>& cells,
     out += QLatin1Char('\n');
 }
 
-// The rows of one file's findings (and of the file, when it could not be read).
+// Appends text padded to width (on the left when right), then the blanks between columns.
+void Pad(QString& out, qsizetype blanks) {
+    if (blanks > 0) out.resize(out.size() + blanks, QLatin1Char(' '));
+}
+
+void AppendCell(QString& out, QStringView text, qsizetype width, bool right) {
+    if (right) Pad(out, width - text.size());
+    out.append(text);
+    if (!right) Pad(out, width - text.size());
+    out.append(QLatin1String("  "));
+}
+
+// The rows of one file's findings (and of the file, when it could not be read), as AppendRow
+// lays them out, written straight into one text.
 QByteArray FileRows(const TFileCheck& f, const std::vector<qsizetype>& width,
                     TCheckFormatter& format) {
-    std::array<QString, fcColumns> cells;
-    cells[fcSensor] = QString::number(f.Check.Sensor);
-    cells[fcMonth] = MonthText(f.Check.Year, f.Check.Month);
     QString out;
-    for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k) {
-        if (k < 0) {
-            for (int c = fcKind; c < fcColumns; ++c)
-                cells[size_t(c)] = FindingCell(f, k, c, format);
-        } else {
-            const TFinding& x = f.Check.Findings[size_t(k)];
-            cells[fcKind] = KindText(x.Kind);
-            cells[fcFrom] = format.Time(x.From);
-            cells[fcTo] = format.Time(x.To);
-            cells[fcDetails] = DetailText(x, f.Check, format.Settings());
-        }
+    if (!f.Error.isEmpty()) {
+        std::array<QString, fcColumns> cells;
+        for (int c = 0; c < fcColumns; ++c) cells[size_t(c)] = FindingCell(f, -1, c, format);
         AppendRow(out, cells, width);
     }
+    if (f.Check.Findings.empty()) return out.toUtf8();
+    // What every row of the file begins with: sensor and month.
+    QString head;
+    AppendCell(head, QString::number(f.Check.Sensor), width[fcSensor], true);
+    AppendCell(head, MonthText(f.Check.Year, f.Check.Month), width[fcMonth], false);
+    out.reserve(out.size() + qsizetype(f.Check.Findings.size()) * (head.size() + 80));
+    const TFormatSettings& fs = format.Settings();
+    for (const TFinding& x : f.Check.Findings) {
+        const qsizetype start = out.size();
+        out.append(head);
+        AppendCell(out, KindTextOf(x.Kind), width[fcKind], false);
+        qsizetype at = out.size();
+        format.AppendTime(out, x.From);
+        Pad(out, width[fcFrom] - (out.size() - at));
+        out.append(QLatin1String("  "));
+        at = out.size();
+        format.AppendTime(out, x.To);
+        Pad(out, width[fcTo] - (out.size() - at));
+        out.append(QLatin1String("  "));
+        out.append(DetailText(x, f.Check, fs));
+        qsizetype end = out.size();
+        while (end > start && out.at(end - 1) == QLatin1Char(' ')) --end;
+        out.truncate(end);
+        out.append(QLatin1Char('\n'));
+    }
     return out.toUtf8();
+}
+
+// Runs fn(i, format) for every i below n on several threads, a formatter each; fn must only
+// touch what belongs to i or to its thread (index given as the third argument).
+template <class F> void OnThreads(size_t n, const TFormatSettings& fs, F&& fn) {
+    const size_t threads =
+        std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), n);
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (size_t k = 0; k < threads; ++k)
+        pool.emplace_back([&, k] {
+            TCheckFormatter own(fs);
+            for (size_t i = next++; i < n; i = next++) fn(i, own, k);
+        });
+    for (std::thread& t : pool) t.join();
 }
 
 } // namespace
@@ -169,40 +211,35 @@ void WriteCheckTable(const std::vector<TFileCheck>& files, TCheckFormatter& form
     sink((Layout(months, {true, false, true, true, true, true}) + QLatin1Char('\n')).toUtf8());
 
     // The findings' columns as wide as their widest cell: measured first, then each row is
-    // formatted again and written. The last column is never padded.
+    // formatted again and written. The last column is never padded. Measured on several
+    // threads, each with widths of its own.
     std::vector<qsizetype> width(fcColumns, 0);
     for (int c = 0; c < fcColumns; ++c) width[size_t(c)] = FindingHeader(c).size();
+    const size_t lanes = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::vector<qsizetype>> widths(lanes, width);
+    std::vector<char> anyOf(lanes, 0);
+    OnThreads(files.size(), fs, [&](size_t i, TCheckFormatter& own, size_t k) {
+        const TFileCheck& f = files[i];
+        std::vector<qsizetype>& w = widths[k];
+        w[fcSensor] = std::max(w[fcSensor], QString::number(f.Check.Sensor).size());
+        w[fcMonth] = std::max(w[fcMonth], MonthText(f.Check.Year, f.Check.Month).size());
+        if (!f.Error.isEmpty()) {
+            anyOf[k] = 1;
+            for (int c = fcKind; c < fcDetails; ++c)
+                w[size_t(c)] = std::max(w[size_t(c)], FindingCell(f, -1, c, own).size());
+        }
+        for (const TFinding& x : f.Check.Findings) {
+            anyOf[k] = 1;
+            w[fcKind] = std::max(w[fcKind], KindTextOf(x.Kind).size());
+            w[fcFrom] = std::max(w[fcFrom], own.TimeWidth(x.From));
+            w[fcTo] = std::max(w[fcTo], own.TimeWidth(x.To));
+        }
+    });
     bool any = false;
-    std::array<QString, fcColumns> cells;
-    // A row's cells; the file's own (sensor and month) are made once per file.
-    const auto fill = [&](const TFileCheck& f, int k, bool details) {
-        if (k < 0) {
-            for (int c = fcKind; c < fcColumns; ++c)
-                cells[size_t(c)] = FindingCell(f, k, c, format);
-            return;
-        }
-        const TFinding& x = f.Check.Findings[size_t(k)];
-        cells[fcKind] = KindText(x.Kind);
-        cells[fcFrom] = format.Time(x.From);
-        cells[fcTo] = format.Time(x.To);
-        if (details) cells[fcDetails] = DetailText(x, f.Check, fs);
-    };
-    for (const TFileCheck& f : files) {
-        width[fcSensor] = std::max(width[fcSensor], QString::number(f.Check.Sensor).size());
-        width[fcMonth] = std::max(width[fcMonth], MonthText(f.Check.Year, f.Check.Month).size());
-        for (int k = f.Error.isEmpty() ? 0 : -1; k < int(f.Check.Findings.size()); ++k) {
-            any = true;
-            if (k < 0) {
-                fill(f, k, false);
-                for (int c = fcKind; c < fcDetails; ++c)
-                    width[size_t(c)] = std::max(width[size_t(c)], cells[size_t(c)].size());
-                continue;
-            }
-            const TFinding& x = f.Check.Findings[size_t(k)];
-            width[fcKind] = std::max(width[fcKind], KindText(x.Kind).size());
-            width[fcFrom] = std::max(width[fcFrom], format.TimeWidth(x.From));
-            width[fcTo] = std::max(width[fcTo], format.TimeWidth(x.To));
-        }
+    for (size_t k = 0; k < lanes; ++k) {
+        any = any || anyOf[k];
+        for (int c = 0; c < fcColumns; ++c)
+            width[size_t(c)] = std::max(width[size_t(c)], widths[k][size_t(c)]);
     }
     if (!any) {
         sink(QByteArrayLiteral("Keine Befunde.\n"));

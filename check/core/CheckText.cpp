@@ -4,7 +4,9 @@
 #include "platform/DateFormat.h"
 #include "platform/FloatFormat.h"
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -14,6 +16,16 @@ QString Number(double v, const TFormatSettings& fs) {
         return v > 0 ? QStringLiteral("unendlich") : QStringLiteral("minus unendlich");
     // Seven digits: a record's values are single precision.
     return FloatToStrF(v, ffGeneral, 7, 0, fs);
+}
+
+// The parts one after the other, with a single allocation.
+QString Join(std::initializer_list<QStringView> parts) {
+    qsizetype n = 0;
+    for (QStringView p : parts) n += p.size();
+    QString s;
+    s.reserve(n);
+    for (QStringView p : parts) s += p;
+    return s;
 }
 
 QString Minutes(int m) {
@@ -32,11 +44,21 @@ QString KindName(TFindingKind kind) {
     return QLatin1String(names[kind]);
 }
 
+const QString& KindTextOf(TFindingKind kind) {
+    static const std::array<QString, kFindingKinds> texts = [] {
+        static const char16_t* const words[kFindingKinds] = {
+            u"Lücke",     u"Doppelt",        u"Reihenfolge", u"Intervall",
+            u"Negativ",   u"Keine Zahl",     u"Spitze",      u"Zählerstand",
+            u"Außerhalb", u"Zeitumstellung", u"Dateiformat", u"Dateirest"};
+        std::array<QString, kFindingKinds> t;
+        for (int k = 0; k < kFindingKinds; ++k) t[size_t(k)] = QString::fromUtf16(words[k]);
+        return t;
+    }();
+    return texts[size_t(kind)];
+}
+
 QString KindText(TFindingKind kind) {
-    static const char16_t* const texts[kFindingKinds] = {
-        u"Lücke",  u"Doppelt",     u"Reihenfolge", u"Intervall",      u"Negativ",     u"Keine Zahl",
-        u"Spitze", u"Zählerstand", u"Außerhalb",   u"Zeitumstellung", u"Dateiformat", u"Dateirest"};
-    return QString::fromUtf16(texts[kind]);
+    return KindTextOf(kind);
 }
 
 QString DetailText(const TFinding& f, const TMonthCheck& month, const TFormatSettings& fs) {
@@ -62,21 +84,21 @@ QString DetailText(const TFinding& f, const TMonthCheck& month, const TFormatSet
                usual;
     }
     case fkNegative:
-        return QStringLiteral("Verbrauch %1 %2").arg(Number(f.Value, fs), amount);
+        return Join({u"Verbrauch ", Number(f.Value, fs), u" ", amount});
     case fkNonfinite: {
         const QString field = f.Field == vfConsumption ? QStringLiteral("Verbrauch")
                               : dm == dmStrom          ? QStringLiteral("Max. Leistung")
                                                        : QStringLiteral("Zählerstand");
         return field + QStringLiteral(": ") + Number(f.Value, fs);
     }
+    // The frequent kinds joined in one go: a run may hold hundreds of thousands of them.
     case fkSpike:
-        return QStringLiteral("%1 %2 %3 über der Grenze %4 %3")
-            .arg(dm == dmStrom ? QStringLiteral("Mittlere Leistung")
-                               : QStringLiteral("Mittlerer Durchfluss"),
-                 Number(float(f.Value), fs), rate, Number(f.Previous, fs));
+        return Join({dm == dmStrom ? u"Mittlere Leistung " : u"Mittlerer Durchfluss ",
+                     Number(float(f.Value), fs), u" ", rate, u" über der Grenze ",
+                     Number(f.Previous, fs), u" ", rate});
     case fkMeter:
-        return QStringLiteral("Zählerstand %1 m³ kleiner als %2 m³ davor")
-            .arg(Number(f.Value, fs), Number(f.Previous, fs));
+        return Join({u"Zählerstand ", Number(f.Value, fs), u" m³ kleiner als ",
+                     Number(f.Previous, fs), u" m³ davor"});
     case fkOutside:
         return IsCalendarTime(f.From) ? QStringLiteral("Zeit außerhalb des Monats")
                                       : QStringLiteral("Zeit ungültig");

@@ -10,6 +10,8 @@
 QString KindName(TFindingKind kind);
 // "Lücke", "Doppelt", ...
 QString KindText(TFindingKind kind);
+// The same text, made once.
+const QString& KindTextOf(TFindingKind kind);
 // What was found, with values and units of the month's kind of meter.
 QString DetailText(const TFinding& f, const TMonthCheck& month,
                    const TFormatSettings& fs = FormatSettings());

@@ -234,11 +234,14 @@ bool IsCalendarTime(TDateTime t) {
 }
 
 void SortFindings(std::vector<TFinding>& findings) {
-    std::stable_sort(findings.begin(), findings.end(), [](const TFinding& a, const TFinding& b) {
+    const auto before = [](const TFinding& a, const TFinding& b) {
         const bool da = IsCalendarTime(a.From), db = IsCalendarTime(b.From);
         if (da != db) return da;
         return da && a.From < b.From;
-    });
+    };
+    // They are found in time order nearly always: a look spares the sort's buffer.
+    if (std::is_sorted(findings.begin(), findings.end(), before)) return;
+    std::stable_sort(findings.begin(), findings.end(), before);
 }
 
 std::vector<TClockChange> ClockChanges(int year, int month, const QTimeZone& zone) {

@@ -5,6 +5,7 @@
 #include "import/core/ImportOptions.h"
 #include "import/core/TextLines.h"
 #include "platform/Result.h"
+#include "platform/TextCodec.h"
 
 #include <QString>
 #include <type_traits>
@@ -17,6 +18,31 @@ using fieldscan::TView;
 // reading are ASCII in every encoding, so otherwise the bytes are parsed as they stand.
 inline bool NeedsDecoding(const TImportOptions& o) {
     return o.Delim.unicode() >= 0x80 || o.Quote.unicode() >= 0x80 || o.Dec.unicode() >= 0x80;
+}
+
+// The special characters outside ASCII as the bytes of a Windows-1252 file: each the one byte
+// that the code page decodes to it, so that the bytes are parsed as they stand, as decoded text
+// would be. False when one has no byte of its own.
+inline bool Win1252Options(const TImportOptions& o, TImportOptions& bytes) {
+    static const QString table = [] {
+        char all[256];
+        for (int i = 0; i < 256; ++i) all[i] = char(i);
+        return DecodeWin1252(std::string_view(all, sizeof all));
+    }();
+    auto byteOf = [](QChar c, QChar& b) {
+        if (c.unicode() < 0x80) return (b = c), true;
+        int found = -1;
+        for (int i = 0x80; i < 256; ++i)
+            if (table.at(i) == c) {
+                if (found >= 0) return false;
+                found = i;
+            }
+        if (found < 0) return false;
+        b = QChar(char16_t(found));
+        return true;
+    };
+    bytes = o;
+    return byteOf(o.Delim, bytes.Delim) && byteOf(o.Quote, bytes.Quote) && byteOf(o.Dec, bytes.Dec);
 }
 
 template <class Ch> struct TFieldCutter {

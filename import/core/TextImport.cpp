@@ -157,9 +157,20 @@ private:
 
 } // namespace
 
+namespace {
+
+// Options that need decoding serve a Windows-1252 file as bytes all the same (Win1252Options).
+bool AsBytes(const QString& fileName, const TImportOptions& options, TImportOptions& bytes) {
+    return DetectTextEncoding(fileName) == TTextEncoding::Cp1252 && Win1252Options(options, bytes);
+}
+
+} // namespace
+
 TResult<TTimeSpan> ReadTimeSpan(const QString& fileName, const TImportOptions& options) {
-    return NeedsDecoding(options) ? ReadTimeSpanT<char16_t>(fileName, options)
-                                  : ReadTimeSpanT<char>(fileName, options);
+    if (!NeedsDecoding(options)) return ReadTimeSpanT<char>(fileName, options);
+    if (TImportOptions bytes; AsBytes(fileName, options, bytes))
+        return ReadTimeSpanT<char>(fileName, bytes);
+    return ReadTimeSpanT<char16_t>(fileName, options);
 }
 
 TResult<TZArray> CollectReadings(const QString& fileName, const TImportOptions& options, int sensor,
@@ -170,9 +181,11 @@ TResult<TZArray> CollectReadings(const QString& fileName, const TImportOptions& 
         const auto it = InReadingRange(adt) ? span->Months.find(MonthKey(adt)) : span->Months.end();
         stretch = it != span->Months.end() ? &it->second : &none;
     }
-    if (NeedsDecoding(options))
-        return TCollector<char16_t>(fileName, options, sensor, adt).Run(stretch);
-    return TCollector<char>(fileName, options, sensor, adt).Run(stretch);
+    if (!NeedsDecoding(options))
+        return TCollector<char>(fileName, options, sensor, adt).Run(stretch);
+    if (TImportOptions bytes; AsBytes(fileName, options, bytes))
+        return TCollector<char>(fileName, bytes, sensor, adt).Run(stretch);
+    return TCollector<char16_t>(fileName, options, sensor, adt).Run(stretch);
 }
 
 TResult<TImportResult> ImportSpan(const QString& fileName, const TImportOptions& options,

@@ -42,6 +42,7 @@ TStatus TLineReader::Seek(qint64 offset, qint64 lineNo) {
     FEof = FSkipLF = false;
     FLineNo = lineNo - 1;
     FLineStart = offset;
+    FFileAtEnd = offset;
     return {};
 }
 
@@ -69,7 +70,23 @@ bool TLineReader::Fill() {
         return false;
     }
     FEnd += n;
+    FFileAtEnd += n;
     return true;
+}
+
+const char* FindLineEnd(const char* p, size_t n) {
+    // Eight bytes at a time: a word holds a line end when one of its bytes equals CR or LF.
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        const uint64_t lf = w ^ (ones * '\n'), cr = w ^ (ones * '\r');
+        if ((((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs) break;
+    }
+    for (; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r') return p + i;
+    return nullptr;
 }
 
 bool TLineReader::Next(std::string_view& line) {
@@ -81,21 +98,18 @@ bool TLineReader::Next(std::string_view& line) {
             FSkipLF = false;
         }
         if (scanned == 0 && !cut) {
-            FLineStart = FFile.pos() - (FEnd - FPos);
+            FLineStart = FFileAtEnd - (FEnd - FPos);
             if (FLineStart >= FEndLimit) return false;
         }
         const char* begin = FBuf.data() + FPos;
         const size_t avail = size_t(FEnd - FPos - scanned);
         const char* from = begin + scanned;
-        const char* lf = static_cast<const char*>(std::memchr(from, '\n', avail));
-        const size_t upto = lf ? size_t(lf - from) : avail;
-        const char* cr = static_cast<const char*>(std::memchr(from, '\r', upto));
-        const char* stop = cr ? cr : lf;
+        const char* stop = FindLineEnd(from, avail);
         if (stop) {
             const qsizetype len = stop - begin;
             line = std::string_view(begin, size_t(cut ? std::min(len, MaxLineBytes) : len));
             FPos += len + 1;
-            FSkipLF = (stop == cr);
+            FSkipLF = (*stop == '\r');
             ++FLineNo;
             return true;
         }
@@ -109,6 +123,7 @@ bool TLineReader::Next(std::string_view& line) {
             // Everything read from here on up to the line end is passed over.
             for (;;) {
                 const qint64 n = FFile.read(FBuf.data() + FEnd, ChunkBytes);
+                if (n > 0) FFileAtEnd += n;
                 if (n <= 0) {
                     FFailed = n < 0;
                     if (FFailed) FError = FileErrorText(FFile);

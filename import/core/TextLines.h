@@ -54,8 +54,12 @@ private:
     qsizetype FPos = 0, FEnd = 0;
     bool FEof = false, FFailed = false, FSkipLF = false;
     qint64 FLineNo = 0, FLineStart = 0, FEndLimit = std::numeric_limits<qint64>::max();
+    qint64 FFileAtEnd = 0; // offset in the file of the byte behind the buffer's end
     QString FError;
 };
+
+// The first CR or LF of [p, p + n), or nullptr: one pass over the bytes for both.
+const char* FindLineEnd(const char* p, size_t n);
 
 // Looks at the whole file. Unreadable files give Cp1252; the reader reports those.
 TTextEncoding DetectTextEncoding(const QString& fileName);

@@ -326,6 +326,23 @@ TEST(ImportFile, EncodingsReadTheSame) {
         {"\xEF\xBB\xBF"
          "01.03.2024 00:00;3;1;0\n",
          u';'},
+        // "€" is byte 0x80 in Windows-1252, three bytes in UTF-8; "ä" of the first line tells
+        // the encodings apart.
+        {"Z\xE4hler\n01.03.2024 00:00\x80"
+         "3\x80"
+         "1\x80"
+         "0\n",
+         u'\u20AC'},
+        {"Z\xC3\xA4hler\n01.03.2024 00:00\xE2\x82\xAC"
+         "3\xE2\x82\xAC"
+         "1\xE2\x82\xAC"
+         "0\n",
+         u'\u20AC'},
+        {"Z\xE4hler\n01.03.2024 00:00\xA7"
+         "3\xA7"
+         "1\xA7"
+         "0\n",
+         u'\u00A7'},
     };
     for (const Case& c : cases) {
         ImportRun run;

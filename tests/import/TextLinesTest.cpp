@@ -34,6 +34,9 @@ TEST(TextLines, AllLineEnds) {
         {"a\r\n\r\nb\n\rc", {"a", "", "b", "", "c"}},
         {"", {}},
         {"\n", {""}},
+        // Line ends at every place of an eight-byte word, beside bytes above 0x7F.
+        {"0123456789abcdef\rx\x8a\x8d\r\n0123456\n01234567\r\n\xff\xfe\xfd\xfc\xfb\xfa\xf9\n",
+         {"0123456789abcdef", "x\x8a\x8d", "0123456", "01234567", "\xff\xfe\xfd\xfc\xfb\xfa\xf9"}},
     };
     for (const Case& c : cases) {
         testutil::WriteFile(path, c.bytes);

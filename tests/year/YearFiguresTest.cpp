@@ -2,6 +2,7 @@
 // readings table has them, ISO weeks across the turn of the year, a leap year, a month
 // without file, a partly covered month; and the cache that reads a file once per change.
 #include "logic/YearFigures.h"
+#include "logic/DayProfile.h"
 #include "logic/MonthTable.h"
 #include "logic/YearSummary.h"
 #include "store/MonthStore.h"
@@ -10,6 +11,7 @@
 #include "tests/support/YearData.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -176,6 +178,17 @@ TEST_F(YearFiguresTest, TheCacheReadsAFileOncePerChange) {
               data.MonthSum(2024, 3) + 1.0 + 3.0 - double(data.Month(2024, 3)[6].E));
 }
 
+// The quarter hours of a changed file taken first: the year's figures still see the change.
+TEST_F(YearFiguresTest, AChangeSeenThroughTheQuarterHoursReachesTheYear) {
+    Year(2024, ybMonth);
+    TZArray list = data.Month(2024, 3);
+    list[5].E += 2.0f;
+    testdata::WriteMonthFile(dir.path(), 1, 2024, 3, testdata::Rows(list));
+    testdata::AgeFile(dir.path() + QStringLiteral("/EM01-202403.dat"));
+    cache.Cells(dir.path(), 1, 2024, 3);
+    EXPECT_EQ(Year(2024, ybMonth).Periods[2].Figure.Total, data.MonthSum(2024, 3) + 2.0);
+}
+
 TEST_F(YearFiguresTest, ADamagedFileIsNamedAndCountsAsNoReadings) {
     testutil::WriteFile(dir.path() + QStringLiteral("/EM01-202402.dat"), "kein Monat");
     const TYearFigures y = Year(2024, ybMonth);
@@ -194,6 +207,27 @@ TEST_F(YearFiguresTest, AnotherValueOfTheReadings) {
     for (size_t i = 0; i < y.Periods.size(); ++i)
         ASSERT_EQ(y.Periods[i].Figure.Total, 2 * plain.Periods[i].Figure.Total) << i;
     EXPECT_EQ(y.Figure.Total, 2 * plain.Figure.Total);
+}
+
+// Two days of 5-minute readings with what breaks a run of usual ones in its midst: readings
+// that are no number, the same reading twice within a second, another interval, a reading
+// out of order, and the turn of the day at each place of four readings in a row.
+TZArray OddRuns(TDateTime d) {
+    using testdata::Reading;
+    TZArray list;
+    for (int i = 0; i < 2 * 288; ++i)
+        list.push_back(Reading(d + i * 5 * OneMinute, 1, 0.001f * float(i % 37 + 1), 0, 5));
+    list[7].E = std::numeric_limits<float>::quiet_NaN();
+    list[13].E = std::numeric_limits<float>::infinity();
+    list[21].Zeit = list[20].Zeit + 0.4 * OneSecond;
+    for (int i = 30; i < 33; ++i) list[size_t(i)].Iv = 15;
+    std::swap(list[45], list[46]);
+    list[101].Zeit = list[100].Zeit - 0.2 * OneSecond;
+    // Around the turn of the day, one reading more each time, so that it falls on each
+    // place of a four.
+    list.insert(list.begin() + 287, Reading(d + 1 - OneSecond, 1, 0.5f, 0, 5));
+    list.insert(list.begin() + 286, Reading(d + 1 - 2 * OneSecond, 1, 0.25f, 0, 5));
+    return list;
 }
 
 // The month pass takes its day totals on the way where it can: odd lists must still give
@@ -220,6 +254,7 @@ TEST(MonthFigures, OddListsGiveTheTablesTotals) {
           Reading(d + 0.6, 1, 8, 0, 15), Reading(d + 1, 1, 16, 0, 15)}},
         {"the last day runs to the end",
          {Reading(d, 1, 1), Reading(d + 1, 1, 2), Reading(d + 1.5, 1, 4)}},
+        {"odd readings within long runs", OddRuns(d)},
     };
     for (const auto& [name, list] : cases) {
         SCOPED_TRACE(name);
@@ -237,6 +272,30 @@ TEST(MonthFigures, OddListsGiveTheTablesTotals) {
             if (fd.Listed) {
                 EXPECT_EQ(fd.Total, table[when]) << day;
             }
+        }
+        // Each day's readings, added up and counted in file order, duplicates apart.
+        TDateTime previous = 0;
+        bool first = true;
+        for (int day = 1; day <= 31; ++day) {
+            const TDateTime when = EncodeDate(2024, 3, day);
+            double dated = 0;
+            int64_t records = 0, present = 0;
+            for (const TZData& r : list) {
+                if (!(r.Zeit >= EncodeDate(2024, 3, 1) && r.Zeit < EncodeDate(2024, 4, 1)))
+                    continue;
+                const bool apart = first || std::fabs(r.Zeit - previous) * 86400.0 >= 1.0;
+                first = false;
+                previous = r.Zeit;
+                if (!IsSameDay(r.Zeit, when)) continue;
+                dated += std::isfinite(r.E) ? double(r.E) : 0.0;
+                ++records;
+                present += apart;
+            }
+            first = true;
+            const TDayFigure& fd = f.Days[size_t(day - 1)];
+            EXPECT_EQ(fd.Dated, dated) << day;
+            EXPECT_EQ(fd.Records, records) << day;
+            EXPECT_EQ(fd.Present, present) << day;
         }
         // The day test's bounds say what IsSameDay says.
         for (const TZData& a : list)
