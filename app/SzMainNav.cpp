@@ -28,9 +28,7 @@ void TfrmMain::ShowMonth(bool Force) {
         pbLeistung->update();
     else if (PageControl->currentWidget() == tsVerbrauch)
         pbVerbrauch->update();
-    else if (PageControl->currentWidget() == tsJahr)
-        RefreshYearPage();
-    else
+    else if (PageControl->currentWidget() != tsJahr) // the year page follows the document
         PageControlChange();
     RunPendingEvents(); // the pages paint now
     edtYear->SetValue(YearOf(Doc->ADt()));

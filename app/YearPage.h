@@ -37,6 +37,8 @@ protected:
 };
 
 class TYearChartBox;
+class TMonthDocument;
+class QTimer;
 
 enum TYearView { yvMonths, yvWeeks, yvDays, yvProfile, yvHeatMap };
 
@@ -48,6 +50,12 @@ public:
 
     // Figures of the host's sensor and year anew (files that changed are read again) and drawn.
     void Refresh();
+    // Follows the month document: a month loaded or read again, readings changed or saved and
+    // a new range show on the page while it is on display; on display again, it refreshes.
+    void Observe(TMonthDocument& doc);
+    // Something changed that the document does not hold (a month file of the data folder
+    // written by another program): refreshed soon while on display.
+    void ScheduleRefresh();
     // What the chart shows now, for the print, the preview and the chart files.
     TYearChartArgs ChartArgs() const;
     const TYearFigures& Figures() const { return FFigures; }
@@ -89,8 +97,12 @@ public:
     TYearChartBox* pbJahr = nullptr;
     QLabel* lblJahr = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     TYearPageHost& FHost;
+    QTimer* FFollow = nullptr; // changes that come together refresh once
     TMonthFigureCache FCache;
     TYearFigures FFigures;
     int FSelected = -1;

@@ -93,7 +93,10 @@ TStatus TMonthDocument::Save(const TSaveOptions& options) {
     o.Seen = &seen;
     const TStatus saved = SaveMonth(FState, LoadedMonth(), o);
     if (options.Seen) *options.Seen = seen;
-    if (seen != scChanged) return saved;
+    if (seen != scChanged) {
+        if (saved) Q_EMIT MonthSaved();
+        return saved;
+    }
     if (options.Reapply) {
         // The store read the file again and put the caller's readings into it.
         FState.New = true;

@@ -94,6 +94,8 @@ Q_SIGNALS:
     void ReadingsChanged();
     // ADt or EDt changed.
     void RangeChanged();
+    // The loaded month was written to its file (Save).
+    void MonthSaved();
 
 private:
     TMonthState FState;

@@ -3,17 +3,21 @@
 // "Zeitverlauf" to that period, and going back and forth reads no month file twice.
 #include "app/YearPage.h"
 #include "app/PaintBox.h"
+#include "import/core/ImportOptions.h"
 #include "logic/YearChart.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/YearData.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -132,6 +136,63 @@ TEST_F(YearPageTest, BackAndForthReadsNoFileTwice) {
     QApplication::processEvents();
     EXPECT_EQ(page.Figures().Year, 2024);
     EXPECT_EQ(page.Cache().Reads(), both + 1); // January 2025, the one file not read before
+}
+
+// The page follows the month document by itself: an import, a record saved through the
+// document and another program's new month file show on the page while it is on display.
+TEST_F(YearPageTest, ChangesOfTheMonthOnDisplayShowOnThePage) {
+    TYearPage& page = Open();
+    TfrmMain& w = *W;
+    const auto march = [&page] { return page.Figures().Periods[2].Figure.Total; };
+    const double before = march();
+    const QString lines = page.lblJahr->text();
+
+    // Two readings between the quarter hours of 10 March.
+    const QString csv = Home() + QStringLiteral("/werte.csv");
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Zeit;Adresse;Wert;Spitze\n\"10.03.2024 12:07\";\"1\";\"5\";\"1\"\n"
+                "\"10.03.2024 12:37\";\"1\";\"2,5\";\"1\"\n");
+    }
+    ASSERT_TRUE(w.ImportFile(csv, MakeImportOptions(QLatin1Char(';'), QLatin1Char('"'),
+                                                    QLatin1Char(','), 2, 0, {1, 2, 3, 4})));
+    QApplication::processEvents();
+    EXPECT_NEAR(march(), before + 7.5, 1e-6);
+    EXPECT_NE(page.lblJahr->text(), lines);
+
+    // A record changed and saved through the document, as the table's record box does.
+    const double imported = march();
+    float was = 0, now = 0;
+    w.Doc->ChangeReadings([&](TDataArray& data, int&) {
+        was = data[0].Data.E;
+        now = data[0].Data.E += 1.0f;
+        return true;
+    });
+    ASSERT_TRUE(w.SaveMonthFile(false));
+    QApplication::processEvents();
+    EXPECT_NEAR(march(), imported + double(now) - double(was), 1e-6);
+
+    // Another program writes March anew: the window loads it again, the page follows.
+    TZArray list = data.Month(2024, 3);
+    list[0].E += 3.0f;
+    testdata::WriteMonthFile(DataFolder(), 1, 2024, 3, testdata::Rows(list));
+    double outside = 0;
+    for (const TZData& r : list) outside += r.E;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::fabs(march() - outside) < 1e-6; }, 5000))
+        << march() << " " << outside;
+
+    // And January, not on display, replaced as a save replaces a file: the folder's watch
+    // tells the page.
+    TZArray january = data.Month(2024, 1);
+    january.resize(january.size() / 2);
+    double half = 0;
+    for (const TZData& r : january) half += r.E;
+    const QString written = testdata::WriteMonthFile(Home(), 1, 2024, 1, testdata::Rows(january));
+    std::filesystem::rename(written.toStdString(),
+                            (DataFolder() + QStringLiteral("/EM01-202401.dat")).toStdString());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::fabs(page.Figures().Periods[0].Figure.Total - half) < 1e-6; }, 5000));
 }
 
 } // namespace
