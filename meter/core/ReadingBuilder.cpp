@@ -79,12 +79,13 @@ std::optional<TZData> TReadingBuilder::Sample(TLocalTime t, double reg, std::opt
     }
     FLastR = reg;
     const int64_t endWall = Floor(wall), end = endWall - t.Offset;
-    // An end not after the sample before, when the clocks changed since: it was on the clock
-    // of that sample (an interval that does not divide the hour).
-    const int offsetAtEnd = t.Offset != FPrevOffset && end <= FPrev ? FPrevOffset : t.Offset;
+    // An end before the clocks changed that the other clock's grid never had (an interval
+    // that does not divide the hour): it was never reached.
+    if (t.Offset != FPrevOffset) FChangedAfter = FPrev;
+    const bool passed = end <= FChangedAfter;
     FPrev = secs;
     FPrevOffset = t.Offset;
-    if (end <= FStamp) {
+    if (end <= FStamp || passed) {
         if (power && !FGas) FPeak = FHasPeak ? std::max(FPeak, *power) : *power, FHasPeak = true;
         return std::nullopt;
     }
@@ -94,7 +95,7 @@ std::optional<TZData> TReadingBuilder::Sample(TLocalTime t, double reg, std::opt
         n.GapTooLong = true;
     } else {
         TZData z;
-        z.Zeit = TimeOfSeconds(end + offsetAtEnd);
+        z.Zeit = TimeOfSeconds(endWall);
         z.Nr = uint16_t(FSensor);
         z.Iv = uint16_t(span / 60);
         z.E = float(FRise);
@@ -107,7 +108,7 @@ std::optional<TZData> TReadingBuilder::Sample(TLocalTime t, double reg, std::opt
         r = z;
     }
     FStamp = end;
-    FStampWall = end + offsetAtEnd;
+    FStampWall = endWall;
     FBaseR = reg;
     FRise = 0;
     FHasPeak = power.has_value() && !FGas;

@@ -48,13 +48,14 @@ private:
     int FIvSecs;
     bool FGas;
     bool FStarted = false;
-    int64_t FStamp = 0;     // seconds of the last reading's end, in UTC
-    int64_t FStampWall = 0; // the same on the wall clock
-    int64_t FPrev = 0;      // the sample before, in UTC
-    int FPrevOffset = 0;    // and its clock's offset
-    double FLastR = 0;      // the register at the last sample
-    double FBaseR = 0;      // the register when the running reading began
-    double FRise = 0;       // the rise within the running reading
+    int64_t FStamp = 0;        // seconds of the last reading's end, in UTC
+    int64_t FStampWall = 0;    // the same on the wall clock
+    int64_t FPrev = 0;         // the sample before, in UTC
+    int FPrevOffset = 0;       // and its clock's offset
+    int64_t FChangedAfter = 0; // the last sample before the clocks last changed, in UTC
+    double FLastR = 0;         // the register at the last sample
+    double FBaseR = 0;         // the register when the running reading began
+    double FRise = 0;          // the rise within the running reading
     double FPeak = 0;
     bool FHasPeak = false;
     bool FFallen = false;  // reported; reset by the next rising sample

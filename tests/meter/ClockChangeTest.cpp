@@ -114,6 +114,34 @@ TEST_P(ClockChange, DsmrImportReadsTheSeason) {
     ExpectMonth(MonthFile(dir.path(), got.Electricity), got.Electricity);
 }
 
+// An interval that does not divide the hour: its grid restarts at midnight, so the other
+// clock's grid has ends that were never reached; the reading after the change spans the
+// real minutes up to the next end.
+class OddIntervalClockChange : public BerlinZoneTest {};
+
+TEST_F(OddIntervalClockChange, MeanPowerStaysRight) {
+    const struct {
+        QDateTime From;
+        std::vector<std::string> Readings; // stamp and Iv
+    } cases[] = {
+        {Utc(3, 31, 0, 30),
+         {"01:38/7", "01:45/7", "01:52/7", "01:59/7", "03:02/3", "03:09/7", "03:16/7", "03:23/7",
+          "03:30/7"}},
+        {Utc(10, 27, 0, 30),
+         {"02:41/7", "02:48/7", "02:55/7", "02:06/11", "02:13/7", "02:20/7", "02:27/7"}},
+    };
+    for (const auto& c : cases) {
+        TReadingBuilder b(1, 7, false);
+        std::vector<std::string> got;
+        for (int s = 0; s <= 3600; s += kStep)
+            if (auto r = b.Sample(LocalAt(c.From.addSecs(s)), Register(s), kPowerKw)) {
+                got.push_back(Hm(r->Zeit) + '/' + std::to_string(r->Iv));
+                EXPECT_NEAR(r->E * 60 / r->Iv, kPowerKw, 1e-3) << got.back();
+            }
+        EXPECT_EQ(got, c.Readings);
+    }
+}
+
 const TClockCase kClockCases[] = {
     {"NormalHour", Utc(3, 30, 0, 0), {"01:15", "01:30", "01:45", "02:00", "02:15", "02:30"}, false},
     // 01:59:59 is followed by 03:00:00: the reading after 01:45 is stamped 03:00.
