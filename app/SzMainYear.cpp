@@ -1,5 +1,6 @@
 // The page "Jahresübersicht": made after the table page, following the month document, and
 // the way from a period to "Zeitverlauf".
+#include "app/MonthFollower.h"
 #include "app/PaintBox.h"
 #include "app/SzMain.h"
 #include "app/YearPage.h"
@@ -11,8 +12,10 @@ void TfrmMain::SetupYear() {
     tsJahr = YearPage = new TYearPage(*this);
     PageControl->insertTab(PageControl->indexOf(tsTabelle) + 1, tsJahr,
                            QStringLiteral("Jahresübersicht"));
-    // The page follows the month on display and refreshes whenever it is shown.
+    // The page follows the month on display and refreshes whenever it is shown; the other
+    // months' files change without the document, and the folder's watch tells.
     YearPage->Observe(*Doc);
+    connect(Follower, &TMonthFollower::Changed, YearPage, [this] { YearPage->ScheduleRefresh(); });
 }
 
 void TfrmMain::RefreshYearPage() {

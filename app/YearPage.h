@@ -53,6 +53,9 @@ public:
     // Follows the month document: a month loaded or read again, readings changed or saved and
     // a new range show on the page while it is on display; on display again, it refreshes.
     void Observe(TMonthDocument& doc);
+    // Something changed that the document does not hold (a month file of the data folder
+    // written by another program): refreshed soon while on display.
+    void ScheduleRefresh();
     // What the chart shows now, for the print, the preview and the chart files.
     TYearChartArgs ChartArgs() const;
     const TYearFigures& Figures() const { return FFigures; }

@@ -14,13 +14,15 @@ void TYearPage::Observe(TMonthDocument& doc) {
         if (isVisible()) Refresh();
     });
     // A save follows the change of the readings at once: both are drawn once, from the file.
-    const auto changed = [this] {
-        if (isVisible()) FFollow->start();
-    };
+    const auto changed = [this] { ScheduleRefresh(); };
     connect(&doc, &TMonthDocument::MonthChanged, this, changed);
     connect(&doc, &TMonthDocument::ReadingsChanged, this, changed);
     connect(&doc, &TMonthDocument::MonthSaved, this, changed);
     connect(&doc, &TMonthDocument::RangeChanged, this, changed);
+}
+
+void TYearPage::ScheduleRefresh() {
+    if (FFollow && isVisible()) FFollow->start();
 }
 
 void TYearPage::showEvent(QShowEvent* event) {

@@ -118,7 +118,7 @@ int RunRecord(const TCliContext& context, const QStringList& args) {
     events.Written = [&](const TZData& r) { PrintReading(r, json, self ? self->Dropped() : 0); };
     events.Problem = [](const QString& text) { PrintError(text); };
     TRecorder recorder(
-        cfg, [] { return Now(); }, events);
+        cfg, [] { return LocalNow(); }, events);
     self = &recorder;
     while (!StopRequested()) recorder.Step(500);
     // Every finished reading is written when it finishes; those a busy or full disk held

@@ -4,7 +4,7 @@
 
 #include "logic/ProgramSettings.h"
 #include "logic/VersionInfo.h"
-#include "platform/ChildStdio.h"
+#include "platform/StdStreams.h"
 #include "util/FileUtils.h"
 #include "util/WinShell.h"
 
@@ -79,7 +79,7 @@ int CommandIndex(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    childstdio::SetBinaryStdio();
+    SetBinaryStdStreams();
     // Only the commands that draw load the drawing libraries.
     const TDrawPlugin* draw = nullptr;
     const int at = CommandIndex(argc, argv);

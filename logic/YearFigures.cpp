@@ -622,13 +622,38 @@ TDateTime ClampedDayBefore(TDateTime day) {
     return EncodeDate(y - 1, m, std::min(d, DaysInAMonth(y - 1, m)));
 }
 
-void AddSpan(TYearFigures& out, TYearReader& r, bool compare) {
-    const TDateTime first = EncodeDate(out.Year, 1, 1), end = EncodeDate(out.Year + 1, 1, 1);
+// The same day in the year after; 29 February becomes the 28th.
+TDateTime ClampedDayAfter(TDateTime day) {
+    int y, m, d;
+    DecodeDate(day, y, m, d);
+    return EncodeDate(y + 1, m, std::min(d, DaysInAMonth(y + 1, m)));
+}
+
+// The first and the last day of a year that have readings; to < from when none has.
+std::pair<TDateTime, TDateTime> DaysWithReadings(TYearReader& r, int year) {
+    const TDateTime first = EncodeDate(year, 1, 1), end = EncodeDate(year + 1, 1, 1);
     TDateTime from = 0, to = -1;
     for (TDateTime day = first; day < end; day += 1) {
         if (r.Day(day).Records == 0) continue;
         if (to < from) from = day;
         to = day;
+    }
+    return {from, to};
+}
+
+void AddSpan(TYearFigures& out, TYearReader& r, bool compare) {
+    const TDateTime first = EncodeDate(out.Year, 1, 1), end = EncodeDate(out.Year + 1, 1, 1);
+    auto [from, to] = DaysWithReadings(r, out.Year);
+    if (compare && to >= from) {
+        // Both years over the days that both have: a year before whose readings begin in
+        // December compares only December, not a whole year with a few days.
+        const auto [before, last] = DaysWithReadings(r, out.Year - 1);
+        const TDateTime a = std::max(from, ClampedDayAfter(before));
+        const TDateTime b = std::min(to, ClampedDayAfter(last));
+        if (last >= before && a <= b) {
+            from = a;
+            to = b;
+        }
     }
     out.Complete = to < from || (from == first && to == end - 1);
     if (out.Complete) return;

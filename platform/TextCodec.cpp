@@ -6,19 +6,18 @@
 #include <array>
 
 namespace {
-// The code page maps each byte to one character: a table built once from the converter, so
-// that decoding a line costs no converter setup (a file is decoded line by line).
+// The code page maps each byte to one character: Latin-1 but for 0x80..0x9F, whose five bytes
+// without a character stand for the control character of their number. A table of its own:
+// Qt's converters know the code page only with ICU, which the Windows build lacks.
 const std::array<char16_t, 256>& Win1252Table() {
     static const std::array<char16_t, 256> table = [] {
+        static constexpr char16_t k80[32] = {
+            0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+            0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
         std::array<char16_t, 256> t{};
-        for (int i = 0; i < 256; ++i) t[size_t(i)] = char16_t(i);
-        QStringDecoder dec("windows-1252");
-        if (!dec.isValid()) return t; // Latin-1 then
-        QByteArray all(256, 0);
-        for (int i = 0; i < 256; ++i) all[i] = char(i);
-        const QString s = dec.decode(all);
-        if (s.size() == 256)
-            for (int i = 0; i < 256; ++i) t[size_t(i)] = s.at(i).unicode();
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = i >= 0x80 && i < 0xA0 ? k80[i - 0x80] : char16_t(i);
         return t;
     }();
     return table;

@@ -1,8 +1,11 @@
 // The check run's formatter: date and time texts formatted once each and looked up.
 #include "check/core/CheckFormat.h"
 
+#include "check/core/CheckText.h"
 #include "check/core/MonthCheck.h"
 #include "platform/DateFormat.h"
+
+#include <cstring>
 
 namespace {
 
@@ -88,4 +91,16 @@ qsizetype TCheckFormatter::TimeWidth(TDateTime t) {
     const QString *date = nullptr, *time = nullptr;
     if (!Parts(t, date, time)) return Time(t).size();
     return date->size() + 1 + time->size();
+}
+
+const QString& TCheckFormatter::Number(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (FNumbers.empty()) FNumbers.resize(256);
+    TNumber& slot = FNumbers[size_t((bits * 0x9E3779B97F4A7C15ull) >> 56)];
+    if (slot.Text.isNull() || slot.Bits != bits) {
+        slot.Bits = bits;
+        slot.Text = NumberText(v, FFs);
+    }
+    return slot.Text;
 }

@@ -20,6 +20,8 @@ public:
     qsizetype TimeWidth(TDateTime t);
     // Time(t) appended to out.
     void AppendTime(QString& out, TDateTime t);
+    // As NumberText: values repeat, so the texts of the last ones are kept.
+    const QString& Number(double v);
 
 private:
     TFormatSettings FFs;
@@ -31,6 +33,11 @@ private:
     int64_t FLastDay = 0;
     const QString* FLastDate = nullptr;
     std::vector<QString> FMinutes;
+    struct TNumber {
+        uint64_t Bits = 0;
+        QString Text;
+    };
+    std::vector<TNumber> FNumbers; // by a hash of the value's bits
     // The cached date and time of day of t; false when t is formatted whole.
     bool Parts(TDateTime t, const QString*& date, const QString*& time);
 };

@@ -3,6 +3,8 @@
 
 #include "check/core/CheckJson.h"
 
+#include <cstring>
+
 namespace {
 
 void WriteErrors(const std::vector<QString>& errors, const TTextSink& err) {
@@ -37,17 +39,31 @@ int RunJson(const TCheckRequest& request, const TTextSink& out, const TTextSink&
 int RunFolderCheck(const TCheckRequest& request, const TTextSink& out, const TTextSink& err) {
     if (request.Json) return RunJson(request, out, err);
     std::vector<TFileCheck> files;
-    const TStatus st = CheckFolderEach(request.DataPath, request.Filter, request.Limits,
-                                       [&](size_t, size_t, TFileCheck&& file, QByteArray&&) {
-                                           files.push_back(std::move(file));
-                                           return true;
-                                       });
+    std::vector<TFindingWidths> widths;
+    const TFormatSettings fs = FormatSettings();
+    // Each file's columns are measured on the thread that checked it, while its findings are
+    // at hand; the widths come as the bytes of their record.
+    const TStatus st = CheckFolderEach(
+        request.DataPath, request.Filter, request.Limits,
+        [&](size_t, size_t, TFileCheck&& file, QByteArray&& measured) {
+            TFindingWidths w;
+            if (measured.size() == qsizetype(sizeof w))
+                std::memcpy(&w, measured.constData(), sizeof w);
+            files.push_back(std::move(file));
+            widths.push_back(w);
+            return true;
+        },
+        [&](const TFileCheck& file) {
+            TCheckFormatter format(fs);
+            const TFindingWidths w = MeasureFindingRows(file, format);
+            return QByteArray(reinterpret_cast<const char*>(&w), qsizetype(sizeof w));
+        });
     if (!st) {
         err(st.error().toUtf8() + '\n');
         return 1;
     }
-    TCheckFormatter format;
-    WriteCheckTable(files, format, out);
+    TCheckFormatter format(fs);
+    WriteCheckTable(files, format, out, &widths);
     std::vector<QString> errors;
     for (const TFileCheck& f : files)
         if (!f.Error.isEmpty()) errors.push_back(f.Error);

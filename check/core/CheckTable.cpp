@@ -155,7 +155,6 @@ QByteArray FileRows(const TFileCheck& f, const std::vector<qsizetype>& width,
     AppendCell(head, QString::number(f.Check.Sensor), width[fcSensor], true);
     AppendCell(head, MonthText(f.Check.Year, f.Check.Month), width[fcMonth], false);
     out.reserve(out.size() + qsizetype(f.Check.Findings.size()) * (head.size() + 80));
-    const TFormatSettings& fs = format.Settings();
     for (const TFinding& x : f.Check.Findings) {
         const qsizetype start = out.size();
         out.append(head);
@@ -168,7 +167,7 @@ QByteArray FileRows(const TFileCheck& f, const std::vector<qsizetype>& width,
         format.AppendTime(out, x.To);
         Pad(out, width[fcTo] - (out.size() - at));
         out.append(QLatin1String("  "));
-        out.append(DetailText(x, f.Check, fs));
+        out.append(DetailText(x, f.Check, format));
         qsizetype end = out.size();
         while (end > start && out.at(end - 1) == QLatin1Char(' ')) --end;
         out.truncate(end);
@@ -194,8 +193,27 @@ template <class F> void OnThreads(size_t n, const TFormatSettings& fs, F&& fn) {
 
 } // namespace
 
+TFindingWidths MeasureFindingRows(const TFileCheck& f, TCheckFormatter& format) {
+    TFindingWidths m;
+    std::array<qsizetype, fcColumns>& w = m.Width;
+    w[fcSensor] = QString::number(f.Check.Sensor).size();
+    w[fcMonth] = MonthText(f.Check.Year, f.Check.Month).size();
+    if (!f.Error.isEmpty()) {
+        m.Any = true;
+        for (int c = fcKind; c < fcDetails; ++c)
+            w[size_t(c)] = std::max(w[size_t(c)], FindingCell(f, -1, c, format).size());
+    }
+    for (const TFinding& x : f.Check.Findings) {
+        m.Any = true;
+        w[fcKind] = std::max(w[fcKind], KindTextOf(x.Kind).size());
+        w[fcFrom] = std::max(w[fcFrom], format.TimeWidth(x.From));
+        w[fcTo] = std::max(w[fcTo], format.TimeWidth(x.To));
+    }
+    return m;
+}
+
 void WriteCheckTable(const std::vector<TFileCheck>& files, TCheckFormatter& format,
-                     const TTextSink& sink) {
+                     const TTextSink& sink, const std::vector<TFindingWidths>* measured) {
     if (files.empty()) {
         sink(QByteArrayLiteral("Keine Monatsdateien.\n"));
         return;
@@ -210,36 +228,24 @@ void WriteCheckTable(const std::vector<TFileCheck>& files, TCheckFormatter& form
     }
     sink((Layout(months, {true, false, true, true, true, true}) + QLatin1Char('\n')).toUtf8());
 
-    // The findings' columns as wide as their widest cell: measured first, then each row is
-    // formatted again and written. The last column is never padded. Measured on several
-    // threads, each with widths of its own.
+    // The findings' columns as wide as their widest cell: measured first (as the files were
+    // checked, or here on several threads), then each row is formatted again and written. The
+    // last column is never padded.
+    std::vector<TFindingWidths> own;
+    if (!measured || measured->size() != files.size()) {
+        own.resize(files.size());
+        OnThreads(files.size(), fs, [&](size_t i, TCheckFormatter& format, size_t) {
+            own[i] = MeasureFindingRows(files[i], format);
+        });
+        measured = &own;
+    }
     std::vector<qsizetype> width(fcColumns, 0);
     for (int c = 0; c < fcColumns; ++c) width[size_t(c)] = FindingHeader(c).size();
-    const size_t lanes = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::vector<qsizetype>> widths(lanes, width);
-    std::vector<char> anyOf(lanes, 0);
-    OnThreads(files.size(), fs, [&](size_t i, TCheckFormatter& own, size_t k) {
-        const TFileCheck& f = files[i];
-        std::vector<qsizetype>& w = widths[k];
-        w[fcSensor] = std::max(w[fcSensor], QString::number(f.Check.Sensor).size());
-        w[fcMonth] = std::max(w[fcMonth], MonthText(f.Check.Year, f.Check.Month).size());
-        if (!f.Error.isEmpty()) {
-            anyOf[k] = 1;
-            for (int c = fcKind; c < fcDetails; ++c)
-                w[size_t(c)] = std::max(w[size_t(c)], FindingCell(f, -1, c, own).size());
-        }
-        for (const TFinding& x : f.Check.Findings) {
-            anyOf[k] = 1;
-            w[fcKind] = std::max(w[fcKind], KindTextOf(x.Kind).size());
-            w[fcFrom] = std::max(w[fcFrom], own.TimeWidth(x.From));
-            w[fcTo] = std::max(w[fcTo], own.TimeWidth(x.To));
-        }
-    });
     bool any = false;
-    for (size_t k = 0; k < lanes; ++k) {
-        any = any || anyOf[k];
+    for (const TFindingWidths& w : *measured) {
+        any = any || w.Any;
         for (int c = 0; c < fcColumns; ++c)
-            width[size_t(c)] = std::max(width[size_t(c)], widths[k][size_t(c)]);
+            width[size_t(c)] = std::max(width[size_t(c)], w.Width[size_t(c)]);
     }
     if (!any) {
         sink(QByteArrayLiteral("Keine Befunde.\n"));

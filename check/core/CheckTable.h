@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <functional>
 
 enum TFindingColumn { fcSensor, fcMonth, fcKind, fcFrom, fcTo, fcDetails, fcColumns };
@@ -27,6 +28,14 @@ using TTextSink = std::function<void(const QByteArray&)>;
 // the months first; a line of its own when there is nothing to list.
 QString CheckTableText(const std::vector<TFileCheck>& files,
                        const TFormatSettings& fs = FormatSettings());
-// The same text written in pieces: the rows of findings are formatted one at a time.
+// What the findings' columns of one file need: each column's widest cell, and whether the
+// file has rows at all.
+struct TFindingWidths {
+    std::array<qsizetype, fcColumns> Width{};
+    bool Any = false;
+};
+TFindingWidths MeasureFindingRows(const TFileCheck& file, TCheckFormatter& format);
+// The same text written in pieces: the rows of findings are formatted one at a time. With
+// measured (one per file, as MeasureFindingRows gives it) the widths are not measured again.
 void WriteCheckTable(const std::vector<TFileCheck>& files, TCheckFormatter& format,
-                     const TTextSink& sink);
+                     const TTextSink& sink, const std::vector<TFindingWidths>* measured = nullptr);

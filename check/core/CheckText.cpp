@@ -1,6 +1,8 @@
 // The data check's findings in German words for the window and the terminal.
 #include "CheckText.h"
 
+#include "check/core/CheckFormat.h"
+
 #include "platform/DateFormat.h"
 #include "platform/FloatFormat.h"
 
@@ -9,14 +11,6 @@
 #include <initializer_list>
 
 namespace {
-
-QString Number(double v, const TFormatSettings& fs) {
-    if (std::isnan(v)) return QStringLiteral("keine Zahl");
-    if (std::isinf(v))
-        return v > 0 ? QStringLiteral("unendlich") : QStringLiteral("minus unendlich");
-    // Seven digits: a record's values are single precision.
-    return FloatToStrF(v, ffGeneral, 7, 0, fs);
-}
 
 // The parts one after the other, with a single allocation.
 QString Join(std::initializer_list<QStringView> parts) {
@@ -36,6 +30,14 @@ QString Minutes(int m) {
 }
 
 } // namespace
+
+QString NumberText(double v, const TFormatSettings& fs) {
+    if (std::isnan(v)) return QStringLiteral("keine Zahl");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("unendlich") : QStringLiteral("minus unendlich");
+    // Seven digits: a record's values are single precision.
+    return FloatToStrF(v, ffGeneral, 7, 0, fs);
+}
 
 QString KindName(TFindingKind kind) {
     static const char* const names[kFindingKinds] = {
@@ -61,7 +63,10 @@ QString KindText(TFindingKind kind) {
     return KindTextOf(kind);
 }
 
-QString DetailText(const TFinding& f, const TMonthCheck& month, const TFormatSettings& fs) {
+namespace {
+
+// The details with the numbers' texts from number(value).
+template <class N> QString Detail(const TFinding& f, const TMonthCheck& month, N&& number) {
     const TDisplayMode dm = DisplayModeOf(month.Sensor);
     const QString amount = dm == dmStrom ? QStringLiteral("kWh") : QStringLiteral("m³");
     const QString rate = dm == dmStrom ? QStringLiteral("kW") : QStringLiteral("m³/h");
@@ -84,21 +89,21 @@ QString DetailText(const TFinding& f, const TMonthCheck& month, const TFormatSet
                usual;
     }
     case fkNegative:
-        return Join({u"Verbrauch ", Number(f.Value, fs), u" ", amount});
+        return Join({u"Verbrauch ", number(f.Value), u" ", amount});
     case fkNonfinite: {
         const QString field = f.Field == vfConsumption ? QStringLiteral("Verbrauch")
                               : dm == dmStrom          ? QStringLiteral("Max. Leistung")
                                                        : QStringLiteral("Zählerstand");
-        return field + QStringLiteral(": ") + Number(f.Value, fs);
+        return field + QStringLiteral(": ") + number(f.Value);
     }
     // The frequent kinds joined in one go: a run may hold hundreds of thousands of them.
     case fkSpike:
         return Join({dm == dmStrom ? u"Mittlere Leistung " : u"Mittlerer Durchfluss ",
-                     Number(float(f.Value), fs), u" ", rate, u" über der Grenze ",
-                     Number(f.Previous, fs), u" ", rate});
+                     number(float(f.Value)), u" ", rate, u" über der Grenze ", number(f.Previous),
+                     u" ", rate});
     case fkMeter:
-        return Join({u"Zählerstand ", Number(f.Value, fs), u" m³ kleiner als ",
-                     Number(f.Previous, fs), u" m³ davor"});
+        return Join({u"Zählerstand ", number(f.Value), u" m³ kleiner als ", number(f.Previous),
+                     u" m³ davor"});
     case fkOutside:
         return IsCalendarTime(f.From) ? QStringLiteral("Zeit außerhalb des Monats")
                                       : QStringLiteral("Zeit ungültig");
@@ -112,6 +117,16 @@ QString DetailText(const TFinding& f, const TMonthCheck& month, const TFormatSet
         return QStringLiteral("%1 Bytes nach dem letzten ganzen Datensatz").arg(f.Bytes);
     }
     return QString();
+}
+
+} // namespace
+
+QString DetailText(const TFinding& f, const TMonthCheck& month, const TFormatSettings& fs) {
+    return Detail(f, month, [&](double v) { return NumberText(v, fs); });
+}
+
+QString DetailText(const TFinding& f, const TMonthCheck& month, TCheckFormatter& format) {
+    return Detail(f, month, [&](double v) { return format.Number(v); });
 }
 
 QString FindingTimeText(TDateTime t, const TFormatSettings& fs) {

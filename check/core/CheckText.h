@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class TCheckFormatter;
+
 // "gap", "duplicate", ...: the names of the JSON form.
 QString KindName(TFindingKind kind);
 // "Lücke", "Doppelt", ...
@@ -15,6 +17,10 @@ const QString& KindTextOf(TFindingKind kind);
 // What was found, with values and units of the month's kind of meter.
 QString DetailText(const TFinding& f, const TMonthCheck& month,
                    const TFormatSettings& fs = FormatSettings());
+// The same with the numbers' texts of a run's formatter.
+QString DetailText(const TFinding& f, const TMonthCheck& month, TCheckFormatter& format);
+// A value of a finding: seven significant digits; words for what is no finite number.
+QString NumberText(double v, const TFormatSettings& fs);
 // Short date and long time of the locale, also at midnight; "ungültig" for a time that names
 // no date.
 QString FindingTimeText(TDateTime t, const TFormatSettings& fs = FormatSettings());

@@ -42,11 +42,28 @@ TBulkMonth Describe(const TBulkGroup& g, const QString& dataPath) {
 // Merges one group into its month file; m says what happened. Runs on a worker thread: it
 // touches nothing but the group, its line and its file. The month is loaded and saved as the
 // window does it, so that a file another program changed meanwhile is not written over.
+// What a writing thread keeps from month to month, so that each month needs no new memory.
+struct TMergeScratch {
+    TZArray Block;
+    TDataArray Data;
+};
+
 void MergeGroup(TBulkGroup& g, const TImportOptions& o, const QString& dataPath,
-                const TBulkWriters& writers, TBulkMonth& m) {
-    const TZArray block = g.Readings();
+                const TBulkWriters& writers, TBulkMonth& m, TMergeScratch& scratch) {
+    TZArray& block = scratch.Block;
+    g.Readings(block);
     g.Pieces = {}; // its memory goes now
     TMonthState month;
+    month.MData = std::move(scratch.Data);
+    // Whatever way this ends, the list's memory serves the next month.
+    struct TGiveBack {
+        TMonthState& Month;
+        TDataArray& To;
+        ~TGiveBack() {
+            To = std::move(Month.MData);
+            To.clear();
+        }
+    } giveBack{month, scratch.Data};
     month.DataPath = dataPath;
     SetDisplayMode(month, g.Sensor);
     // Gas and water: with the running meter reading.
@@ -147,6 +164,7 @@ private:
         TBulkMonth* Line;
     };
     void Work() {
+        TMergeScratch scratch;
         for (;;) {
             TJob job;
             {
@@ -158,9 +176,9 @@ private:
                 ++FBusy;
             }
             if (job.Group.Again)
-                MergeAgain(job.Group, *job.Line);
+                MergeAgain(job.Group, *job.Line, scratch);
             else
-                MergeGroup(job.Group, FOptions, FPath, FWriters, *job.Line);
+                MergeGroup(job.Group, FOptions, FPath, FWriters, *job.Line, scratch);
             job = {}; // its readings go before the next month is taken
             {
                 std::lock_guard lock(FMu);
@@ -174,10 +192,10 @@ private:
     // readings lie within the whole month's span and are replaced with the rest of it. The
     // line tells what merging it once would: the readings replaced are those the file had
     // before, not the first time's own.
-    void MergeAgain(TBulkGroup& g, TBulkMonth& line) {
+    void MergeAgain(TBulkGroup& g, TBulkMonth& line, TMergeScratch& scratch) {
         const TBulkMonth first = line;
         line = Describe(g, FPath);
-        MergeGroup(g, FOptions, FPath, FWriters, line);
+        MergeGroup(g, FOptions, FPath, FWriters, line, scratch);
         if (first.Skipped.isEmpty() && line.Skipped.isEmpty())
             line.Replaced = first.Replaced + line.Replaced - first.Taken;
     }

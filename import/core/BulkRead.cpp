@@ -544,10 +544,15 @@ void TBulkGroup::Add(const TZData& r) {
 
 TZArray TBulkGroup::Readings() const {
     TZArray all;
+    Readings(all);
+    return all;
+}
+
+void TBulkGroup::Readings(TZArray& all) const {
+    all.clear();
     all.reserve(Count);
     for (const TZArray& p : Pieces) all.insert(all.end(), p.begin(), p.end());
     for (TZData& r : all) r.Iv = Iv;
-    return all;
 }
 
 TBulkReader::TBulkReader(const QString& fileName, const TImportOptions& options,

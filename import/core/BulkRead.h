@@ -32,6 +32,8 @@ struct TBulkGroup {
     const TZData& First() const { return Pieces.front().front(); }
     // All of them in file order, each with the group's interval.
     TZArray Readings() const;
+    // The same into all, whose memory is used again.
+    void Readings(TZArray& all) const;
 };
 
 // Told of groups on the reading thread, in the order of their first lines.

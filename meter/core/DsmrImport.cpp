@@ -25,13 +25,13 @@ TDsmrReadings ReadDsmrStream(QByteArrayView stream, int sensor, int gasSensor, i
         }
         ++out.Telegrams;
         TReadingNotes notes;
-        if (auto r = power.Sample(*t.Time, *t.Import, t.Power, &notes))
-            out.Electricity.push_back(*r);
+        const TLocalTime at = LocalTimeOf(*t.Time, t.Summer);
+        if (auto r = power.Sample(at, *t.Import, t.Power, &notes)) out.Electricity.push_back(*r);
         out.Falls += notes.RegisterFell;
         // The gas reading as the telegram knows it, at the telegram's time: readings at every
         // interval, though the meter sends a new value every five minutes or every hour.
         if (gasSensor > 0 && t.Gas) {
-            if (auto r = gas.Sample(*t.Time, *t.Gas, std::nullopt, &notes)) out.Gas.push_back(*r);
+            if (auto r = gas.Sample(at, *t.Gas, std::nullopt, &notes)) out.Gas.push_back(*r);
             out.Falls += notes.RegisterFell;
         }
     }

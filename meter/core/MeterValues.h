@@ -12,6 +12,7 @@ struct TMeterValues {
     std::optional<double> Export;     // energy fed in, kWh
     std::optional<double> Power;      // power now, kW
     std::optional<TDateTime> Time;    // the frame's own time (DSMR), local
+    std::optional<bool> Summer;       // whether Time is summer time, where the frame says
     std::optional<double> Gas;        // the gas meter's reading, m³
     std::optional<TDateTime> GasTime; // when the gas meter took it
 };

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -22,30 +23,46 @@ bool SameMonthRecords(const TMonthState& a, const TMonthState& b) {
 
 } // namespace
 
-int MergeMeterReadings(TMonthState& state, const TZArray& block, bool replace) {
+int MergeMeterReadings(TMonthState& state, const TZArray& block, bool replace,
+                       std::optional<TDateTime> after) {
     state.MData.resize(size_t(state.MLen)); // the next month's readings go
     if (block.empty()) return 0;
     TDataArray& d = state.MData;
     if (replace) {
-        const double from = block.front().Zeit - kSecond / 2, to = block.back().Zeit + kSecond / 2;
+        // The block's earliest and latest times: the repeated hour of autumn may open it.
+        double from = block.front().Zeit, to = from;
+        for (const TZData& r : block) from = std::min(from, r.Zeit), to = std::max(to, r.Zeit);
+        from -= kSecond / 2, to += kSecond / 2;
         std::erase_if(d, [&](const TSData& s) { return s.Data.Zeit >= from && s.Data.Zeit <= to; });
     }
+    // Each reading goes after the one before it: where the clocks went back, by its time alone
+    // it would meet the first of two readings of one wall time and be taken for it.
+    std::optional<size_t> prev;
+    if (after)
+        for (size_t i = d.size(); i-- > 0;)
+            if (std::abs(d[i].Data.Zeit - *after) < kSecond) {
+                prev = i;
+                break;
+            }
     int taken = 0;
     for (const TZData& r : block) {
-        auto at = std::lower_bound(d.begin(), d.end(), r.Zeit - kSecond,
+        const auto from = d.begin() + (prev ? ptrdiff_t(*prev + 1) : 0);
+        auto at = std::lower_bound(from, d.end(), r.Zeit - kSecond,
                                    [](const TSData& s, double t) { return s.Data.Zeit < t; });
-        if (at != d.end() && at->Data.Zeit < r.Zeit + kSecond) continue; // there already
-        TSData s;
-        s.Data = r;
-        d.insert(at, s);
-        ++taken;
+        if (at == d.end() || at->Data.Zeit >= r.Zeit + kSecond) { // not there already
+            TSData s;
+            s.Data = r;
+            at = d.insert(at, s);
+            ++taken;
+        }
+        prev = size_t(at - d.begin());
     }
     state.MLen = int(d.size());
     return taken;
 }
 
 TResult<TMonthWritten> WriteMeterReadings(const QString& dataPath, int sensor, const TZArray& block,
-                                          bool replace) {
+                                          bool replace, std::optional<TDateTime> after) {
     TMonthWritten w;
     if (block.empty()) return w;
     const TDateTime month = StartOfTheMonth(block.front().Zeit);
@@ -59,7 +76,7 @@ TResult<TMonthWritten> WriteMeterReadings(const QString& dataPath, int sensor, c
     auto merge = [&](TMonthState& now) {
         TMonthState before = now;
         before.MData.resize(size_t(before.MLen));
-        w.Taken = MergeMeterReadings(now, block, replace);
+        w.Taken = MergeMeterReadings(now, block, replace, after);
         w.InFile = now.MLen;
         w.Changed = !SameMonthRecords(now, before);
         return w.Changed;

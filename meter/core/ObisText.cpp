@@ -89,6 +89,8 @@ bool ReadObisLines(QByteArrayView text, TMeterValues& v) {
         } else if (id == "1.0.0") {
             v.Time = ReadDsmrTime(field(0));
             if (!v.Time) return false;
+            const char flag = field(0).back();
+            v.Summer = flag == 'S' || flag == 's';
         } else if (id == "24.2.1") {
             // DSMR 4 and 5: the time the gas meter took its reading, then the reading.
             if (fields.size() < 2 || !ReadQuantity(field(1), x, true)) return false;

@@ -32,32 +32,36 @@ int64_t TReadingBuilder::Floor(int64_t secs) const {
 }
 
 TDateTime TReadingBuilder::LastStamp() const {
-    return TimeOfSeconds(FStamp);
+    return TimeOfSeconds(FStampWall);
 }
 
-void TReadingBuilder::Resume(TDateTime last, double reg) {
+void TReadingBuilder::Resume(TLocalTime last, double reg) {
     FStarted = true;
-    FStamp = SecondsOf(last);
+    FStampWall = SecondsOf(last.Wall);
+    FStamp = FPrev = FStampWall - last.Offset;
+    FPrevOffset = last.Offset;
     FLastR = FBaseR = reg;
     FRise = 0;
     FHasPeak = false;
 }
 
-std::optional<TZData> TReadingBuilder::Sample(TDateTime t, double reg, std::optional<double> power,
+std::optional<TZData> TReadingBuilder::Sample(TLocalTime t, double reg, std::optional<double> power,
                                               TReadingNotes* notes) {
     TReadingNotes none;
     TReadingNotes& n = notes ? *notes : none;
     n = {};
-    const int64_t secs = SecondsOf(t);
+    const int64_t wall = SecondsOf(t.Wall);
+    const int64_t secs = wall - t.Offset;
     if (!FStarted) {
         // The first reading begins at the first interval's end met: an earlier one would
         // cover part of its interval only.
-        const int64_t end = Floor(secs);
-        if (secs != end && (FWaitFrom < 0 || end <= FWaitFrom)) {
-            if (FWaitFrom < 0) FWaitFrom = end;
+        const int64_t endWall = Floor(wall), end = endWall - t.Offset;
+        if (wall != endWall && (!FWaiting || end <= FWaitFrom)) {
+            if (!FWaiting) FWaitFrom = end, FWaiting = true;
             return std::nullopt;
         }
-        Resume(TimeOfSeconds(end), reg);
+        Resume(TLocalTime(TimeOfSeconds(endWall), t.Offset), reg);
+        FPrev = secs;
         if (power && !FGas) FPeak = *power, FHasPeak = true;
         return std::nullopt;
     }
@@ -74,8 +78,14 @@ std::optional<TZData> TReadingBuilder::Sample(TDateTime t, double reg, std::opti
         FFallen = false;
     }
     FLastR = reg;
-    const int64_t end = Floor(secs);
-    if (end <= FStamp) {
+    const int64_t endWall = Floor(wall), end = endWall - t.Offset;
+    // An end before the clocks changed that the other clock's grid never had (an interval
+    // that does not divide the hour): it was never reached.
+    if (t.Offset != FPrevOffset) FChangedAfter = FPrev;
+    const bool passed = end <= FChangedAfter;
+    FPrev = secs;
+    FPrevOffset = t.Offset;
+    if (end <= FStamp || passed) {
         if (power && !FGas) FPeak = FHasPeak ? std::max(FPeak, *power) : *power, FHasPeak = true;
         return std::nullopt;
     }
@@ -85,7 +95,7 @@ std::optional<TZData> TReadingBuilder::Sample(TDateTime t, double reg, std::opti
         n.GapTooLong = true;
     } else {
         TZData z;
-        z.Zeit = TimeOfSeconds(end);
+        z.Zeit = TimeOfSeconds(endWall);
         z.Nr = uint16_t(FSensor);
         z.Iv = uint16_t(span / 60);
         z.E = float(FRise);
@@ -98,6 +108,7 @@ std::optional<TZData> TReadingBuilder::Sample(TDateTime t, double reg, std::opti
         r = z;
     }
     FStamp = end;
+    FStampWall = endWall;
     FBaseR = reg;
     FRise = 0;
     FHasPeak = power.has_value() && !FGas;

@@ -29,7 +29,7 @@ TSerialFraming FramingOf(TMeterProtocol p) {
     return p == mpIec ? sf7E1 : sf8N1;
 }
 
-TRecorder::TRecorder(TRecorderConfig config, std::function<TDateTime()> clock,
+TRecorder::TRecorder(TRecorderConfig config, std::function<TLocalTime()> clock,
                      TRecorderEvents events)
     : FCfg(std::move(config)), FClock(std::move(clock)), FEvents(std::move(events)),
       FDecoder(MakeMeterDecoder(FCfg.Protocol)), FPower(FCfg.Sensor, FCfg.Interval, false),
@@ -55,14 +55,18 @@ void TRecorder::LoadState(TReadingBuilder& b, int sensor) {
         ini.ReadString(StateSection(sensor), QStringLiteral("Last"), {}).toDouble(&okT);
     const double reg =
         ini.ReadString(StateSection(sensor), QStringLiteral("Register"), {}).toDouble(&okR);
-    const TDateTime now = FClock();
-    if (okT && okR && IsValidDateTime(last) && last <= now + kSecond &&
-        now - last <= kMaxResumeDays)
-        b.Resume(last, reg);
+    // The offset the clock had then tells the two passes of a repeated hour apart.
+    bool okO = false;
+    const int offset =
+        ini.ReadString(StateSection(sensor), QStringLiteral("Offset"), {}).toInt(&okO);
+    if (!okT || !okR || !IsValidDateTime(last)) return;
+    const TLocalTime then = okO ? TLocalTime(last, offset) : LocalTimeOf(last);
+    const TDateTime now = Tick();
+    if (then.Utc() <= now + kSecond && now - then.Utc() <= kMaxResumeDays) b.Resume(then, reg);
 }
 
 void TRecorder::Open() {
-    const TDateTime now = FClock();
+    const TDateTime now = Tick();
     if (now < FNextOpen) return;
     if (TStatus s = FPort.Open(FCfg.Device, FCfg.Baud, FramingOf(FCfg.Protocol)); !s) {
         Lost(s.error());
@@ -79,15 +83,16 @@ void TRecorder::Open() {
 
 void TRecorder::Lost(const QString& why) {
     FPort.Close();
-    FNextOpen = FClock() + kRetrySeconds * kSecond;
+    FNextOpen = Tick() + kRetrySeconds * kSecond;
     if (!FGoneReported)
         FEvents.Problem(why +
                         QStringLiteral(" Neuer Versuch alle %1 Sekunden.").arg(kRetrySeconds));
     FGoneReported = true;
 }
 
-void TRecorder::Finished(const TZData& r, const TReadingBuilder& b) {
-    FPending.push_back({r, b.Register()});
+void TRecorder::Finished(const TZData& r, const TReadingBuilder& b,
+                         std::optional<TDateTime> after) {
+    FPending.push_back({r, b.Register(), b.LastOffset(), after});
     Flush();
 }
 
@@ -96,7 +101,7 @@ void TRecorder::Flush() {
         const TPending p = FPending.front();
         const int sensor = p.Reading.Nr;
         const TResult<TMonthWritten> w =
-            WriteMeterReadings(FCfg.DataPath, sensor, {p.Reading}, false);
+            WriteMeterReadings(FCfg.DataPath, sensor, {p.Reading}, false, p.After);
         if (!w) {
             // Kept for the next attempt; the same trouble is told once.
             if (w.error() != FLastWriteError)
@@ -104,7 +109,7 @@ void TRecorder::Flush() {
                     w.error() +
                     QStringLiteral(" Neuer Versuch in %1 Sekunden.").arg(kRetrySeconds));
             FLastWriteError = w.error();
-            FRetryDue = FClock() + kRetrySeconds * kSecond;
+            FRetryDue = Tick() + kRetrySeconds * kSecond;
             return;
         }
         FLastWriteError.clear();
@@ -122,6 +127,7 @@ void TRecorder::Flush() {
                         QString::number(p.Reading.Zeit, 'g', 17));
         ini.WriteString(StateSection(sensor), QStringLiteral("Register"),
                         QString::number(p.Register, 'g', 17));
+        ini.WriteString(StateSection(sensor), QStringLiteral("Offset"), QString::number(p.Offset));
         if (!ini.UpdateFile())
             FEvents.Problem(QStringLiteral("Der Zustand des Aufzeichners lässt sich nicht in %1 "
                                            "schreiben: %2")
@@ -129,11 +135,17 @@ void TRecorder::Flush() {
     }
 }
 
+// The stamp of the builder's last reading, which the next one follows in the file.
+std::optional<TDateTime> TRecorder::Before(const TReadingBuilder& b) {
+    return b.Started() ? std::optional<TDateTime>(b.LastStamp()) : std::nullopt;
+}
+
 void TRecorder::Take(const TMeterValues& v) {
-    const TDateTime now = FClock();
+    const TLocalTime now = FClock();
     TReadingNotes n;
     bool back = false;
-    if (auto r = FPower.Sample(now, *v.Import, v.Power, &n)) Finished(*r, FPower);
+    std::optional<TDateTime> before = Before(FPower);
+    if (auto r = FPower.Sample(now, *v.Import, v.Power, &n)) Finished(*r, FPower, before);
     back |= n.ClockBack;
     if (n.RegisterFell)
         FEvents.Problem(QStringLiteral("Sensor %1: Der Zählerstand ist gefallen (Zähler getauscht "
@@ -144,7 +156,8 @@ void TRecorder::Take(const TMeterValues& v) {
                                        "neue Zählung beginnt.")
                             .arg(FCfg.Sensor));
     if (FCfg.GasSensor > 0 && v.Gas) {
-        if (auto r = FGas.Sample(now, *v.Gas, std::nullopt, &n)) Finished(*r, FGas);
+        before = Before(FGas);
+        if (auto r = FGas.Sample(now, *v.Gas, std::nullopt, &n)) Finished(*r, FGas, before);
         back |= n.ClockBack;
         if (n.RegisterFell)
             FEvents.Problem(QStringLiteral("Sensor %1: Der Gaszählerstand ist gefallen; eine neue "
@@ -159,7 +172,7 @@ void TRecorder::Take(const TMeterValues& v) {
 
 void TRecorder::StepModeC() {
     auto* iec = static_cast<TIecDecoder*>(FDecoder.get());
-    const TDateTime now = FClock();
+    const TDateTime now = Tick();
     auto send = [&](const QByteArray& bytes) {
         if (TStatus s = FPort.Write(bytes); !s) Lost(s.error());
         return FPort.IsOpen();
@@ -199,7 +212,7 @@ void TRecorder::StepModeC() {
 }
 
 void TRecorder::Step(int waitMs) {
-    if (!FPending.empty() && FClock() >= FRetryDue) Flush();
+    if (!FPending.empty() && Tick() >= FRetryDue) Flush();
     if (!FPort.IsOpen()) {
         Open();
         if (!FPort.IsOpen()) return;
@@ -218,12 +231,12 @@ void TRecorder::Step(int waitMs) {
         if (FCfg.Protocol == mpIec && FIec == isData) { // mode C: the meter is back at 300
             if (TStatus s = FPort.SetBaud(300); !s) return Lost(s.error());
             FIec = isPause;
-            FIecDeadline = FClock() + kPauseSeconds * kSecond;
+            FIecDeadline = Tick() + kPauseSeconds * kSecond;
         }
     }
     // Dropped frames are reported at most once a minute.
-    if (Dropped() > FDroppedReported && FClock() >= FDroppedReportDue) {
-        FDroppedReportDue = FClock() + 60 * kSecond;
+    if (Dropped() > FDroppedReported && Tick() >= FDroppedReportDue) {
+        FDroppedReportDue = Tick() + 60 * kSecond;
         FEvents.Problem(QStringLiteral("%1 Rahmen mit falscher Prüfsumme oder unlesbar verworfen "
                                        "(insgesamt %2).")
                             .arg(Dropped() - FDroppedReported)

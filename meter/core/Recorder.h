@@ -3,6 +3,7 @@
 // its month file, beside the window and the tool. It keeps going when the device goes away
 // (and opens it again), and remembers the last reading and the register in a small state file,
 // so that the first reading after the recorder was stopped spans the gap.
+#include "meter/core/LocalTime.h"
 #include "meter/core/MeterValues.h"
 #include "meter/core/ReadingBuilder.h"
 #include "platform/SerialPort.h"
@@ -37,8 +38,8 @@ TSerialFraming FramingOf(TMeterProtocol protocol);
 
 class TRecorder {
 public:
-    // clock: the local time now (a test passes its own).
-    TRecorder(TRecorderConfig config, std::function<TDateTime()> clock, TRecorderEvents events);
+    // clock: the local time now with its offset (a test passes its own).
+    TRecorder(TRecorderConfig config, std::function<TLocalTime()> clock, TRecorderEvents events);
     ~TRecorder();
 
     // Opens the device when due, waits up to waitMs for bytes, writes the readings finished.
@@ -59,12 +60,15 @@ private:
     void Open();
     void Lost(const QString& why);
     void Take(const TMeterValues& v);
-    void Finished(const TZData& r, const TReadingBuilder& b);
+    void Finished(const TZData& r, const TReadingBuilder& b, std::optional<TDateTime> after);
     void StepModeC();
+    static std::optional<TDateTime> Before(const TReadingBuilder& b);
     void LoadState(TReadingBuilder& b, int sensor);
+    // Now in UTC: the waits do not jump with the clocks.
+    TDateTime Tick() const { return FClock().Utc(); }
 
     TRecorderConfig FCfg;
-    std::function<TDateTime()> FClock;
+    std::function<TLocalTime()> FClock;
     TRecorderEvents FEvents;
     TSerialPort FPort;
     std::unique_ptr<TMeterDecoder> FDecoder;
@@ -74,7 +78,9 @@ private:
     int FWritten = 0;
     struct TPending {
         TZData Reading;
-        double Register; // the register when the reading closed
+        double Register;                // the register when the reading closed
+        int Offset;                     // the clock's offset at its time
+        std::optional<TDateTime> After; // the reading before it, which it follows in the file
     };
     std::vector<TPending> FPending;
     TDateTime FRetryDue = 0;

@@ -5,6 +5,7 @@
 
 #include "import/core/MdbImport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -34,6 +35,11 @@ int64_t ResidentKb() {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
     return 0;
+}
+
+// Whether a message names the file, as given or in the system's own form (C:\...).
+bool NamesFile(const QString& message, const QString& file) {
+    return message.contains(file) || message.contains(QDir::toNativeSeparators(file));
 }
 
 } // namespace
@@ -159,7 +165,7 @@ TEST_F(MdbReader, GermanErrorsNameTheFile) {
         const TResult<TMdbTable> r = MdbReadTable(file, c.Table, c.Columns);
         EXPECT_FALSE(r);
         EXPECT_TRUE(r.error().contains(c.Expected)) << r.error().toStdString();
-        EXPECT_TRUE(r.error().contains(file)) << r.error().toStdString();
+        EXPECT_TRUE(NamesFile(r.error(), file)) << r.error().toStdString();
     }
 }
 
@@ -194,7 +200,7 @@ TEST_F(MdbReader, LoopingFileEndsAtTheTimeLimit) {
     EXPECT_FALSE(r);
     // Either the clock or the memory limit stops it; both say the file is damaged.
     EXPECT_TRUE(r.error().contains(QStringLiteral("beschädigt"))) << r.error().toStdString();
-    EXPECT_TRUE(r.error().contains(file));
+    EXPECT_TRUE(NamesFile(r.error(), file)) << r.error().toStdString();
     // The program goes on reading good files.
     EXPECT_TRUE(MdbReadTable(WriteDb(Dir, QStringLiteral("b.mdb"), SampleTables()),
                              QStringLiteral("Sensor5"))
@@ -225,7 +231,7 @@ TEST_F(MdbReader, RandomlyDamagedFilesEndQuickly) {
         ASSERT_LT(clock.elapsed(), limits.TimeoutMs + 3000) << "round " << round;
         if (!r) {
             ++failures;
-            ASSERT_TRUE(r.error().contains(file)) << r.error().toStdString();
+            ASSERT_TRUE(NamesFile(r.error(), file)) << r.error().toStdString();
             ASSERT_FALSE(r.error().contains(QStringLiteral("kann nicht gestartet")));
         }
     }

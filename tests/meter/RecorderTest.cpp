@@ -2,6 +2,7 @@
 // test sets, so that hours of readings take a second; the month files held against the
 // readings the registers give.
 #include "meter/core/Recorder.h"
+#include "platform/DateFormat.h"
 #include "store/MonthStore.h"
 #include "tests/support/MeterFrames.h"
 #include "tests/support/SystemSupport.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,6 +74,11 @@ protected:
     }
     // The clock at second s of the test's day.
     void At(int s) { Now = kDay + s / 86400.0; }
+    // The clock at a moment as Berlin's clock shows it.
+    void AtUtc(const QDateTime& utc) {
+        const int offset = QTimeZone("Europe/Berlin").offsetFromUtc(utc);
+        Now = TLocalTime(double(utc.toSecsSinceEpoch() + offset) / 86400.0 + 25569, offset);
+    }
     // One frame at second s: written, then read by the recorder.
     void Frame(TRecorder& r, int s, const QByteArray& bytes) {
         At(s);
@@ -89,7 +96,7 @@ protected:
     QTemporaryDir Dir;
     QString Data;
     std::unique_ptr<TPtyHead> Head;
-    TDateTime Now = kDay;
+    TLocalTime Now = kDay;
     QStringList Problems;
 };
 
@@ -259,6 +266,39 @@ TEST_F(RecorderTest, DsmrWithGasAndRestart) {
         EXPECT_NEAR(g[i].Data.P, gasPrev, 1e-3);
         EXPECT_EQ(g[i].Data.Nr, 12);
         prev = end;
+    }
+}
+
+// The night the clocks go back, the recorder stopped and started again within the repeated
+// hour: 02:05 .. 02:55 and 02:00 .. 02:30 once more, each five minutes of energy.
+TEST_F(RecorderTest, RepeatedHourAcrossARestart) {
+    if (!QTimeZone("Europe/Berlin").isValid()) GTEST_SKIP() << "no time zone Europe/Berlin here";
+    const QDateTime from(QDate(2024, 10, 27), QTime(0, 0), QTimeZone::utc());
+    const int restart = 70 * 60, to = 90 * 60;
+    for (const auto& [first, last] : {std::pair{0, restart}, std::pair{restart + 4, to}}) {
+        auto rec = Make(mpSml, 2);
+        for (int s = first; s <= last; s += 4) {
+            AtUtc(from.addSecs(s));
+            Head->Write(SmlFrame({Reg(s), 0, Power(s)}));
+            rec->Step(200);
+            for (int i = 0; i < 50 && Head->Pending() > 0; ++i) rec->Step(20);
+        }
+    }
+    TDataArray d;
+    ASSERT_TRUE(LoadDataFile(Data + QStringLiteral("/EM02-202410.dat"), d));
+    std::vector<std::string> stamps;
+    for (const TSData& r : d)
+        stamps.push_back(FormatDateTime(QStringLiteral("hh:nn"), r.Data.Zeit).toStdString());
+    std::vector<std::string> want;
+    for (int m = 5; m < 60; m += 5)
+        want.push_back(QStringLiteral("02:%1").arg(m, 2, 10, QLatin1Char('0')).toStdString());
+    for (int m = 0; m <= 30; m += 5)
+        want.push_back(QStringLiteral("02:%1").arg(m, 2, 10, QLatin1Char('0')).toStdString());
+    EXPECT_EQ(stamps, want);
+    for (size_t i = 0; i < d.size(); ++i) {
+        const int end = int(5 * (i + 1) * 60);
+        EXPECT_EQ(d[i].Data.Iv, 5) << stamps[i];
+        EXPECT_NEAR(d[i].Data.E, Reg(end) - Reg(end - 300), 2e-3) << stamps[i];
     }
 }
 

@@ -94,15 +94,16 @@ QByteArray IecLines(const TMeterReading& r, bool longIds) {
     return t;
 }
 
-QByteArray DsmrTime(TDateTime t) {
-    return FormatDateTime(QStringLiteral("yymmddhhnnss"), t).toLatin1() + 'W';
+QByteArray DsmrTime(TDateTime t, bool summer = false) {
+    return FormatDateTime(QStringLiteral("yymmddhhnnss"), t).toLatin1() + (summer ? 'S' : 'W');
 }
 
 QByteArray DsmrBody(int version, TDateTime time, const TMeterReading& r, std::optional<double> gas,
-                    TDateTime gasTime) {
+                    TDateTime gasTime, bool summer = false) {
     QByteArray t = version >= 5 ? "/Ene5\\XS210 ESMR 5.0\r\n\r\n1-3:0.2.8(50)\r\n"
                                 : "/KFM5KAIFA-METER\r\n\r\n1-3:0.2.8(42)\r\n";
-    t += "0-0:1.0.0(" + DsmrTime(time) + ")\r\n0-0:96.1.1(4530303034303031353934373534343134)\r\n";
+    t += "0-0:1.0.0(" + DsmrTime(time, summer) +
+         ")\r\n0-0:96.1.1(4530303034303031353934373534343134)\r\n";
     const double t1 = r.ImportKwh * 0.4, t2 = r.ImportKwh - t1;
     t += "1-0:1.8.1(" + Num(t1, 10, 3) + "*kWh)\r\n1-0:1.8.2(" + Num(t2, 10, 3) + "*kWh)\r\n";
     t += "1-0:2.8.1(" + Num(r.ExportKwh, 10, 3) + "*kWh)\r\n1-0:2.8.2(000000.000*kWh)\r\n";
@@ -145,6 +146,11 @@ QByteArray IecModeCData(const TMeterReading& r) {
 QByteArray DsmrTelegram(int version, TDateTime time, const TMeterReading& r,
                         std::optional<double> gas, TDateTime gasTime) {
     const QByteArray body = DsmrBody(version, time, r, gas, gasTime);
+    return body + QByteArray::number(Crc16Arc(body), 16).toUpper().rightJustified(4, '0') + "\r\n";
+}
+
+QByteArray DsmrSeasonTelegram(TDateTime time, bool summer, const TMeterReading& r) {
+    const QByteArray body = DsmrBody(5, time, r, std::nullopt, 0, summer);
     return body + QByteArray::number(Crc16Arc(body), 16).toUpper().rightJustified(4, '0') + "\r\n";
 }
 

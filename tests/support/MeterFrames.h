@@ -31,6 +31,8 @@ QByteArray IecModeCData(const TMeterReading& r);
 // (tariff 1 gets 40 % of the energy), the power and the gas meter's reading with its time.
 QByteArray DsmrTelegram(int version, TDateTime time, const TMeterReading& r,
                         std::optional<double> gasM3 = std::nullopt, TDateTime gasTime = 0);
+// A DSMR 5 telegram without gas whose time is marked summer (S) or winter (W) time.
+QByteArray DsmrSeasonTelegram(TDateTime time, bool summer, const TMeterReading& r);
 // A telegram with a wrong CRC.
 QByteArray BrokenDsmr(TDateTime time, const TMeterReading& r);
 

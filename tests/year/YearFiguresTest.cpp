@@ -10,6 +10,7 @@
 #include "tests/support/TestUtil.h"
 #include "tests/support/YearData.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -139,6 +140,24 @@ TEST_F(YearFiguresTest, AnIncompleteYearIsComparedOverItsSpan) {
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Veränderung 1.1.–31.1.: ")))
         << lines[2].toStdString();
     EXPECT_TRUE(Year(2023, ybMonth).Complete);
+}
+
+TEST_F(YearFiguresTest, AYearBeforeThatBeginsLateIsComparedOverTheDaysBothHave) {
+    // 2023 keeps only December: 2024 against it over December alone, not a whole year
+    // against one month.
+    for (int m = 1; m <= 11; ++m)
+        ASSERT_TRUE(QFile::remove(
+            dir.filePath(QStringLiteral("EM01-2023%1.dat").arg(m, 2, 10, QLatin1Char('0')))));
+    const TYearFigures y = Year(2024, ybMonth);
+    EXPECT_FALSE(y.Complete);
+    EXPECT_EQ(y.SpanFrom, EncodeDate(2024, 12, 1));
+    EXPECT_EQ(y.SpanTo, EncodeDate(2024, 12, 31));
+    EXPECT_EQ(y.Span.Total, data.MonthSum(2024, 12));
+    EXPECT_EQ(y.SpanPrevious.Total, data.MonthSum(2023, 12));
+    EXPECT_TRUE(YearTotalLines(y, GermanFormatSettings())[2].startsWith(
+        QStringLiteral("Veränderung 1.12.–31.12.: ")));
+    // Without the comparison the year is whole.
+    EXPECT_TRUE(Year(2024, ybMonth, false).Complete);
 }
 
 TEST_F(YearFiguresTest, TheCacheReadsAFileOncePerChange) {

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -180,6 +181,18 @@ TEST_F(YearPageTest, ChangesOfTheMonthOnDisplayShowOnThePage) {
     for (const TZData& r : list) outside += r.E;
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::fabs(march() - outside) < 1e-6; }, 5000))
         << march() << " " << outside;
+
+    // And January, not on display, replaced as a save replaces a file: the folder's watch
+    // tells the page.
+    TZArray january = data.Month(2024, 1);
+    january.resize(january.size() / 2);
+    double half = 0;
+    for (const TZData& r : january) half += r.E;
+    const QString written = testdata::WriteMonthFile(Home(), 1, 2024, 1, testdata::Rows(january));
+    std::filesystem::rename(written.toStdString(),
+                            (DataFolder() + QStringLiteral("/EM01-202401.dat")).toStdString());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::fabs(page.Figures().Periods[0].Figure.Total - half) < 1e-6; }, 5000));
 }
 
 } // namespace

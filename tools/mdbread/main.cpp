@@ -95,7 +95,11 @@ bool RawValue(MdbHandle* mdb, const MdbColumn* col, int size, unsigned char* out
 void PutValue(MdbHandle* mdb, TBound& b) {
     const MdbColumn* col = b.Col;
     unsigned char raw[8];
-    if (b.K == kNull || (b.Len <= 0 && col->col_type != MDB_BOOL)) {
+    // A date is read raw: its bound text is empty where the C library cannot format it (on
+    // Windows before 1970), so only the row says whether it is null.
+    const bool empty = col->col_type == MDB_DATETIME ? col->cur_value_len <= 0
+                                                     : b.Len <= 0 && col->col_type != MDB_BOOL;
+    if (b.K == kNull || empty) {
         Put8(kNull);
         return;
     }
