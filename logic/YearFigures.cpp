@@ -650,7 +650,14 @@ void AddSpan(TYearFigures& out, TYearReader& r, bool compare) {
         const auto [before, last] = DaysWithReadings(r, out.Year - 1);
         const TDateTime a = std::max(from, ClampedDayAfter(before));
         const TDateTime b = std::min(to, ClampedDayAfter(last));
-        if (last >= before && a <= b) {
+        if (last >= before && a > b) {
+            // Both years have readings, but on no common day: nothing to compare.
+            out.Complete = false;
+            out.SpanFrom = a;
+            out.SpanTo = b;
+            return;
+        }
+        if (last >= before) {
             from = a;
             to = b;
         }

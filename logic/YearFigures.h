@@ -84,8 +84,9 @@ struct TYearFigures {
     bool Compared = false; // the year before was read
     TSpanFigure Previous;  // the year before, the same way
     std::vector<TPeriodFigure> Periods;
-    // The days of the year that have readings, from the first to the last; Complete when they
-    // reach from 1 January to 31 December. Otherwise the comparison runs over this span.
+    // The days of the year that have readings, from the first to the last (with the year before:
+    // the days that both years have); Complete when they reach from 1 January to 31 December.
+    // Otherwise the comparison runs over this span; SpanTo < SpanFrom when there is none.
     bool Complete = true;
     TDateTime SpanFrom = 0, SpanTo = 0; // first and last day (both included)
     TSpanFigure Span, SpanPrevious;     // readings dated in the span, this year and the one before

@@ -166,11 +166,11 @@ private:
         line({QStringLiteral("Jahr"), figure(FY.Figure), figure(FY.Previous),
               change(FY.Figure, FY.Previous),
               FY.Figure.HasData ? CoverageText(FY.Figure.Coverage) : QString()});
-        if (!FY.Complete) {
+        if (!FY.Complete && FY.SpanFrom <= FY.SpanTo) {
             y += Mm(3);
             Lines(p, y,
-                  {QStringLiteral("Das Jahr ist nicht vollständig: verglichen wird über %1 "
-                                  "beider Jahre (siehe Seite 1).")
+                  {QStringLiteral("Die Jahre sind nicht vollständig erfasst: verglichen wird über "
+                                  "%1 beider Jahre (siehe Seite 1).")
                        .arg(SpanText(FY.SpanFrom, FY.SpanTo))},
                   f);
         }

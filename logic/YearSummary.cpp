@@ -90,7 +90,9 @@ QStringList YearTotalLines(const TYearFigures& y, const TFormatSettings& fs) {
     lines << YearLine(y.Year - 1, y.Previous, y.Mode, fs);
     const TSpanFigure& now = y.Complete ? y.Figure : y.Span;
     const TSpanFigure& before = y.Complete ? y.Previous : y.SpanPrevious;
-    const QString span = y.Complete ? QString() : QLatin1Char(' ') + SpanText(y.SpanFrom, y.SpanTo);
+    const QString span = y.Complete || y.SpanTo < y.SpanFrom
+                             ? QString()
+                             : QLatin1Char(' ') + SpanText(y.SpanFrom, y.SpanTo);
     double percent = 0;
     if (!now.HasData || !before.HasData || !ChangePercent(now.Total, before.Total, percent)) {
         lines << QStringLiteral("Veränderung%1: kein Vergleich möglich").arg(span);

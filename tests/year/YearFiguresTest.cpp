@@ -158,6 +158,12 @@ TEST_F(YearFiguresTest, AYearBeforeThatBeginsLateIsComparedOverTheDaysBothHave) 
         QStringLiteral("Veränderung 1.12.–31.12.: ")));
     // Without the comparison the year is whole.
     EXPECT_TRUE(Year(2024, ybMonth, false).Complete);
+    // Without its December, 2024 has readings on no day that 2023 has: nothing to compare.
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("EM01-202412.dat"))));
+    const TYearFigures apart = Year(2024, ybMonth);
+    EXPECT_FALSE(apart.Span.HasData);
+    EXPECT_EQ(YearTotalLines(apart, GermanFormatSettings())[2],
+              QStringLiteral("Veränderung: kein Vergleich möglich"));
 }
 
 TEST_F(YearFiguresTest, TheCacheReadsAFileOncePerChange) {
