@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -116,6 +117,21 @@ void TfrmMain::ConnectControls() {
         connect(item, &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+
+    // The next or the previous page from anywhere in the window, as tabbed windows have it; the
+    // tab widget alone knows these keys only while it holds the focus.
+    const std::pair<QKeyCombination, int> pageKeys[] = {
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1}};
+    for (const auto& [key, step] : pageKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int n = PageControl->count();
+            PageControl->setCurrentIndex((PageControl->currentIndex() + step + n) % n);
+        });
+    }
 }
 
 // The window sees every key first (key preview): Enter moves the focus on instead of

@@ -288,6 +288,26 @@ TEST_F(MainWindowNavTest, EnterMovesTheFocusOnAndShiftEnterBack) {
     EXPECT_TRUE(w.Chart->dtpDAnfang->hasFocus());
 }
 
+TEST_F(MainWindowNavTest, CtrlPageKeysChangeThePageFromAnywhereInTheWindow) {
+    TfrmMain& w = StartAt("10.01.2024 00:00:00", "11.01.2024 00:00:00");
+    w.edtSensor->setFocus();
+    ASSERT_EQ(w.PageControl->currentWidget(), w.tsDiagramm);
+    const int last = w.PageControl->count() - 1;
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int page;
+    } steps[] = {{Qt::Key_PageDown, Qt::ControlModifier, 1},
+                 {Qt::Key_Tab, Qt::ControlModifier, 2},
+                 {Qt::Key_PageUp, Qt::ControlModifier, 1},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+                 {Qt::Key_PageUp, Qt::ControlModifier, last}};
+    for (const Step& s : steps) {
+        QTest::keyClick(QApplication::focusWidget(), s.key, s.mods);
+        EXPECT_EQ(w.PageControl->currentIndex(), s.page) << s.key;
+    }
+}
+
 TEST_F(MainWindowNavTest, HelpShowsTheGermanHelpAndClosesWithTheWindow) {
     TfrmMain& w = StartAt("10.01.2024 00:00:00", "11.01.2024 00:00:00");
     QTest::keyClick(&w, Qt::Key_F1);
