@@ -99,10 +99,18 @@ QStringList YearTotalLines(const TYearFigures& y, const TFormatSettings& fs) {
         return lines;
     }
     QString line = QStringLiteral("Veränderung%1: %2").arg(span, PercentChangeText(percent, fs));
-    if (!y.Complete)
-        line += QStringLiteral(" (%1 gegenüber %2)")
+    if (!y.Complete) {
+        // A span one year covers far less than the other skews the change: both coverages stand
+        // beside it.
+        const QString coverage =
+            now.Coverage >= 100.0 && before.Coverage >= 100.0
+                ? QString()
+                : QStringLiteral("; Abdeckung %1 gegenüber %2")
+                      .arg(CoverageText(now.Coverage, fs), CoverageText(before.Coverage, fs));
+        line += QStringLiteral(" (%1 gegenüber %2%3)")
                     .arg(YearAmountText(now.Total, y.Mode, fs),
-                         YearAmountText(before.Total, y.Mode, fs));
+                         YearAmountText(before.Total, y.Mode, fs), coverage);
+    }
     lines << line;
     return lines;
 }

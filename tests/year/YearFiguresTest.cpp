@@ -166,6 +166,19 @@ TEST_F(YearFiguresTest, AYearBeforeThatBeginsLateIsComparedOverTheDaysBothHave) 
               QStringLiteral("Veränderung: kein Vergleich möglich"));
 }
 
+TEST(YearTotalLines, ASpanTheYearBeforeCoversLittleNamesBothCoverages) {
+    TYearFigures y;
+    y.Year = 2026;
+    y.Compared = true;
+    y.Complete = false;
+    y.SpanFrom = y.SpanTo = EncodeDate(2026, 12, 21);
+    y.Figure = y.Span = {true, 11.6, 288, 100.0};
+    y.Previous = y.SpanPrevious = {true, 0.7, 18, 6.2};
+    EXPECT_EQ(YearTotalLines(y, GermanFormatSettings())[2],
+              QStringLiteral("Veränderung 21.12.–21.12.: +1557,1 % (11,6 kWh gegenüber 0,7 kWh; "
+                             "Abdeckung 100,0 % gegenüber 6,2 %)"));
+}
+
 TEST_F(YearFiguresTest, TheCacheReadsAFileOncePerChange) {
     Year(2024, ybMonth);
     const int64_t first = cache.Reads();
