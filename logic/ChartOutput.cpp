@@ -35,18 +35,8 @@ double DrawOn(TCanvas& canvas, QSize size, const TDataArray& data, const TChartV
 }
 
 QByteArray PdfBytes(const TDataArray& data, const TChartView& view) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setCreator(QStringLiteral("Strovia"));
-    pdf.setResolution(300);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                  QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    QPainter painter(&pdf);
-    PaintChartPage(painter, QSize(pdf.width(), pdf.height()), data, view);
-    painter.end();
-    return bytes;
+    return A4LandscapePdf(
+        [&](QPainter& painter, QSize size) { PaintChartPage(painter, size, data, view); });
 }
 
 QByteArray SvgBytes(QSize size, const TDataArray& data, const TChartView& view) {
@@ -87,6 +77,21 @@ QString Heading(const TDataArray& data, const TChartView& view, double sum) {
 }
 
 } // namespace
+
+QByteArray A4LandscapePdf(const std::function<void(QPainter&, QSize)>& paint) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setCreator(QStringLiteral("Strovia"));
+    pdf.setResolution(300);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                  QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    QPainter painter(&pdf);
+    paint(painter, QSize(pdf.width(), pdf.height()));
+    painter.end();
+    return bytes;
+}
 
 void PaintChartPage(QPainter& painter, QSize size, const TDataArray& data, const TChartView& view) {
     QFont font(QStringLiteral("Arial"));

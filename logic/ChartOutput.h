@@ -9,9 +9,14 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPainter;
+
+// One landscape A4 page of PDF (10 mm margins, 300 dpi) painted by paint over the page's
+// size in device units.
+QByteArray A4LandscapePdf(const std::function<void(QPainter&, QSize)>& paint);
 
 // What a chart page shows: the power chart over a range (with the time mark's curve when it
 // is on) or the consumption chart of a month.

@@ -2,16 +2,14 @@
 #include "logic/ChartSheet.h"
 
 #include "export/core/CsvExport.h"
+#include "logic/ChartOutput.h"
 #include "platform/Canvas.h"
 #include "plot/Winplot.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSvgGenerator>
 
 namespace {
@@ -25,18 +23,8 @@ void DrawOn(TCanvas& canvas, QSize size, const TChartSheet& sheet) {
 }
 
 QByteArray PdfBytes(const TChartSheet& sheet) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setCreator(QStringLiteral("Strovia"));
-    pdf.setResolution(300);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                  QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    QPainter painter(&pdf);
-    PaintChartSheetPage(painter, QSize(pdf.width(), pdf.height()), sheet);
-    painter.end();
-    return bytes;
+    return A4LandscapePdf(
+        [&](QPainter& painter, QSize size) { PaintChartSheetPage(painter, size, sheet); });
 }
 
 QByteArray SvgBytes(QSize size, const TChartSheet& sheet) {
