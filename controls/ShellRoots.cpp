@@ -92,7 +92,10 @@ TStart StartFolder(const QString& given, const QString& home) {
     const QString d = given.isEmpty() ? home : given;
     if (d.isEmpty() || !QFileInfo(d).isDir()) {
         const QString docs = SpecialFolderPath(CSIDL_PERSONAL);
-        if (!docs.isEmpty()) return {Clean(docs), Personal};
+        if (!docs.isEmpty() && QFileInfo(docs).isDir()) return {Clean(docs), Personal};
+        // Without a documents folder (a fresh account, the demonstration's own home) the home
+        // folder shows, never an empty list.
+        if (QFileInfo(QDir::homePath()).isDir()) return {Clean(QDir::homePath()), MyComputer};
         return {QDir::currentPath(), MyComputer};
     }
     return {Clean(d), IsNetworkPath(d) ? Network : MyComputer};

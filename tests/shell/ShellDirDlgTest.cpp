@@ -92,6 +92,10 @@ TEST_F(DirDialog, StartFolderFollowsTheGivenHomeAndDocumentsFolders) {
             },
             c.home);
     }
+    // Without a documents folder the home folder shows, not an empty list.
+    ASSERT_TRUE(QDir(docs).removeRecursively());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    While(QString(), [&] { EXPECT_EQ(QDir::cleanPath(Shown()), home); });
 }
 
 TEST_F(DirDialog, OkReturnsTheTypedOrChosenFolderWithOneDelimiter) {
